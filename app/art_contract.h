@@ -1,0 +1,7 @@
+#pragma once
+// Every instance and frame count of the art that the game's code relies on, for the art check.
+#include <vector>
+
+#include "platform/display/art_check.h"
+
+std::vector<display::ArtRequirement> artContract();

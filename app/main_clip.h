@@ -1,0 +1,54 @@
+#pragma once
+// The application object: the root clip and the one owner of the shell. Its main timeline plays
+// the intro, starts the advert banner and then runs the start-up routine; it is also the screen
+// manager, the owner of the music and of the exit dialog for the whole run.
+#include <memory>
+#include <string>
+
+#include "app/services.h"
+#include "platform/display/clip.h"
+
+class Exit_page;
+
+class Main : public display::Clip {
+ public:
+  Main(const display::ClipInit& init, Services& services);
+  ~Main() override;
+
+  static Main* getInstance();
+
+  // Replaces the current screen by a new instance of the named screen class. A name with no
+  // screen class leaves the container empty and throws std::invalid_argument.
+  void loadScreen(const std::string& screenName);
+  void unloadScreen();
+
+  // Clear the screen of the music button and the banner before something covers the game, and
+  // bring them back (with a fresh banner) afterwards.
+  void MuteSound();
+  void ResumeSound();
+  // Foreground gained or lost: volume and idle mode.
+  void activate();
+  void deactivate();
+
+  Services& services() { return services_; }
+  display::Clip* currentScreen() const;
+  Exit_page* exitDialog() const { return options_mc.get(); }
+
+ private:
+  void IncarcaBanner();
+  void playBgSound(const std::string& className);
+  void onsongs();
+  void showSplash();
+  void checkKeypress(display::KeyEvent& e);
+  void openExitDialog();
+  void fl_ExitApplication();
+  void fl_ExitNot();
+
+  static Main* _instance;
+  Services& services_;
+  display::Clip* container = nullptr;
+  display::Clip* songs_btn = nullptr;
+  std::shared_ptr<Exit_page> options_mc;
+  std::shared_ptr<platform::SoundClip> bgSnd;
+  std::shared_ptr<platform::SoundChannel> channel1;
+};

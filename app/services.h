@@ -1,0 +1,19 @@
+#pragma once
+// The platform services and settings the game is built with; one set for the whole run.
+#include "app/settings.h"
+#include "platform/ads.h"
+#include "platform/device.h"
+#include "platform/display/stage.h"
+#include "platform/net.h"
+#include "platform/sound.h"
+#include "platform/timer.h"
+
+struct Services {
+  display::Stage& stage;
+  platform::Sound& sound;
+  platform::Device& device;
+  platform::Timer& timer;
+  platform::Net& net;
+  platform::Ads& ads;
+  Settings settings;
+};

@@ -1,0 +1,36 @@
+// Checks the art library: every JSON file, every picture (it must parse and use only what the
+// rasterizer draws right) and every instance or frame the game's code relies on.
+// Usage: artcheck [artDir]; exits 0 when the art is sound, 1 with one line per problem otherwise.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdio>
+#include <set>
+
+#include "app/art_contract.h"
+#include "platform/display/art_check.h"
+#include "platform/display/library.h"
+
+int main(int argc, char** argv) {
+  std::string dir = argc > 1 ? argv[1] : "art";
+  std::vector<std::string> problems;
+  try {
+    display::ArtLibrary lib = display::ArtLibrary::load(dir);
+    problems = display::checkArt(lib, artContract());
+    std::set<std::string> parsed;
+    for (const auto& [name, sym] : lib.symbols())
+      for (const auto& p : sym.children) {
+        if (!p.picture || !parsed.insert(p.picture->file).second) continue;
+        SDL_RWops* rw = SDL_RWFromFile(p.picture->file.c_str(), "rb");
+        SDL_Surface* s = rw ? IMG_LoadSVG_RW(rw) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        if (!s) problems.push_back(p.picture->file + ": the SVG does not parse");
+        else SDL_FreeSurface(s);
+      }
+  } catch (const display::ArtError& e) {
+    problems.push_back(e.what());
+  }
+  for (const auto& p : problems) std::printf("%s\n", p.c_str());
+  if (problems.empty()) std::printf("art is sound: %s\n", dir.c_str());
+  return problems.empty() ? 0 : 1;
+}

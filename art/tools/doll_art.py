@@ -1,0 +1,1467 @@
+#!/usr/bin/env python3
+"""Draws the doll, her eyes, the makeup and lipstick canvases and the play screen Level_1.
+
+Writes art/pictures/doll/*.svg and art/library/doll.json. Run it again after any change:
+    python3 art/tools/doll_art.py
+Every picture is plain SVG that the game's rasterizer draws right: paths and shapes, fills and
+strokes, userSpaceOnUse gradients, group transforms. Doll-aligned pictures are drawn in doll
+coordinates (box 360 x 700) and cut to their own small box, so each texture stays small.
+"""
+import json
+import math
+import pathlib
+
+ART = pathlib.Path(__file__).resolve().parent.parent
+PICTURES = ART / "pictures" / "doll"
+LIBRARY = ART / "library" / "doll.json"
+
+PLUM = "#5b2a6e"
+PINK = "#ff7eb6"
+ROSE = "#e84393"
+LILAC = "#b98cf0"
+SKY = "#7cc8ff"
+MINT = "#7ee0b5"
+BUTTER = "#ffe27a"
+PEACH = "#ffb38a"
+CREAM = "#fff6ec"
+SKIN = "#ffd9c2"
+SKIN_SHADE = "#f5bfa3"
+WHITE = "#ffffff"
+TEMPLATE = "#ff00ff"  # the colour that "recolor" replaces in swatch templates
+
+MAKEUP_COLOURS = ["#101EB2", "#0174E7", "#06A6FC", "#61E1FD", "#FC1DB4", "#A01EE0", "#47EB6E",
+                  "#FEEB60", "#FF0000", "#FF7E7E", "#FF6B41", "#04F8FF", "#CE47FF", "#9A1E33",
+                  "#3F65FF", "#FD5F9A", "#24A4B6", "#EE2225", "#FFEF7B", "#D0DEFF", "#F3FF04",
+                  "#543EA2", "#F0175E", "#1DE405"]
+LIPSTICK_COLOURS = ["#D10090", "#E10100", "#972200", "#8A06D2", "#AA00BA", "#2820E7", "#FF0000",
+                    "#4326C7", "#006260", "#FD32BF", "#FFCD00", "#BD0000", "#009998", "#B00073",
+                    "#FFF700", "#B522EC", "#FF49D4", "#EA005B", "#C11018", "#4065FF", "#BC00FF"]
+
+DOLL_AT = (460, 20)  # where every doll-aligned clip stands on the play screen
+
+
+# ---------------------------------------------------------------- small geometry and colour helpers
+
+def num(v):
+    s = "%.2f" % v
+    s = s.rstrip("0").rstrip(".")
+    return "0" if s in ("-0", "") else s
+
+
+def pts(points):
+    return " ".join(num(x) + "," + num(y) for x, y in points)
+
+
+def mix(a, b, t):
+    a, b = a.lstrip("#"), b.lstrip("#")
+    ca = [int(a[i:i + 2], 16) for i in (0, 2, 4)]
+    cb = [int(b[i:i + 2], 16) for i in (0, 2, 4)]
+    return "#" + "".join("%02x" % round(x + (y - x) * t) for x, y in zip(ca, cb))
+
+
+def smooth(points, closed=True, k=1.0):
+    """A Catmull-Rom curve through the points, as SVG path data."""
+    n = len(points)
+    if closed:
+        get = lambda i: points[i % n]
+        segs = n
+    else:
+        get = lambda i: points[max(0, min(n - 1, i))]
+        segs = n - 1
+    d = "M" + num(points[0][0]) + "," + num(points[0][1])
+    for i in range(segs):
+        p0, p1, p2, p3 = get(i - 1), get(i), get(i + 1), get(i + 2)
+        c1 = (p1[0] + (p2[0] - p0[0]) * k / 6, p1[1] + (p2[1] - p0[1]) * k / 6)
+        c2 = (p2[0] - (p3[0] - p1[0]) * k / 6, p2[1] - (p3[1] - p1[1]) * k / 6)
+        d += " C" + pts([c1, c2, p2])
+    return d + (" Z" if closed else "")
+
+
+def limb(centre, widths, cap0=0.8, cap1=0.9):
+    """Closed outline of a tapered limb along a centre line, rounded at both ends."""
+    left, right = [], []
+    n = len(centre)
+    for i, (p, w) in enumerate(zip(centre, widths)):
+        a = centre[max(0, i - 1)]
+        b = centre[min(n - 1, i + 1)]
+        tx, ty = b[0] - a[0], b[1] - a[1]
+        ln = math.hypot(tx, ty)
+        tx, ty = tx / ln, ty / ln
+        nx, ny = -ty, tx
+        left.append((p[0] + nx * w / 2, p[1] + ny * w / 2))
+        right.append((p[0] - nx * w / 2, p[1] - ny * w / 2))
+    def tangent(i, j):
+        tx, ty = centre[j][0] - centre[i][0], centre[j][1] - centre[i][1]
+        ln = math.hypot(tx, ty)
+        return tx / ln, ty / ln
+    t0 = tangent(0, 1)
+    t1 = tangent(n - 2, n - 1)
+    start = (centre[0][0] - t0[0] * widths[0] / 2 * cap0, centre[0][1] - t0[1] * widths[0] / 2 * cap0)
+    end = (centre[-1][0] + t1[0] * widths[-1] / 2 * cap1, centre[-1][1] + t1[1] * widths[-1] / 2 * cap1)
+    return smooth(left + [end] + right[::-1] + [start])
+
+
+def star_points(cx, cy, r_out, r_in, n=5, rot=-90):
+    out = []
+    for i in range(2 * n):
+        r = r_out if i % 2 == 0 else r_in
+        a = math.radians(rot + i * 180 / n)
+        out.append((cx + r * math.cos(a), cy + r * math.sin(a)))
+    return out
+
+
+def star_path(cx, cy, r_out, r_in, n=5, rot=-90, round_=0.0):
+    """A star; round_ (0..0.5) softens its tips and inner corners."""
+    p = star_points(cx, cy, r_out, r_in, n, rot)
+    if round_ <= 0:
+        return "M" + pts(p) + " Z"
+    m = len(p)
+    d = ""
+    for i in range(m):
+        a, b, c = p[i - 1], p[i], p[(i + 1) % m]
+        t = round_ if i % 2 == 0 else round_ * 0.5
+        s0 = (b[0] + (a[0] - b[0]) * t, b[1] + (a[1] - b[1]) * t)
+        s1 = (b[0] + (c[0] - b[0]) * t, b[1] + (c[1] - b[1]) * t)
+        d += ("M" if i == 0 else " L") + pts([s0]) + " Q" + pts([b, s1])
+    return d + " Z"
+
+
+def sparkle_path(cx, cy, r, thin=0.22):
+    """A four-pointed twinkle with concave sides."""
+    q = r * thin
+    d = "M%s,%s" % (num(cx), num(cy - r))
+    for (ax, ay), (bx, by) in [((cx + q, cy - q), (cx + r, cy)), ((cx + q, cy + q), (cx, cy + r)),
+                               ((cx - q, cy + q), (cx - r, cy)), ((cx - q, cy - q), (cx, cy - r))]:
+        d += " Q%s,%s %s,%s" % (num(ax), num(ay), num(bx), num(by))
+    return d + " Z"
+
+
+def heart_path(cx, cy, s):
+    """A heart of width about 2 s, centred on (cx, cy)."""
+    return ("M{0},{1} C{2},{3} {4},{5} {0},{6} C{7},{5} {8},{3} {0},{1} Z").format(
+        num(cx), num(cy - s * 0.35), num(cx - s * 0.2), num(cy - s * 1.05), num(cx - s * 1.15),
+        num(cy - s * 0.35), num(cy + s * 0.95), num(cx + s * 1.15), num(cx + s * 0.2))
+
+
+def rounded_rect(x, y, w, h, r):
+    return ("M{0},{1} H{2} Q{3},{1} {3},{4} V{5} Q{3},{6} {2},{6} H{0} Q{7},{6} {7},{5} V{4} "
+            "Q{7},{1} {0},{1} Z").format(num(x + r), num(y), num(x + w - r), num(x + w), num(y + r),
+                                         num(y + h - r), num(y + h), num(x))
+
+
+# ---------------------------------------------------------------- pictures
+
+class Pic:
+    """One SVG picture. Shapes and gradients are given in the coordinates of whoever places the
+    picture; (ox, oy) is where the picture's own (0, 0) lies in them, so the placement is at (ox, oy).
+    The whole drawing sits in one translating group, which carries userSpaceOnUse gradients along."""
+
+    written = {}
+
+    def __init__(self, name, w, h, ox=0, oy=0):
+        self.name, self.w, self.h, self.ox, self.oy = name, w, h, ox, oy
+        self.defs, self.body, self.n = [], [], 0
+
+    def _id(self):
+        self.n += 1
+        return "g%d" % self.n
+
+    @staticmethod
+    def _stops(stops):
+        out = []
+        for s in stops:
+            off, col = s[0], s[1]
+            op = s[2] if len(s) > 2 else 1
+            out.append('<stop offset="%s" stop-color="%s"%s/>' % (
+                num(off), col, "" if op == 1 else ' stop-opacity="%s"' % num(op)))
+        return "".join(out)
+
+    def lin(self, x1, y1, x2, y2, stops):
+        i = self._id()
+        self.defs.append('<linearGradient id="%s" gradientUnits="userSpaceOnUse" x1="%s" y1="%s" '
+                         'x2="%s" y2="%s">%s</linearGradient>' % (
+                             i, num(x1), num(y1), num(x2), num(y2), self._stops(stops)))
+        return "url(#%s)" % i
+
+    def rad(self, cx, cy, r, stops, sx=1.0, sy=1.0):
+        """Radial gradient; sx, sy stretch it into an ellipse around its centre."""
+        i = self._id()
+        tr = ""
+        if sx != 1 or sy != 1:
+            tr = ' gradientTransform="translate(%s %s) scale(%s %s) translate(%s %s)"' % (
+                num(cx), num(cy), num(sx), num(sy), num(-cx), num(-cy))
+        self.defs.append('<radialGradient id="%s" gradientUnits="userSpaceOnUse" cx="%s" cy="%s" '
+                         'r="%s"%s>%s</radialGradient>' % (i, num(cx), num(cy), num(r), tr,
+                                                           self._stops(stops)))
+        return "url(#%s)" % i
+
+    def add(self, el):
+        self.body.append(el)
+        return self
+
+    def path(self, d, fill="none", stroke=None, sw=3, op=1, extra=""):
+        a = 'd="%s" fill="%s"' % (d, fill)
+        if stroke:
+            a += ' stroke="%s" stroke-width="%s" stroke-linejoin="round" stroke-linecap="round"' % (
+                stroke, num(sw))
+        if op != 1:
+            a += ' opacity="%s"' % num(op)
+        return self.add("<path %s%s/>" % (a, extra))
+
+    def circle(self, cx, cy, r, fill="none", stroke=None, sw=3, op=1):
+        return self.ellipse(cx, cy, r, r, fill, stroke, sw, op)
+
+    def ellipse(self, cx, cy, rx, ry, fill="none", stroke=None, sw=3, op=1):
+        a = 'cx="%s" cy="%s" rx="%s" ry="%s" fill="%s"' % (num(cx), num(cy), num(rx), num(ry), fill)
+        if stroke:
+            a += ' stroke="%s" stroke-width="%s"' % (stroke, num(sw))
+        if op != 1:
+            a += ' opacity="%s"' % num(op)
+        return self.add("<ellipse %s/>" % a)
+
+    def group(self, transform, build):
+        """Shapes drawn by build(self) under an extra transform (in the placer's coordinates)."""
+        self.add('<g transform="%s">' % transform)
+        build(self)
+        return self.add("</g>")
+
+    def save(self):
+        assert self.name not in Pic.written, self.name
+        svg = ('<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">'
+               "<defs>{defs}</defs><g transform=\"translate({tx} {ty})\">{body}</g></svg>\n").format(
+            w=num(self.w), h=num(self.h), defs="".join(self.defs), tx=num(-self.ox), ty=num(-self.oy),
+            body="".join(self.body))
+        Pic.written[self.name] = svg
+        return "doll/%s.svg" % self.name
+
+    def place(self, **extra):
+        """A placement of this picture at its own offset."""
+        p = {"picture": self.save()}
+        if self.ox or self.oy:
+            p["x"], p["y"] = self.ox, self.oy
+        p.update(extra)
+        return p
+
+
+def outline(sw=3):
+    return {"stroke": PLUM, "sw": sw}
+
+
+def text(s, x, y, width, size, color=WHITE, outline_=3, outline_color=PLUM, align="center", **extra):
+    t = {"text": s, "size": size, "color": color, "align": align, "width": width, "x": x, "y": y}
+    if outline_:
+        t["outline"] = outline_
+        t["outlineColor"] = outline_color
+    t.update(extra)
+    return t
+
+
+# ---------------------------------------------------------------- pressable controls
+
+def pill_button(p, x, y, w, h, r, base, rim, hi_op=0.5):
+    """A soft rounded control: darker rim at the bottom, light highlight at the top."""
+    p.path(rounded_rect(x, y + 6, w, h, r), fill=rim, **outline())
+    p.path(rounded_rect(x, y, w, h, r), fill=p.lin(0, y, 0, y + h, [(0, mix(base, WHITE, 0.35)),
+                                                                     (0.55, base), (1, mix(base, rim, 0.35))]),
+           **outline())
+    p.path(rounded_rect(x + r * 0.45, y + 5, w - r * 0.9, h * 0.3, min(h * 0.15, r)), fill=WHITE,
+           op=hi_op)
+
+
+def round_button(p, cx, cy, r, base, rim, hi_op=0.55):
+    p.circle(cx, cy + 5, r, fill=rim, **outline())
+    p.circle(cx, cy, r, fill=p.rad(cx - r * 0.3, cy - r * 0.4, r * 1.5,
+                                   [(0, mix(base, WHITE, 0.45)), (0.6, base), (1, mix(base, rim, 0.4))]),
+             **outline())
+    p.ellipse(cx - r * 0.12, cy - r * 0.55, r * 0.55, r * 0.22, fill=WHITE, op=hi_op)
+
+
+def button_symbol(children, w, h, extra_frames=None):
+    """A simple button (up, over, down) from one look: the over look grows a little, the down look
+    sinks. The look is given as a list of placements in a w x h box at the symbol's origin."""
+    def framed(f, s, dy):
+        out = []
+        cx, cy = w / 2, h / 2
+        for c in children:
+            c = dict(c)
+            c["from"], c["to"] = f, f
+            x, y = c.get("x", 0), c.get("y", 0)
+            sc = c.get("scale", 1)
+            c["x"] = round(cx + (x - cx) * s, 2)
+            c["y"] = round(cy + (y - cy) * s + dy, 2)
+            if s != 1 or sc != 1:
+                c["scale"] = round(sc * s, 4)
+            if "text" in c:
+                c["size"] = round(c["size"] * s, 1)
+                c["width"] = round(c["width"] * s, 1)
+                c.pop("scale", None)
+                if "outline" in c:
+                    c["outline"] = round(c["outline"] * s, 1)
+            out.append(c)
+        return out
+    return {"class": "", "frames": 3, "button": True,
+            "children": framed(1, 1, 0) + framed(2, 1.05, -1) + framed(3, 0.96, 4)}
+
+
+# ---------------------------------------------------------------- the doll (doll coordinates)
+
+HEAD = (180, 135, 80, 92)
+EYES = [(150, 140), (210, 140)]
+CHEEKS = [(135, 180), (225, 180)]
+LIPS_C = (180, 198)
+
+
+def mirror(points):
+    return [(360 - x, y) for x, y in points]
+
+
+def skin_fill(p, x1, x2):
+    return p.lin(x1, 0, x2, 0, [(0, "#ffe6d8"), (0.45, SKIN), (1, SKIN_SHADE)])
+
+
+def draw_papusa():
+    p = Pic("papusa", 360, 700)
+    ol = outline()
+    # legs, behind the shorts
+    left_leg = [(147, 436), (149, 500), (152, 560), (153, 604), (155, 652)]
+    widths = [62, 54, 40, 37, 27]
+    for side, leg in (("l", left_leg), ("r", mirror(left_leg))):
+        p.path(limb(leg, widths, 0.5, 0.6), fill=skin_fill(p, leg[-1][0] - 41, leg[-1][0] + 39), **ol)
+        # a soft knee
+        kx = leg[2][0]
+        p.path("M%s,556 q6,5 12,0" % num(kx - 6), stroke=SKIN_SHADE, sw=2.5)
+    # feet, seen from the front, toes a little outward; drawn over the ankles so the leg flows on
+    for cx, turn in ((152, -1), (208, 1)):
+        ax = 155 if turn < 0 else 205
+        side = [(ax - 1 - 16, 628), (ax - 0.5 - 14.75, 640), (ax - 13.6, 652), (cx - 17 + turn * 2, 668), (cx - 15 + turn * 3, 685),
+                (cx + turn * 3, 692), (cx + 15 + turn * 3, 685), (cx + 17 + turn * 2, 668), (ax + 13.6, 652),
+                (ax - 0.5 + 14.75, 640), (ax - 1 + 16, 628)]
+        d = smooth(side, False, 0.9)
+        p.path(d + " Z", fill=skin_fill(p, ax - 1 - 40, ax + 40))
+        p.path(d, **ol)
+        p.path("M%s,686 q4,3 8,0" % num(cx - 4 + turn * 3), stroke=SKIN_SHADE, sw=2)
+    # neck, under the head and the vest
+    p.path("M166,205 L166,268 Q180,276 194,268 L194,205 Z", fill=skin_fill(p, 160, 200), **ol)
+    p.path("M167,224 Q180,236 193,224 L193,212 L167,212 Z", fill=SKIN_SHADE, op=0.8)
+    # shorts
+    shorts = [(138, 380), (180, 383), (222, 380), (236, 404), (246, 432), (247, 470), (213, 476),
+              (182, 470), (180, 452), (178, 470), (147, 476), (113, 470), (114, 432), (124, 404)]
+    cream = p.lin(110, 0, 250, 0, [(0, "#fffdf8"), (0.5, CREAM), (1, "#f1dfcf")])
+    p.path(smooth(shorts, True, 0.55), fill=cream, **ol)
+    p.path("M180,392 L180,452", stroke="#e6d2c0", sw=2)
+    p.path("M118,462 Q146,468 177,463 M183,463 Q214,468 242,462", stroke="#ead7c6", sw=2.5)
+    # vest body
+    vest = [(166, 262), (140, 267), (122, 274), (117, 300), (126, 342), (136, 381), (134, 398),
+            (180, 402), (226, 398), (224, 381), (234, 342), (243, 300), (238, 274), (220, 267),
+            (194, 262), (180, 270)]
+    p.path(smooth(vest, True, 0.5), fill=cream, **ol)
+    p.path("M138,386 Q180,392 222,386", stroke="#ead7c6", sw=2.5)
+    p.path("M168,266 Q180,276 192,266", stroke="#f2c6d6", sw=3)
+    # arms with short sleeves
+    arm = [(109, 292), (103, 326), (96, 370), (91, 408), (88, 446)]
+    arm_w = [29, 26, 23, 21, 19]
+    for a in (arm, mirror(arm)):
+        xs = [x for x, _ in a]
+        p.path(limb(a, arm_w, 0.6, 0.4), fill=skin_fill(p, min(xs) - 16, max(xs) + 16), **ol)
+    for hx, turn in ((86, 1), (274, -1)):
+        hand = [(hx - 9 * turn, 446), (hx + 9 * turn, 446), (hx + 14 * turn, 462), (hx + 12 * turn, 480),
+                (hx + 2 * turn, 490), (hx - 10 * turn, 484), (hx - 14 * turn, 466)]
+        p.path(smooth(hand, True, 0.9), fill=skin_fill(p, hx - 16, hx + 16), **ol)
+        # the thumb, lying along the front of the hand
+        p.path("M%s,456 Q%s,466 %s,474" % (num(hx + 9 * turn), num(hx + 4 * turn), num(hx + 7 * turn)),
+               stroke=SKIN_SHADE, sw=2.5)
+    for a in (arm, mirror(arm)):
+        s = 1 if a[0][0] < 180 else -1
+        x0 = a[0][0]
+        sleeve = [(x0 + 28 * s, 267), (x0 + 2 * s, 265), (x0 - 14 * s, 278), (x0 - 20 * s, 304),
+                  (x0 - 16 * s, 323), (x0 - 2 * s, 328), (x0 + 13 * s, 324), (x0 + 17 * s, 300)]
+        p.path(smooth(sleeve, True, 0.6), fill=cream, **ol)
+        p.path("M%s,316 Q%s,322 %s,317" % (num(x0 - 15 * s), num(x0 - 3 * s), num(x0 + 12 * s)),
+               stroke="#ead7c6", sw=2.5)
+    # ears
+    for ex, s in ((101, -1), (259, 1)):
+        p.ellipse(ex, 150, 12, 17, fill=skin_fill(p, ex - 12, ex + 12), **ol)
+        p.path("M%s,141 q%s,8 0,18" % (num(ex - 2 * s), num(6 * s)), stroke=SKIN_SHADE, sw=3)
+    # head
+    cx, cy, rx, ry = HEAD
+    p.ellipse(cx, cy, rx, ry, fill=p.rad(165, 112, 118, [(0, "#ffe9dc"), (0.55, SKIN), (1, "#f7c8ac")]),
+              **ol)
+    # thin base cap at the hairline, under every hairstyle
+    cap = ("M101,118 C96,66 134,40 180,40 C226,40 264,66 259,118 C248,92 226,66 180,63 "
+           "C134,66 112,92 101,118 Z")
+    p.path(cap, fill=p.lin(0, 40, 0, 118, [(0, "#a06a4c"), (1, "#7a4a36")]), **ol)
+    p.path("M132,58 C150,48 170,46 186,47", stroke="#c48f6d", sw=4, op=0.8)
+    # brows
+    for bx, s in ((150, -1), (210, 1)):
+        p.path("M%s,110 Q%s,100 %s,106" % (num(bx + 16 * s), num(bx - 1 * s), num(bx - 15 * s)),
+               stroke="#9a6470", sw=3)
+    # natural rosy cheeks
+    for chx, chy in CHEEKS:
+        p.circle(chx, chy, 20, fill=p.rad(chx, chy, 20, [(0, "#ff9fb8", 0.55), (1, "#ff9fb8", 0)]))
+    # nose and the closed-mouth smile
+    p.path("M176,162 Q180,169 185,162", stroke="#d9957c", sw=2.6)
+    p.circle(178, 159, 2.2, fill=WHITE, op=0.6)
+    p.path("M163,196.5 Q180,205 197,196.5", stroke="#c4567c", sw=2.6)
+    return p
+
+
+EYE_RX, EYE_RY = 21, 17
+
+
+def eye_white(cx, cy):
+    return (cx, cy, EYE_RX, EYE_RY)
+
+
+def draw_ochi():
+    ox, oy = 112, 106
+    out = []
+    opened = Pic("ochi_open", 136, 58, ox, oy)
+    closed = Pic("ochi_blink", 136, 58, ox, oy)
+    for (cx, cy), s in zip(EYES, (-1, 1)):
+        p = opened
+        # lashes at the outer corner, outside the eyelid band
+        for (x1, y1, x2, y2, qx, qy) in ((cx + 20 * s, cy - 2, cx + 30 * s, cy - 8, cx + 26 * s, cy - 2),
+                                          (cx + 18 * s, cy - 8, cx + 26 * s, cy - 16, cx + 24 * s, cy - 9)):
+            p.path("M%s,%s Q%s,%s %s,%s" % tuple(map(num, (x1, y1, qx, qy, x2, y2))), stroke=PLUM, sw=3.2)
+        ex, ey, rx, ry = eye_white(cx, cy)
+        p.ellipse(ex, ey, rx, ry, fill=p.lin(0, ey - ry, 0, ey + ry, [(0, "#f1ecfb"), (0.35, WHITE), (1, WHITE)]),
+                  stroke=PLUM, sw=2.4)
+        ix, iy = cx - 1 * s, cy + 1.5
+        p.circle(ix, iy, 14, fill=p.rad(ix, iy + 7, 17, [(0, "#e3a862"), (0.5, "#a5643a"), (1, "#5e3327")]),
+                 stroke="#3b1d2e", sw=1.5)
+        p.circle(ix, iy + 0.5, 7, fill="#2a1230")
+        p.circle(ix + 5, iy - 5.5, 4.8, fill=WHITE)
+        p.circle(ix - 5, iy + 5.5, 2.3, fill=WHITE, op=0.9)
+        p.circle(ix + 6.5, iy + 5, 1.3, fill=WHITE, op=0.7)
+        # the upper lid line, thicker
+        k = EYE_RY * 4 / 3
+        p.path("M%s,%s C%s,%s %s,%s %s,%s" % tuple(map(num, (cx - EYE_RX - 0.5, cy - 1, cx - EYE_RX, cy - k - 0.5,
+                                                              cx + EYE_RX, cy - k - 0.5, cx + EYE_RX + 0.5, cy - 1))),
+               stroke=PLUM, sw=4.2)
+        # blink: a closed lid
+        q = closed
+        q.path("M%s,%s Q%s,%s %s,%s" % tuple(map(num, (cx - 21, cy - 1, cx, cy + 12, cx + 21, cy - 1))),
+               stroke=PLUM, sw=4)
+        for (x1, y1, x2, y2) in ((cx + 18 * s, cy + 2, cx + 27 * s, cy + 8), (cx + 12 * s, cy + 5, cx + 18 * s, cy + 13)):
+            q.path("M%s,%s L%s,%s" % tuple(map(num, (x1, y1, x2, y2))), stroke=PLUM, sw=3)
+    return opened, closed
+
+
+# ---------------------------------------------------------------- face shapes the canvases share
+
+def eyelid_path(cx, cy):
+    """The eyelid band above one eye: from the upper lid line up to y 116 (doll coordinates)."""
+    rx, ry = EYE_RX + 0.5, EYE_RY + 0.5
+    lower = []
+    for i in range(17):
+        t = math.pi * (1 - i / 16)
+        x = cx + rx * math.cos(t)
+        lower.append((x, cy - ry * math.sin(t) - 2.2))
+    upper = [(cx + rx + 1.5, cy - 2), (cx + 17, cy - 19), (cx, cy - 27.5), (cx - 17, cy - 19), (cx - rx - 1.5, cy - 2)]
+    d = "M" + pts(lower[:1]) + " L" + pts(lower[1:])
+    d += " " + smooth(upper, False, 1.0).replace("M", "L", 1)
+    return d + " Z"
+
+
+def bezier(p0, p1, p2, p3, n=24):
+    out = []
+    for i in range(n + 1):
+        t = i / n
+        a, b, c, d = (1 - t) ** 3, 3 * t * (1 - t) ** 2, 3 * t * t * (1 - t), t ** 3
+        out.append((a * p0[0] + b * p1[0] + c * p2[0] + d * p3[0], a * p0[1] + b * p1[1] + c * p2[1] + d * p3[1]))
+    return out
+
+
+# lips: centre (180, 198), 46 wide, 20 high, a cupid's bow on top
+LIP_UPPER = [((157, 198), (161, 193.5), (165, 189), (170.5, 189)),
+             ((170.5, 189), (175, 189), (177.5, 192.3), (180, 192.3)),
+             ((180, 192.3), (182.5, 192.3), (185, 189), (189.5, 189)),
+             ((189.5, 189), (195, 189), (199, 193.5), (203, 198))]
+LIP_LOWER = [((203, 198), (199.5, 206), (190, 208.8), (180, 208.8)),
+             ((180, 208.8), (170, 208.8), (160.5, 206), (157, 198))]
+LIP_CREASE = "M158.5,198 Q180,203.5 201.5,198"
+
+
+def lips_d(scale=1.0, at=LIPS_C):
+    def tr(p):
+        return (at[0] + (p[0] - 180) * scale, at[1] + (p[1] - 198) * scale)
+    d = "M" + pts([tr(LIP_UPPER[0][0])])
+    for seg in LIP_UPPER + LIP_LOWER:
+        d += " C" + pts([tr(q) for q in seg[1:]])
+    return d + " Z"
+
+
+def _curve(segs):
+    out = []
+    for seg in segs:
+        out += bezier(*seg)
+    return out
+
+
+_TOP = sorted(_curve(LIP_UPPER))
+_BOT = sorted(_curve(LIP_LOWER))
+
+
+def _interp(curve, x):
+    for (x0, y0), (x1, y1) in zip(curve, curve[1:]):
+        if x0 <= x <= x1:
+            return y0 + (y1 - y0) * (x - x0) / (x1 - x0 or 1)
+    return None
+
+
+def lip_span(x):
+    """Top and bottom of the lips at x, or None outside them."""
+    if x <= 157 or x >= 203:
+        return None
+    return _interp(_TOP, x), _interp(_BOT, x)
+
+
+def lip_band(y0, y1, x0=157, x1=203, step=0.5):
+    """The part of the lips between heights y0 and y1 (and x0..x1), as a polygon path or None."""
+    top, bot = [], []
+    x = x0
+    while x <= x1:
+        s = lip_span(x)
+        if s:
+            a, b = max(s[0], y0), min(s[1], y1)
+            if a < b:
+                top.append((x, a))
+                bot.append((x, b))
+        x += step
+    if len(top) < 2:
+        return None
+    return "M" + pts(top) + " L" + pts(bot[::-1]) + " Z"
+
+
+def inside_lips(x, y, margin=1.0):
+    s = lip_span(x)
+    return bool(s) and s[0] + margin < y < s[1] - margin
+
+
+def scatter(n, seed, margin=1.5):
+    """n well-spread points inside the lips, the same for every run (a fixed little generator)."""
+    state = seed
+    out = []
+    tries = 0
+    while len(out) < n and tries < 5000:
+        tries += 1
+        state = (state * 1103515245 + 12345) % (1 << 31)
+        x = 158 + (state % 10000) / 10000 * 44
+        state = (state * 1103515245 + 12345) % (1 << 31)
+        y = 189 + (state % 10000) / 10000 * 20
+        if inside_lips(x, y, margin) and all(math.hypot(x - a, y - b) > 3.2 for a, b, _ in out):
+            state = (state * 1103515245 + 12345) % (1 << 31)
+            out.append((x, y, (state % 1000) / 1000))
+    return out
+
+
+# ---------------------------------------------------------------- lip textures (drawn over the lips)
+
+def texture_gloss(p):
+    p.path(lips_d(), fill=p.lin(0, 189, 0, 209, [(0, WHITE, 0.35), (0.5, WHITE, 0.05), (1, WHITE, 0.25)]))
+    p.path("M166,203.5 Q176,207.5 186,205.5 Q180,203 166,203.5 Z", fill=WHITE, op=0.85)
+    p.ellipse(192, 204.5, 3, 1.6, fill=WHITE, op=0.8)
+    p.path("M164,194 Q168,190.5 173,191 Q168,192.5 164,194 Z", fill=WHITE, op=0.8)
+    p.path("M188,191.5 Q192,190.6 195,192.6", stroke=WHITE, sw=1.4, op=0.7)
+
+
+def texture_glitter(p):
+    cols = [WHITE, "#fff2a8", "#ffd1f0", "#d9f4ff"]
+    for i, (x, y, r) in enumerate(scatter(70, 7, 1.0)):
+        p.circle(x, y, 0.6 + r * 0.8, fill=cols[i % 4], op=0.95)
+    p.path(lips_d(), fill=p.lin(160, 190, 200, 208, [(0, WHITE, 0.18), (0.5, WHITE, 0), (1, WHITE, 0.18)]))
+
+
+def texture_sparkles(p):
+    for x, y, r in scatter(9, 21, 2.5):
+        p.path(sparkle_path(x, y, 2.6 + r * 2.2), fill=WHITE, op=0.95)
+    for x, y, r in ((154, 190, 5.5), (206, 205, 4.5), (186, 186, 4)):
+        p.path(sparkle_path(x, y, r), fill="#fff6b0", stroke=WHITE, sw=0.8)
+
+
+def texture_hearts(p):
+    spots = [(163.5, 198.5, 3.0), (172, 193.8, 2.9), (180, 203.6, 3.4), (188, 193.8, 2.9), (196.5, 198.5, 3.0),
+             (171.5, 204, 2.8), (188.5, 204, 2.8)]
+    for i, (x, y, s) in enumerate(spots):
+        p.path(heart_path(x, y, s), fill=WHITE if i % 2 else "#ffd6ec", op=0.95)
+
+
+def texture_dots(p):
+    for row, y in enumerate(range(191, 209, 4)):
+        for x in range(159, 203, 4):
+            xx = x + (2 if row % 2 else 0)
+            if inside_lips(xx, y, 1.2):
+                p.circle(xx, y, 1.15, fill=WHITE, op=0.9)
+
+
+def texture_stripes(p):
+    x = 156.5
+    i = 0
+    while x < 204:
+        d = lip_band(180, 220, x, x + 2.2, 0.25)
+        if d:
+            p.path(d, fill=WHITE if i % 2 == 0 else "#ffe3f3", op=0.7)
+        x += 5
+        i += 1
+
+
+def texture_shimmer(p):
+    p.path(lips_d(), fill=p.lin(157, 190, 203, 206, [(0, "#e8d4ff", 0.55), (0.3, WHITE, 0.15), (0.5, WHITE, 0.6),
+                                                     (0.7, WHITE, 0.15), (1, "#ffd6f0", 0.55)]))
+    for x, y, r in scatter(24, 3, 1.5):
+        p.circle(x, y, 0.5 + r * 0.4, fill=WHITE, op=0.9)
+
+
+def texture_stars(p):
+    for x, y, r in scatter(7, 11, 3.0):
+        p.path(star_path(x, y, 3 + r * 1.3, 1.4 + r * 0.6), fill="#ffe27a", stroke="#fff8d6", sw=0.7)
+
+
+def texture_ombre(p):
+    p.path(lips_d(), fill=p.rad(180, 199, 24, [(0, WHITE, 0.7), (0.35, WHITE, 0.3), (0.6, PLUM, 0.15),
+                                               (1, PLUM, 0.7)], sx=1.0, sy=0.5))
+
+
+def texture_pearl(p):
+    p.path(lips_d(), fill=p.lin(160, 190, 200, 208, [(0, "#fff0fb", 0.65), (0.35, "#e6f0ff", 0.45),
+                                                     (0.65, "#fff6e0", 0.5), (1, "#f3e0ff", 0.65)]))
+    p.ellipse(176, 204, 7, 2, fill=WHITE, op=0.85)
+    p.ellipse(170, 192.5, 3, 1.2, fill=WHITE, op=0.8)
+    p.ellipse(190, 192.5, 3, 1.2, fill=WHITE, op=0.8)
+
+
+def texture_rainbow(p):
+    cols = ["#ff5e7e", "#ffa24c", "#ffe45c", "#6fe08a", "#5cc8ff", "#b98cf0"]
+    y = 188.5
+    h = 20.5 / len(cols)
+    for c in cols:
+        d = lip_band(y, y + h + 0.2)
+        if d:
+            p.path(d, fill=c, op=0.55)
+        y += h
+    p.path("M166,204 Q176,207 186,205.5", stroke=WHITE, sw=1.6, op=0.8)
+
+
+def texture_glow(p):
+    p.ellipse(180, 199, 38, 24, fill=p.rad(180, 199, 38, [(0, "#ffd6f0", 0.0), (0.5, "#ff9ad5", 0.45),
+                                                          (1, "#ff9ad5", 0)], sy=0.63))
+    p.path(lips_d(), fill=p.rad(180, 198, 22, [(0, WHITE, 0.55), (1, "#ffb8e6", 0.25)], sy=0.5),
+           stroke="#fff0fa", sw=1.2)
+    for x, y in ((150, 192), (211, 193), (180, 181), (180, 217)):
+        p.path(sparkle_path(x, y, 3), fill=WHITE, op=0.9)
+
+
+TEXTURES = [("gloss", texture_gloss), ("glitter", texture_glitter), ("sparkles", texture_sparkles),
+            ("hearts", texture_hearts), ("dots", texture_dots), ("stripes", texture_stripes),
+            ("shimmer", texture_shimmer), ("stars", texture_stars), ("ombre", texture_ombre),
+            ("pearl", texture_pearl), ("rainbow", texture_rainbow), ("glow", texture_glow)]
+TEX_BOX = (128, 164, 104, 70)  # x, y, w, h in doll coordinates: every texture picture's box
+
+
+# ---------------------------------------------------------------- tools: brushes and lipsticks
+
+BRUSH_TURN = 215  # upright tools are turned so that the tip points down-left, the handle up-right
+
+
+def draw_makeup_brush():
+    """The makeup brush in its own coordinates: the bristle tip at (0, 0)."""
+    box = (-22, -160, 140, 176)
+    tr = "rotate(%d)" % BRUSH_TURN
+    tip = "M0,0 C-9,6 -14,20 -13,32 C-12,40 -9,46 -9,50 L9,50 C9,46 12,40 13,32 C14,20 9,6 0,0 Z"
+    white = Pic("brush_tip", box[2], box[3], box[0], box[1])
+    white.group(tr, lambda p: p.path(tip, fill=WHITE))
+    line = Pic("brush_tip_line", box[2], box[3], box[0], box[1])
+    line.group(tr, lambda p: p.path(tip, stroke=PLUM, sw=2.5))
+    body = Pic("brush_body", box[2], box[3], box[0], box[1])
+
+    def build(p):
+        p.path("M-11,46 L11,46 L9,72 L-9,72 Z", fill=p.lin(-11, 0, 11, 0, [(0, "#f4f0fa"), (0.35, WHITE),
+                                                                        (1, "#c9bde0")]), stroke=PLUM, sw=2.5)
+        for y in (54, 62):
+            p.path("M-10,%d L10,%d" % (y, y), stroke="#a996c9", sw=1.6)
+        p.path("M-8,71 L-6,172 Q0,182 6,172 L8,71 Z", fill=p.lin(-8, 0, 8, 0, [(0, "#ffb3d6"), (0.4, PINK),
+                                                                             (1, ROSE)]), stroke=PLUM, sw=2.5)
+        p.path("M-4,80 L-3,164", stroke=WHITE, sw=2.4, op=0.6)
+        p.path("M-7,120 L7,120 M-7,126 L7,126", stroke=BUTTER, sw=2.6)
+    body.group(tr, build)
+    return white, line, body
+
+
+def draw_lipstick(p, bullet=True, case=True, bullet_col=TEMPLATE, detail=True):
+    """An upright lipstick with its slanted tip at (0, 0) and the case below it."""
+    if bullet:
+        p.path("M1,3 Q1,-0.5 -2.5,0.8 L-19,10 L-19,38 L1,38 Z", fill=bullet_col, stroke=PLUM, sw=2.2)
+        if detail:
+            p.path("M-16,13 L-16,35 L-12.5,35 L-12.5,9.5 Z", fill=WHITE, op=0.45)
+            p.path("M-3,3 L-3,36 L0,36 L0,2 Z", fill=PLUM, op=0.18)
+    if case:
+        p.path(rounded_rect(-22, 34, 26, 12, 2), fill=p.lin(-22, 0, 4, 0, [(0, "#fff1b8"), (0.4, BUTTER),
+                                                                          (1, "#d9a63c")]), stroke=PLUM, sw=2.2)
+        p.path(rounded_rect(-23.5, 45, 29, 60, 6), fill=p.lin(-23.5, 0, 5.5, 0, [(0, "#ffb3d6"), (0.4, PINK),
+                                                                                (1, ROSE)]), stroke=PLUM, sw=2.5)
+        p.path("M-18,52 L-18,97", stroke=WHITE, sw=3, op=0.55)
+        p.path("M-23.5,92 L5.5,92", stroke=BUTTER, sw=2.6)
+
+
+def draw_lipstick_tool():
+    box = (-18, -100, 100, 116)
+    tr = "rotate(%d)" % BRUSH_TURN
+    bullet = Pic("lipstick_bullet", box[2], box[3], box[0], box[1])
+    bullet.group(tr, lambda p: draw_lipstick(p, case=False))
+    case = Pic("lipstick_case", box[2], box[3], box[0], box[1])
+    case.group(tr, lambda p: draw_lipstick(p, bullet=False))
+    return bullet, case
+
+
+# ---------------------------------------------------------------- palette pieces
+
+PANEL_L = (-440, 80, 410, 590)   # left panel in canvas coordinates
+PANEL_R = (390, 80, 410, 590)    # right panel in canvas coordinates
+HEADER_H = 76
+
+
+def draw_card(name, base, rim):
+    x, y, w, h = 0, 0, PANEL_L[2], PANEL_L[3]
+    p = Pic(name, w + 2, h + 10, -1, -1)
+    p.path(rounded_rect(x, y + 7, w, h, 34), fill=PLUM, op=0.18)
+    p.path(rounded_rect(x, y, w, h, 34), fill=p.lin(0, 0, 0, h, [(0, "#fffdfb"), (1, "#fff1f6")]), **outline())
+    p.path("M%s,%s" % (num(x + 34), num(y)) + " H%s Q%s,%s %s,%s V%s H%s V%s Q%s,%s %s,%s Z" % tuple(map(num, (
+        w - 34, w, 0, w, 34, HEADER_H, 0, 34, 0, 0, 34, 0))),
+        fill=p.lin(0, 0, 0, HEADER_H, [(0, mix(base, WHITE, 0.35)), (1, base)]), **outline())
+    p.path(rounded_rect(26, 8, w - 52, 16, 8), fill=WHITE, op=0.4)
+    p.path("M16,%s H%s" % (num(HEADER_H + 10), num(w - 16)), stroke=rim, sw=2, op=0.35,
+           extra=' stroke-dasharray="2 10"')
+    # little sparkles in the corners of the header
+    p.path(sparkle_path(22, 22, 7), fill=WHITE, op=0.9)
+    p.path(sparkle_path(w - 118, 56, 5), fill=WHITE, op=0.8)
+    return p
+
+
+def card_symbol(card_pic, title):
+    return {"class": "", "children": [
+        card_pic.place(),
+        text(title, 20, 14, 270, 44, outline_=4)]}
+
+
+def draw_makeup_swatch():
+    p = Pic("swatch_makeup", 76, 82)
+    c = 38
+    p.circle(c, c + 5, 34, fill="#d7b9ea", **outline())
+    p.circle(c, c, 34, fill=p.lin(0, 4, 0, 72, [(0, WHITE), (1, "#efe3f7")]), **outline())
+    p.circle(c, c, 25, fill=TEMPLATE, stroke=PLUM, sw=2)
+    p.circle(c, c, 24, fill=p.rad(c - 8, c - 9, 34, [(0, WHITE, 0.5), (0.45, WHITE, 0.05), (0.8, "#000000", 0.05),
+                                                     (1, "#000000", 0.22)]))
+    p.path("M22,32 Q26,20 38,17", stroke=WHITE, sw=4, op=0.75)
+    p.circle(50, 49, 2.2, fill=WHITE, op=0.6)
+    return p
+
+
+def draw_lipstick_swatch():
+    p = Pic("swatch_lipstick", 112, 72)
+    p.path(rounded_rect(1.5, 7, 109, 62, 22), fill="#e3c3ee", **outline())
+    p.path(rounded_rect(1.5, 1.5, 109, 62, 22), fill=p.lin(0, 0, 0, 64, [(0, WHITE), (1, "#f6eafb")]), **outline())
+    # a swipe of the colour
+    p.path("M14,36 C18,20 34,18 44,26 C52,32 60,24 64,30 C68,40 54,48 42,44 C32,41 26,50 18,46 C13,44 12,40 14,36 Z",
+           fill=TEMPLATE, stroke=PLUM, sw=2)
+    p.path("M20,33 C24,26 32,25 38,28", stroke=WHITE, sw=2.6, op=0.6)
+    p.group("translate(91 9) scale(0.48)", lambda q: draw_lipstick(q))
+    return p
+
+
+def draw_reset():
+    p = Pic("reset_button", 80, 86)
+    round_button(p, 40, 40, 36, "#b9e8ff", "#5aa9dc")
+
+    def eraser(q):
+        q.path(rounded_rect(-18, -10, 36, 20, 5), fill=WHITE, stroke=PLUM, sw=2.5)
+        q.path("M0,-10 L13,-10 Q18,-10 18,-5 L18,5 Q18,10 13,10 L0,10 Z", fill=PINK, stroke=PLUM, sw=2.5)
+        q.path("M-14,-5 L-4,-5", stroke="#dfe8ff", sw=2.5)
+    p.group("translate(44 36) rotate(-35)", eraser)
+    p.path("M18,60 Q26,56 34,60 Q42,64 50,60", stroke=PLUM, sw=2.5, op=0.6)
+    return p
+
+
+def reset_symbol(pic):
+    return button_symbol([pic.place()], 80, 86)
+
+
+def draw_texture_thumb(k, name, fn):
+    p = Pic("texture_thumb_%02d_%s" % (k, name), 112, 116)
+    p.path(rounded_rect(1.5, 7.5, 109, 106, 28), fill="#e6c4f0", **outline())
+    p.path(rounded_rect(1.5, 1.5, 109, 106, 28), fill=p.rad(56, 40, 80, [(0, WHITE), (1, "#ffe4f1")]), **outline())
+
+    def lips(q):
+        q.path(lips_d(), fill=q.lin(0, 189, 0, 209, [(0, "#ff6fa8"), (1, "#e8438e")]), stroke=PLUM, sw=1.6)
+        q.path(LIP_CREASE, stroke="#a8356f", sw=1.3)
+        fn(q)
+    p.group("translate(56 56) scale(1.85) translate(-180 -198)", lips)
+    return p
+
+
+# ---------------------------------------------------------------- sparkles and stars
+
+def draw_twinkle():
+    p = Pic("twinkle", 72, 72, -36, -36)
+    p.circle(0, 0, 34, fill=p.rad(0, 0, 34, [(0, "#fff6c4", 0.85), (0.35, "#ffe27a", 0.35), (1, "#ffe27a", 0)]))
+    p.path(sparkle_path(0, 0, 31, 0.2), fill=p.rad(0, 0, 30, [(0, WHITE), (0.35, "#fff1a0"), (1, "#ffc83a")]),
+           **outline(2))
+    p.circle(0, 0, 5, fill=WHITE)
+    return p
+
+
+def draw_gold_star():
+    p = Pic("gold_star", 60, 60, -30, -30)
+    p.path(star_path(0, 2, 26, 12, round_=0.35), fill="#f2b640", **outline(2.5))
+    p.path(star_path(0, 0, 26, 12, round_=0.35), fill=p.rad(-5, -6, 30, [(0, "#fff8d0"), (0.5, BUTTER),
+                                                                      (1, "#f5b83d")]), **outline(2.5))
+    p.path("M-9,-6 Q-6,-12 0,-14", stroke=WHITE, sw=3, op=0.8)
+    return p
+
+
+def draw_pink_star():
+    p = Pic("pink_star", 48, 48, -24, -24)
+    p.path(star_path(0, 0, 21, 10, round_=0.35), fill=p.rad(-4, -5, 24, [(0, "#ffe0f0"), (0.6, PINK),
+                                                                      (1, ROSE)]), **outline(2))
+    p.path("M-7,-5 Q-5,-10 0,-11", stroke=WHITE, sw=2.4, op=0.8)
+    return p
+
+
+# ---------------------------------------------------------------- the canvases
+
+def sparkle_keys(x0, y0, x1, y1, f0, f1, scale=1.0, spin=90):
+    mid = f0 + (f1 - f0) // 3
+    return [{"f": f0, "x": x0, "y": y0, "scale": 0.1 * scale, "rotation": 0, "alpha": 0},
+            {"f": mid, "x": x0 + (x1 - x0) * 0.6, "y": y0 + (y1 - y0) * 0.6, "scale": 1.1 * scale,
+             "alpha": 1, "ease": "out"},
+            {"f": f1, "x": x1, "y": y1, "scale": 0.2 * scale, "rotation": spin, "alpha": 0, "ease": "in"}]
+
+
+def makeup_canvas(S):
+    """MakeupCanvas: the eyelids and cheeks of the face; its palette on the left panel."""
+    fond = Pic("makeup_base", 24, 12, 158, 80)
+    fond.ellipse(170, 86, 10, 4, fill=WHITE, op=0.12)
+    mask = Pic("makeup_mask", 144, 96, 108, 112)
+    for cx, cy in EYES:
+        mask.path(eyelid_path(cx, cy), fill="#ff66aa")
+    for cx, cy in CHEEKS:
+        mask.circle(cx, cy, 20, fill="#ff66aa")
+    hit = Pic("makeup_hit", 164, 188, 98, 41)
+    hit.ellipse(*HEAD, fill=SKIN)
+    card = draw_card("makeup_card", PINK, ROSE)
+    S["Doll_MakeupCard"] = card_symbol(card, "Makeup")
+    swatch = draw_makeup_swatch()
+    reset = draw_reset()
+    S["Doll_ResetButton"] = reset_symbol(reset)
+    tip, tip_line, body = draw_makeup_brush()
+    S["Doll_MakeupBrush"] = {"class": "", "children": [
+        tip.place(name="varf_machiaj"), tip_line.place(), body.place()]}
+
+    px, py, pw, ph = PANEL_L
+    kids = [fond.place(name="fond"),
+            mask.place(name="masca", alpha=0, mouse=False),
+            hit.place(name="hit_area", alpha=0),
+            {"name": "suport", "symbol": "Doll_MakeupCard", "x": px, "y": py}]
+    swatch_pic = swatch.save()
+    for k, col in enumerate(MAKEUP_COLOURS):
+        r, c = divmod(k, 4)
+        cx = px + pw / 2 + (c - 1.5) * 92
+        cy = py + HEADER_H + 56 + r * 80
+        kids.append({"name": "machiaj%d" % (k + 1), "picture": swatch_pic, "x": round(cx - 38, 2),
+                     "y": round(cy - 38, 2), "recolor": {TEMPLATE: col.lower()}, "hand": True})
+    kids.append({"name": "reset_machiaj", "symbol": "Doll_ResetButton", "x": px + pw - 92, "y": py - 2,
+                 "hand": True})
+    kids.append({"name": "pensula", "symbol": "Doll_MakeupBrush", "x": px + pw - 120, "y": py + ph - 14,
+                 "mouse": False})
+    S["MakeupCanvas"] = {"class": "MakeupCanvas", "children": kids}
+
+
+def lipstick_canvas(S):
+    """LipstickCanvas: the lips; the colour palette on the left panel, the textures on the right."""
+    shadow = Pic("lips_shadow", 60, 20, 150, 200)
+    shadow.ellipse(180, 211, 17, 3.6, fill=shadow.rad(180, 211, 17, [(0, "#c0587a", 0.28), (1, "#c0587a", 0)],
+                                                      sy=0.25))
+    natural = Pic("lips_natural", 52, 26, 154, 186)
+    natural.path(lips_d(), fill=natural.lin(0, 189, 0, 209, [(0, "#f5a0b4"), (1, "#ee8aa4")]), op=0.8)
+    mask = Pic("lips_mask", 52, 26, 154, 186)
+    mask.path(lips_d(), fill="#ff66aa")
+    hit = Pic("lips_hit", 90, 64, 135, 166)
+    hit.path(rounded_rect(137, 168, 86, 60, 28), fill="#ff66aa")
+    line = Pic("lips_line", 52, 26, 154, 186)
+    line.path(lips_d(), stroke="#b44a74", sw=1.5)
+    line.path(LIP_CREASE, stroke="#a13f68", sw=2)
+    line.path("M166,204.5 Q172,206.6 178,206.2", stroke=WHITE, sw=1.3, op=0.45)
+
+    tex_frames = []
+    tx, ty, tw, th = TEX_BOX
+    for k, (name, fn) in enumerate(TEXTURES):
+        t = Pic("lip_texture_%02d_%s" % (k + 1, name), tw, th, tx, ty)
+        fn(t)
+        tex_frames.append(t.place(**{"from": k + 2, "to": k + 2}))
+    S["Doll_LipTextures"] = {"class": "", "frames": 13, "actions": {"1": "stop"}, "children": tex_frames}
+
+    card = draw_card("lipstick_card", ROSE, "#b0357f")
+    S["Doll_LipstickCard"] = card_symbol(card, "Lipstick")
+    tcard = draw_card("sparkle_card", LILAC, "#7d55c7")
+    S["Doll_SparkleCard"] = card_symbol(tcard, "Sparkle")
+    swatch = draw_lipstick_swatch().save()
+
+    bullet, case = draw_lipstick_tool()
+    bullet_pic = bullet.save()
+    S["Doll_LipstickColour"] = {"class": "", "frames": 21, "actions": {"1": "stop"}, "children": [
+        {"picture": bullet_pic, "x": bullet.ox, "y": bullet.oy, "recolor": {TEMPLATE: c.lower()},
+         "from": k + 1, "to": k + 1} for k, c in enumerate(LIPSTICK_COLOURS)]}
+    S["Doll_Lipstick"] = {"class": "", "children": [
+        {"name": "ruj_cursor", "symbol": "Doll_LipstickColour"}, case.place()]}
+
+    # the star burst over the lips
+    burst = [{"symbol": "Doll_Twinkle", "from": 2, "to": 40,
+              "keys": sparkle_keys(180, 198, 180, 198, 2, 40, 1.3, 120)}]
+    for i in range(6):
+        a = math.radians(-90 + i * 60 + 30)
+        burst.append({"symbol": "Doll_PinkStar" if i % 2 else "Doll_GoldStar", "from": 2 + i, "to": 40,
+                      "keys": sparkle_keys(180, 198, round(180 + 70 * math.cos(a), 1),
+                                           round(198 + 48 * math.sin(a), 1), 2 + i, 38, 0.55, 160)})
+    S["Doll_LipStar"] = {"class": "", "frames": 40, "actions": {"1": "stop", "40": "gotoAndStop 1"},
+                         "children": burst}
+
+    px, py, pw, ph = PANEL_L
+    kids = [shadow.place(name="umbra"), natural.place(name="buze"),
+            mask.place(name="masca", alpha=0, mouse=False),
+            hit.place(name="hit_area", alpha=0),
+            line.place(name="contur", mouse=False),
+            {"name": "textura_ruj_holder", "symbol": "Doll_LipTextures", "mouse": False},
+            {"name": "suport", "symbol": "Doll_LipstickCard", "x": px, "y": py}]
+    for k, col in enumerate(LIPSTICK_COLOURS):
+        r, c = divmod(k, 3)
+        cx = px + pw / 2 + (c - 1) * 126
+        y = py + HEADER_H + 14 + r * 70
+        kids.append({"name": "ruj%d" % (k + 1), "picture": swatch, "x": round(cx - 56, 2), "y": y,
+                     "recolor": {TEMPLATE: col.lower()}, "hand": True})
+    kids.append({"name": "reset_ruj", "symbol": "Doll_ResetButton", "x": px + pw - 92, "y": py - 2, "hand": True})
+    qx, qy, qw, qh = PANEL_R
+    kids.append({"name": "suport_textura_ruj", "symbol": "Doll_SparkleCard", "x": qx, "y": qy})
+    for k, (name, fn) in enumerate(TEXTURES):
+        r, c = divmod(k, 3)
+        cx = qx + qw / 2 + (c - 1) * 128
+        y = qy + HEADER_H + 18 + r * 122
+        thumb = draw_texture_thumb(k + 1, name, fn)
+        kids.append({"name": "textura_ruj%d" % (k + 1), "picture": thumb.save(), "x": round(cx - 56, 2),
+                     "y": y, "hand": True})
+    kids.append({"name": "reset_textura_ruj", "symbol": "Doll_ResetButton", "x": qx + qw - 92, "y": qy - 2,
+                 "hand": True})
+    kids.append({"name": "stea", "symbol": "Doll_LipStar", "mouse": False})
+    kids.append({"name": "pensula", "symbol": "Doll_Lipstick", "x": px + pw - 70, "y": py + ph - 40,
+                 "mouse": False})
+    S["LipstickCanvas"] = {"class": "LipstickCanvas", "children": kids}
+
+
+def finished_looks(S):
+    """Static made-up face for the title screen, in doll coordinates."""
+    mk = Pic("makeup_done", 144, 96, 108, 112)
+    for cx, cy in EYES:
+        mk.path(eyelid_path(cx, cy), fill=mk.lin(0, cy - 24, 0, cy - 2, [(0, "#ffc4e4"), (1, "#f77fbf")]))
+        mk.path("M%s,%s Q%s,%s %s,%s" % tuple(map(num, (cx - 10, cy - 19, cx, cy - 22, cx + 10, cy - 19))),
+                stroke=WHITE, sw=2, op=0.6)
+    for cx, cy in CHEEKS:
+        mk.circle(cx, cy, 20, fill=mk.rad(cx, cy, 20, [(0, "#ff7eb6", 0.7), (0.6, "#ff7eb6", 0.4),
+                                                       (1, "#ff7eb6", 0)]))
+    S["Makeup_done"] = {"class": "", "children": [mk.place()]}
+    lp = Pic("lips_done", 52, 26, 154, 186)
+    lp.path(lips_d(), fill=lp.lin(0, 189, 0, 209, [(0, "#ff5fa8"), (1, "#e0307f")]), stroke="#a8356f", sw=1.5)
+    lp.path(LIP_CREASE, stroke="#9c2c63", sw=1.8)
+    texture_gloss(lp)
+    S["Lips_done"] = {"class": "", "children": [lp.place()]}
+
+
+# ---------------------------------------------------------------- play screen backgrounds (stage units)
+
+def bulb(p, x, y, r=9):
+    p.circle(x, y, r * 2.2, fill=p.rad(x, y, r * 2.2, [(0, "#fff6c8", 0.7), (1, "#fff6c8", 0)]))
+    p.circle(x, y, r, fill=p.rad(x - r * 0.3, y - r * 0.3, r * 1.3, [(0, WHITE), (0.6, "#fff3b0"), (1, BUTTER)]),
+             stroke="#e0a93c", sw=2)
+
+
+def bottle_shelf(p, x, y, w, items):
+    p.path(rounded_rect(x, y + 6, w, 16, 6), fill="#c98ab0", **outline())
+    p.path(rounded_rect(x, y, w, 16, 6), fill=p.lin(0, y, 0, y + 16, [(0, "#ffffff"), (1, "#f1d6e8")]), **outline())
+    for kind, bx, col in items:
+        base = y
+        if kind == "perfume":
+            p.path(rounded_rect(bx - 22, base - 44, 44, 44, 12), fill=col, **outline())
+            p.path(rounded_rect(bx - 15, base - 38, 10, 28, 5), fill=WHITE, op=0.5)
+            p.path(rounded_rect(bx - 6, base - 56, 12, 12, 3), fill=BUTTER, **outline(2.5))
+            p.circle(bx, base - 64, 8, fill=PINK, **outline(2.5))
+        elif kind == "polish":
+            p.path(rounded_rect(bx - 14, base - 30, 28, 30, 8), fill=col, **outline())
+            p.path(rounded_rect(bx - 7, base - 52, 14, 22, 4), fill="#6b4a8a", **outline(2.5))
+            p.path(rounded_rect(bx - 9, base - 26, 6, 18, 3), fill=WHITE, op=0.5)
+        elif kind == "jar":
+            p.path(rounded_rect(bx - 26, base - 34, 52, 34, 10), fill=col, **outline())
+            p.path(rounded_rect(bx - 28, base - 44, 56, 14, 6), fill=WHITE, **outline(2.5))
+            p.path("M%s,%s q6,-8 12,0" % (num(bx - 6), num(base - 18)), stroke=WHITE, sw=3)
+        elif kind == "flower":
+            p.path("M%s,%s L%s,%s L%s,%s L%s,%s Z" % tuple(map(num, (bx - 16, base, bx - 20, base - 34, bx + 20,
+                                                                   base - 34, bx + 16, base))),
+                   fill=SKY, **outline())
+            p.path("M%s,%s Q%s,%s %s,%s" % tuple(map(num, (bx, base - 34, bx - 6, base - 60, bx, base - 80))),
+                   stroke="#3fae7e", sw=4)
+            for a in range(5):
+                t = math.radians(a * 72 - 90)
+                p.circle(bx + 11 * math.cos(t), base - 86 + 11 * math.sin(t), 9, fill=PINK, **outline(2))
+            p.circle(bx, base - 86, 7, fill=BUTTER, **outline(2))
+
+
+def plant(p, x, y, s=1.0):
+    for dx, dy, rot in ((-30, -70, -35), (0, -95, 0), (32, -72, 35), (-14, -50, -60), (16, -52, 60)):
+        p.group("translate(%s %s) rotate(%d)" % (num(x + dx * s), num(y + dy * s), rot),
+                lambda q: q.path("M0,%s C%s,%s %s,%s 0,%s C%s,%s %s,%s 0,%s Z" % tuple(map(num, (
+                    40 * s, -22 * s, 20 * s, -20 * s, -30 * s, -40 * s, 22 * s, -30 * s, 20 * s, 40 * s, 40 * s))),
+                    fill=q.lin(0, -40 * s, 0, 40 * s, [(0, "#a6f0c9"), (1, "#3fb884")]), **outline(2.5)))
+    p.path("M%s,%s L%s,%s L%s,%s L%s,%s Z" % tuple(map(num, (x - 42 * s, y - 20 * s, x + 42 * s, y - 20 * s,
+                                                           x + 32 * s, y + 50 * s, x - 32 * s, y + 50 * s))),
+           fill=p.lin(x - 42 * s, 0, x + 42 * s, 0, [(0, "#ffcfa8"), (1, "#f29a64")]), **outline())
+    p.path(rounded_rect(x - 48 * s, y - 30 * s, 96 * s, 18 * s, 6 * s), fill=PEACH, **outline())
+
+
+def draw_salon():
+    p = Pic("bg_salon", 1280, 800)
+    p.path("M0,0 H1280 V640 H0 Z", fill=p.lin(0, 0, 0, 640, [(0, "#ffe4f1"), (1, "#ffc9e2")]))
+    for x in range(0, 1280, 80):
+        p.path("M%d,0 H%d V640 H%d Z" % (x, x + 40, x), fill=WHITE, op=0.22)
+    for x in range(40, 1280, 80):
+        for y in range(120, 620, 120):
+            p.path(heart_path(x + 20, y + (40 if (x // 80) % 2 else 0), 5), fill=WHITE, op=0.45)
+    # floor
+    p.path("M0,636 H1280 V800 H0 Z", fill=p.lin(0, 636, 0, 800, [(0, "#f4c3e3"), (1, "#dea2d3")]))
+    for i in range(-8, 24):
+        x = 640 + i * 90
+        p.path("M%s,640 L%s,800" % (num(640 + (x - 640) * 0.55), num(x)), stroke=WHITE, sw=2, op=0.35)
+    for y in (670, 712, 760):
+        p.path("M0,%d H1280" % y, stroke=WHITE, sw=2, op=0.3)
+    p.path("M0,626 H1280 V642 H0 Z", fill=WHITE, **outline())
+    # the vanity mirror with its lights, behind the doll
+    mx0, mx1, top, bottom = 452, 828, 70, 632
+    r = (mx1 - mx0) / 2
+    frame = "M%s,%s V%s A%s,%s 0 0 1 %s,%s V%s Z" % tuple(map(num, (mx0, bottom, top + r, r, r, mx1, top + r, bottom)))
+    p.path(frame, fill=p.lin(mx0, 0, mx1, 0, [(0, "#ffe9a8"), (0.5, BUTTER), (1, "#f0bf4f")]), **outline())
+    g = 20
+    glass = "M%s,%s V%s A%s,%s 0 0 1 %s,%s V%s Z" % tuple(map(num, (mx0 + g, bottom, top + r, r - g, r - g,
+                                                                   mx1 - g, top + r, bottom)))
+    p.path(glass, fill=p.lin(0, top, 0, bottom, [(0, "#dff3ff"), (0.6, "#c4e6ff"), (1, "#e8dcff")]),
+           stroke="#d99a3a", sw=2.5)
+    p.path("M%s,420 L%s,180 L%s,160 L%s,440 Z" % (num(mx0 + 60), num(mx0 + 200), num(mx0 + 250), num(mx0 + 80)),
+           fill=WHITE, op=0.35)
+    p.path("M%s,520 L%s,300 L%s,290 L%s,530 Z" % (num(mx1 - 120), num(mx1 - 40), num(mx1 - 25), num(mx1 - 100)),
+           fill=WHITE, op=0.3)
+    for i in range(9):
+        a = math.pi * (1 - i / 8)
+        bulb(p, 640 + (r - 10) * math.cos(a), top + r - (r - 10) * math.sin(a))
+    for y in (330, 420, 510, 600):
+        bulb(p, mx0 + 10, y)
+        bulb(p, mx1 - 10, y)
+    # the dressing table the mirror stands on
+    p.path(rounded_rect(400, 600, 480, 40, 14), fill=p.lin(0, 600, 0, 640, [(0, WHITE), (1, "#f4d2e6")]), **outline())
+    # scalloped valance along the top
+    d = "M0,0 H1280 V34"
+    for x in range(1280, 0, -64):
+        d += " Q%d,70 %d,34" % (x - 32, x - 64)
+    p.path(d + " Z", fill=p.lin(0, 0, 0, 60, [(0, "#ff9cca"), (1, PINK)]), **outline())
+    for x in range(32, 1280, 64):
+        p.circle(x, 40, 5, fill=WHITE, op=0.85)
+    # shelves with pretty things (left), a round window and a plant (right)
+    bottle_shelf(p, 40, 260, 370, [("perfume", 90, "#c7a4ff"), ("polish", 160, ROSE), ("polish", 200, SKY),
+                                   ("jar", 270, MINT), ("perfume", 350, "#ffb0d4")])
+    bottle_shelf(p, 40, 460, 370, [("flower", 100, ""), ("jar", 190, "#ffd18a"), ("polish", 260, LILAC),
+                                   ("perfume", 340, "#9fdcff")])
+    plant(p, 110, 600, 0.9)
+    plant(p, 1180, 600, 0.9)
+    return p
+
+
+def draw_wardrobe_room():
+    p = Pic("bg_wardrobe", 1280, 800)
+    p.path("M0,0 H1280 V640 H0 Z", fill=p.lin(0, 0, 0, 640, [(0, "#efe6ff"), (1, "#ddcdfb")]))
+    for y in range(60, 640, 70):
+        for x in range(0, 1300, 70):
+            xx = x + (35 if (y // 70) % 2 else 0)
+            p.path("M%d,%d l8,10 l-8,10 l-8,-10 Z" % (xx, y), fill=WHITE, op=0.45)
+    # wooden floor
+    p.path("M0,636 H1280 V800 H0 Z", fill=p.lin(0, 636, 0, 800, [(0, "#ffd9b5"), (1, "#f2b98a")]))
+    for y in (668, 706, 752):
+        p.path("M0,%d H1280" % y, stroke="#d8976a", sw=2, op=0.55)
+    for i, y in enumerate((636, 668, 706, 752)):
+        for x in range(60 + i * 90, 1280, 260):
+            p.path("M%d,%d V%d" % (x, y, y + (32 if i < 2 else 40)), stroke="#d8976a", sw=2, op=0.55)
+    p.path("M0,626 H1280 V642 H0 Z", fill=WHITE, **outline())
+    # a tall window with curtains on the left
+    p.path(rounded_rect(70, 120, 320, 400, 40), fill=p.lin(0, 120, 0, 520, [(0, "#bfe6ff"), (1, "#f0f9ff")]),
+           **outline())
+    p.path("M70,420 Q150,360 230,400 Q300,350 390,410 V480 H70 Z", fill="#c9f0dc", op=0.9)
+    p.path(rounded_rect(70, 120, 320, 400, 40), fill="none", stroke=WHITE, sw=12)
+    p.path("M230,120 V520 M70,320 H390", stroke=WHITE, sw=10)
+    for side in (-1, 1):
+        x0 = 70 if side < 0 else 390
+        d = "M%d,100 Q%d,300 %d,560 L%d,560 Q%d,330 %d,100 Z" % (x0 - side * 30, x0 + side * 60, x0 - side * 10,
+                                                                  x0 + side * 70, x0 + side * 100, x0 + side * 80)
+        p.path(d, fill=p.lin(x0 - 40, 0, x0 + 90, 0, [(0, "#ffb5d6"), (1, PINK)]), **outline())
+    p.path(rounded_rect(30, 92, 400, 20, 10), fill=BUTTER, **outline())
+    # the open wardrobe the racks hang in, on the right
+    p.path(rounded_rect(842, 104, 428, 536, 26), fill=p.lin(842, 0, 1270, 0, [(0, WHITE), (1, "#f4e6ff")]),
+           **outline())
+    p.path(rounded_rect(862, 126, 388, 494, 16), fill=p.lin(0, 126, 0, 616, [(0, "#e9dcff"), (1, "#d5c0fb")]),
+           **outline(2.5))
+    p.path(rounded_rect(856, 96, 400, 26, 13), fill=p.lin(0, 96, 0, 122, [(0, "#ffc4df"), (1, PINK)]), **outline())
+    p.path("M880,150 H1232", stroke="#c7a05a", sw=8)
+    p.path("M880,150 H1232", stroke=BUTTER, sw=4)
+    p.path("M862,400 H1250", stroke="#bfa5ef", sw=3)
+    # a round rug for the doll
+    p.ellipse(640, 708, 250, 50, fill="#b8f0d4", **outline())
+    p.ellipse(640, 708, 216, 38, fill="none", stroke=WHITE, sw=5, op=0.9)
+    # fairy lights along the top
+    d = "M0,40"
+    for x in range(0, 1280, 160):
+        d += " Q%d,90 %d,40" % (x + 80, x + 160)
+    p.path(d, stroke="#8a6bb8", sw=2.5)
+    cols = [PINK, BUTTER, MINT, SKY, LILAC]
+    for i, x in enumerate(range(40, 1280, 80)):
+        t = ((x % 160) / 160)
+        y = 40 + 100 * t * (1 - t) * (1 if True else 0) * 1.0
+        p.circle(x, y + 8, 9, fill=p.rad(x, y + 8, 18, [(0, cols[i % 5], 0.6), (1, cols[i % 5], 0)]))
+        p.circle(x, y + 8, 6.5, fill=cols[i % 5], **outline(2))
+    return p
+
+
+def draw_show_stage():
+    p = Pic("bg_stage", 1280, 800)
+    p.path("M0,0 H1280 V640 H0 Z", fill=p.lin(0, 0, 0, 640, [(0, "#3a2470"), (1, "#6a3f9e")]))
+    for x, y, s in ((300, 180, 6), (980, 150, 7), (560, 110, 4), (730, 90, 5), (420, 330, 4), (880, 330, 5),
+                    (200, 420, 5), (1090, 430, 4), (640, 60, 4)):
+        p.path(sparkle_path(x, y, s * 2), fill=WHITE, op=0.8)
+    # spotlights on the doll
+    for x0 in (360, 920):
+        p.path("M%d,0 L%d,0 L%d,700 L%d,700 Z" % (x0 - 20, x0 + 20, 640 + (x0 - 640) * 0.1 + 170,
+                                                   640 + (x0 - 640) * 0.1 - 170),
+               fill=p.lin(0, 0, 0, 700, [(0, "#fff6d0", 0.5), (1, "#fff6d0", 0.05)]))
+    # the stage floor
+    p.path("M0,612 H1280 V800 H0 Z", fill=p.lin(0, 612, 0, 800, [(0, "#ffc98f"), (1, "#e8915c")]))
+    for x in range(-400, 1700, 90):
+        p.path("M%s,612 L%s,800" % (num(640 + (x - 640) * 0.7), num(x)), stroke="#c97747", sw=2, op=0.5)
+    p.ellipse(640, 700, 260, 56, fill=p.rad(640, 700, 260, [(0, "#fff6d0", 0.75), (1, "#fff6d0", 0)], sy=0.22))
+    p.path("M0,606 H1280 V620 H0 Z", fill="#f0b070", **outline())
+    for x in range(40, 1280, 80):
+        bulb(p, x, 612, 6)
+    # curtains
+    for side in (-1, 1):
+        x0 = 0 if side < 0 else 1280
+        w = 210
+        d = "M%d,0 L%d,0 Q%d,300 %d,640 L%d,640 Z" % (x0, x0 - side * w, x0 - side * (w - 50),
+                                                       x0 - side * (w - 100), x0)
+        p.path(d, fill=p.lin(x0, 0, x0 - side * w, 0, [(0, "#b8245e"), (0.5, ROSE), (1, "#ff7eb6")]), **outline())
+        for k in (0.3, 0.55, 0.8):
+            p.path("M%s,20 Q%s,300 %s,630" % (num(x0 - side * w * k), num(x0 - side * (w * k - 30)),
+                                               num(x0 - side * (w * k - 60) * 0.9)), stroke="#a31d55", sw=3, op=0.6)
+        p.path(rounded_rect(x0 - 18 if side > 0 else 0, 300, 18, 30, 6), fill=BUTTER, **outline(2.5))
+    d = "M0,0 H1280 V60"
+    for x in range(1280, 0, -80):
+        d += " Q%d,110 %d,60" % (x - 40, x - 80)
+    p.path(d + " Z", fill=p.lin(0, 0, 0, 100, [(0, "#c22a68"), (1, ROSE)]), **outline())
+    for x in range(40, 1280, 80):
+        p.path(star_path(x, 70, 9, 4), fill=BUTTER, **outline(1.5))
+    return p
+
+
+# ---------------------------------------------------------------- play screen controls
+
+def icon_palette(p, cx, cy):
+    p.path("M%s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s C%s,%s %s,%s %s,%s Z" % tuple(map(num, (
+        cx - 44, cy, cx - 44, cy - 34, cx + 40, cy - 40, cx + 44, cy - 6, cx + 46, cy + 14, cx + 18, cy + 10,
+        cx + 12, cy + 22, cx + 4, cy + 38, cx - 44, cy + 36, cx - 44, cy))),
+        fill=p.lin(0, cy - 40, 0, cy + 38, [(0, WHITE), (1, "#f3e4ee")]), **outline())
+    p.circle(cx + 20, cy + 18, 7, fill=WHITE, **outline(2.5))
+    for (dx, dy), col in zip(((-26, -4), (-10, -22), (12, -22), (26, -6), (-22, 18)),
+                             ("#ff66b0", "#7cc8ff", BUTTER, MINT, LILAC)):
+        p.circle(cx + dx, cy + dy, 8.5, fill=col, **outline(2))
+    p.group("translate(%s %s) rotate(20) scale(0.42)" % (num(cx + 16), num(cy + 20)),
+            lambda q: [q.path("M0,0 C-9,6 -14,20 -13,32 C-12,40 -9,46 -9,50 L9,50 C9,46 12,40 13,32 C14,20 9,6 0,0 Z",
+                              fill="#ff66b0", stroke=PLUM, sw=5),
+                       q.path("M-11,46 L11,46 L9,72 L-9,72 Z", fill="#e6e0f0", stroke=PLUM, sw=5),
+                       q.path("M-8,71 L-6,172 Q0,182 6,172 L8,71 Z", fill=PINK, stroke=PLUM, sw=5)])
+
+
+def icon_lipstick(p, cx, cy):
+    p.path("M%s,%s C%s,%s %s,%s %s,%s" % tuple(map(num, (cx - 40, cy + 34, cx - 20, cy + 18, cx + 10, cy + 44,
+                                                         cx + 40, cy + 30))), stroke=ROSE, sw=9)
+    p.group("translate(%s %s) rotate(12) scale(0.78)" % (num(cx + 6), num(cy - 42)),
+            lambda q: draw_lipstick(q, bullet_col="#ff3d8b"))
+
+
+def icon_sparkle_lips(p, cx, cy):
+    p.group("translate(%s %s) scale(1.75) translate(-180 -198)" % (num(cx), num(cy + 6)),
+            lambda q: [q.path(lips_d(), fill=q.lin(0, 189, 0, 209, [(0, "#ff6fa8"), (1, "#e0307f")]), stroke=PLUM,
+                              sw=1.7),
+                       q.path(LIP_CREASE, stroke="#9c2c63", sw=1.4), texture_gloss(q)])
+    for x, y, s in ((cx - 34, cy - 26, 11), (cx + 32, cy - 30, 8), (cx + 38, cy + 26, 6), (cx - 2, cy - 38, 6)):
+        p.path(sparkle_path(x, y, s), fill=BUTTER, stroke="#e0a93c", sw=1.5)
+
+
+def draw_tool_button(name, base, rim, icon):
+    p = Pic(name, 366, 162)
+    pill_button(p, 3, 3, 360, 150, 75, base, rim)
+    p.circle(78, 78, 58, fill=p.rad(66, 62, 70, [(0, WHITE), (1, "#fbeef6")]), **outline())
+    icon(p, 78, 80)
+    return p
+
+
+def draw_logo():
+    p = Pic("logo_card", 236, 84)
+    pill_button(p, 3, 3, 230, 72, 36, "#fffaf3", "#f0cde0", 0.7)
+    glow = Pic("logo_glow", 260, 108, -12, -12)
+    glow.path(rounded_rect(-8, -8, 252, 92, 46), fill=glow.rad(118, 40, 130, [(0, "#ffd54a", 0.95), (0.7, "#ffd54a", 0.6),
+                                                                            (1, "#ffd54a", 0)], sy=0.4))
+    return p, glow
+
+
+def draw_more():
+    p = Pic("more_games", 186, 84)
+    pill_button(p, 3, 3, 180, 72, 36, SKY, "#4a94d0")
+    for i, col in enumerate((PINK, BUTTER, MINT, LILAC)):
+        r, c = divmod(i, 2)
+        p.path(rounded_rect(20 + c * 19, 20 + r * 19, 16, 16, 5), fill=col, **outline(2))
+    glow = Pic("more_games_glow", 210, 108, -12, -12)
+    glow.path(rounded_rect(-8, -8, 202, 92, 46), fill=glow.rad(93, 40, 110, [(0, "#ffd54a", 0.95), (0.7, "#ffd54a", 0.6),
+                                                                           (1, "#ffd54a", 0)], sy=0.45))
+    return p, glow
+
+
+def draw_rate():
+    p = Pic("rate_us", 112, 84)
+    pill_button(p, 3, 3, 106, 72, 36, BUTTER, "#e0a93c")
+    p.path(star_path(28, 40, 17, 8, round_=0.3), fill=WHITE, **outline(2.5))
+    return p
+
+
+def draw_home():
+    p = Pic("home", 84, 90)
+    round_button(p, 42, 42, 38, PINK, ROSE)
+    p.path("M20,44 L42,24 L64,44 L58,44 L58,62 L26,62 L26,44 Z", fill=WHITE, **outline(2.5))
+    p.path(rounded_rect(37, 48, 10, 14, 3), fill=PINK, **outline(2))
+    return p
+
+
+def draw_back_hand():
+    p = Pic("back_hand", 126, 92)
+    pill_button(p, 3, 3, 120, 80, 40, MINT, "#3fb884")
+
+    def hand(q):
+        q.path(rounded_rect(18, 32, 50, 15, 7.5), fill=WHITE, **outline(2.5))
+        q.path("M56,28 C66,22 86,22 94,30 L94,62 C86,68 66,68 58,62 C52,58 52,36 56,28 Z", fill=WHITE, **outline(2.5))
+        for y in (46, 54):
+            q.path("M60,%d C50,%d 50,%d 60,%d" % (y, y, y + 9, y + 9), fill=WHITE, **outline(2.5))
+        q.path("M62,30 C66,20 80,20 82,28", fill="none", **outline(2.5))
+        q.path(rounded_rect(92, 26, 16, 40, 6), fill=PINK, **outline(2.5))
+    p.group("translate(0 0)", hand)
+    return p
+
+
+def draw_next(bright):
+    p = Pic("next_bright" if bright else "next_idle", 156, 118, -8, -8)
+    if bright:
+        p.path(rounded_rect(-6, -6, 152, 112, 56), fill=p.rad(70, 48, 90, [(0, "#fff6b0", 0.9), (0.6, "#fff3b0", 0.55),
+                                                                         (1, "#fff3b0", 0)], sy=0.75))
+        base, rim, arrow = "#ff5fa8", "#c52a78", WHITE
+    else:
+        base, rim, arrow = "#ddd3e6", "#b3a5c2", "#f7f3fa"
+    pill_button(p, 3, 3, 134, 88, 44, base, rim, 0.45 if bright else 0.3)
+    p.path("M38,36 H70 V22 L104,48 L70,74 V60 H38 Z", fill=arrow, stroke=PLUM if bright else "#9f90b0", sw=3)
+    if bright:
+        for x, y, s in ((122, 10, 9), (16, 86, 7), (132, 80, 6)):
+            p.path(sparkle_path(x, y, s), fill=WHITE, stroke="#f0b93c", sw=1.2)
+    return p
+
+
+def draw_done():
+    p = Pic("done_button", 306, 126)
+    pill_button(p, 3, 3, 300, 114, 57, "#5fd49c", "#2e9c68")
+    p.circle(62, 60, 38, fill=WHITE, **outline())
+    p.path("M44,60 L57,74 L82,46", stroke="#2e9c68", sw=9)
+    return p
+
+
+def draw_again():
+    p = Pic("again_star", 176, 176, -88, -88)
+    p.circle(0, 0, 86, fill=p.rad(0, 0, 86, [(0, "#fff6c4", 0.8), (0.6, "#ffe27a", 0.35), (1, "#ffe27a", 0)]))
+    p.path(star_path(0, 6, 72, 36, round_=0.4), fill="#e0a93c", **outline())
+    p.path(star_path(0, 0, 72, 36, round_=0.4), fill=p.rad(-12, -18, 80, [(0, "#fffbe0"), (0.55, BUTTER),
+                                                                        (1, "#f5b83d")]), **outline())
+    p.path("M-26,-20 Q-18,-36 0,-40", stroke=WHITE, sw=5, op=0.8)
+    p.path("M-22,10 A22,22 0 1 1 8,22", stroke=PLUM, sw=5)
+    p.path("M-30,2 L-22,14 L-12,4", stroke=PLUM, sw=5)
+    return p
+
+
+def draw_black():
+    p = Pic("black_screen", 1280, 800)
+    p.path("M0,0 H1280 V800 H0 Z", fill="#000000")
+    return p
+
+
+def draw_level_complete():
+    p = Pic("well_done_panel", 640, 460, -320, -230)
+    p.path(rounded_rect(-300, -170, 600, 380, 44), fill=PLUM, op=0.2)
+    p.path(rounded_rect(-300, -180, 600, 380, 44), fill=p.lin(0, -180, 0, 200, [(0, WHITE), (1, "#fff0f7")]),
+           **outline())
+    p.path(rounded_rect(-284, -164, 568, 348, 32), fill="none", stroke="#ffc4df", sw=4,
+           extra=' stroke-dasharray="3 12"')
+    # ribbon banner
+    p.path("M-250,-196 L250,-196 L232,-150 L250,-104 L-250,-104 L-232,-150 Z",
+           fill=p.lin(0, -196, 0, -104, [(0, "#ff9cca"), (1, ROSE)]), **outline())
+    p.path(rounded_rect(-200, -188, 400, 16, 8), fill=WHITE, op=0.35)
+    for dx, y, s in ((-150, 50, 0.85), (0, 26, 1.15), (150, 50, 0.85)):
+        p.group("translate(%s %s) scale(%s)" % (num(dx), num(y), num(s)), lambda q: [
+            q.path(star_path(0, 6, 62, 30, round_=0.4), fill="#e0a93c", **outline(3 / s)),
+            q.path(star_path(0, 0, 62, 30, round_=0.4), fill=q.rad(-10, -14, 70, [(0, "#fffbe0"), (0.55, BUTTER),
+                                                                                (1, "#f5b83d")]), **outline(3 / s)),
+            q.path("M-22,-16 Q-15,-30 0,-34", stroke=WHITE, sw=5, op=0.8)])
+    for x, y, col in ((-250, 120, PINK), (-200, 160, SKY), (240, 130, MINT), (190, 166, LILAC), (-260, -40, BUTTER),
+                      (262, -30, PINK), (-90, 150, MINT), (90, 156, SKY)):
+        p.path(heart_path(x, y, 14) if (x + y) % 3 == 0 else sparkle_path(x, y, 13), fill=col, **outline(2))
+    return p
+
+
+# ---------------------------------------------------------------- symbols of the play screen
+
+def hover_symbol(look, glow):
+    """Two looks, 1 normal and 2 highlighted (a glow behind, a little larger)."""
+    def grown(c, s, w, h):
+        c = dict(c)
+        x, y = c.get("x", 0), c.get("y", 0)
+        c["x"], c["y"] = round(w / 2 + (x - w / 2) * s, 2), round(h / 2 + (y - h / 2) * s - 1, 2)
+        if "text" in c:
+            c["size"] = round(c["size"] * s, 1)
+            c["width"] = round(c["width"] * s, 1)
+        else:
+            c["scale"] = round(c.get("scale", 1) * s, 4)
+        return c
+    w, h = look["w"], look["h"]
+    kids = [dict(c, **{"from": 1, "to": 1}) for c in look["children"]]
+    kids.append(dict(glow, **{"from": 2, "to": 2}))
+    kids += [dict(grown(c, 1.05, w, h), **{"from": 2, "to": 2}) for c in look["children"]]
+    return {"class": "", "frames": 2, "actions": {"1": "stop"}, "children": kids}
+
+
+def play_screen(S):
+    twinkle = draw_twinkle()
+    S["Doll_Twinkle"] = {"class": "", "children": [twinkle.place()]}
+    S["Doll_GoldStar"] = {"class": "", "children": [draw_gold_star().place()]}
+    S["Doll_PinkStar"] = {"class": "", "children": [draw_pink_star().place()]}
+    S["Doll_Sparkles"] = {"class": "", "frames": 36, "actions": {"1": "stop", "36": "gotoAndStop 1"}, "children": [
+        {"symbol": "Doll_Twinkle", "from": 2, "to": 36, "keys": sparkle_keys(0, 0, 0, -12, 2, 36, 1.0, 90)},
+        {"symbol": "Doll_GoldStar", "from": 6, "to": 34, "keys": sparkle_keys(0, 0, 46, -34, 6, 34, 0.45, 140)},
+        {"symbol": "Doll_PinkStar", "from": 10, "to": 36, "keys": sparkle_keys(0, 0, -40, 30, 10, 36, 0.6, -120)}]}
+
+    for name, label, base, rim, icon in (("Doll_MakeupBtn", "Makeup", PINK, ROSE, icon_palette),
+                                         ("Doll_LipstickBtn", "Lipstick", "#ff8fb1", "#e0457a", icon_lipstick),
+                                         ("Doll_SparkleBtn", "Sparkle", LILAC, "#7d55c7", icon_sparkle_lips)):
+        pic = draw_tool_button(name.lower(), base, rim, icon)
+        S[name] = button_symbol([pic.place(), text(label, 140, 50, 210, 44, outline_=4)], 366, 162)
+
+    logo, logo_glow = draw_logo()
+    look = {"w": 236, "h": 84, "children": [
+        logo.place(), {"symbol": "Lark", "x": 44, "y": 40, "scale": 0.3},
+        text("Little Lark", 78, 10, 150, 28, color=PLUM, outline_=0, align="left"),
+        text("Studio", 80, 42, 150, 20, color="#b0357f", outline_=0, align="left")]}
+    S["Doll_Logo"] = hover_symbol(look, logo_glow.place())
+    more, more_glow = draw_more()
+    look = {"w": 186, "h": 84, "children": [more.place(), text("More", 62, 6, 110, 26, outline_=3),
+                                            text("games", 62, 36, 110, 26, outline_=3)]}
+    S["Doll_More"] = hover_symbol(look, more_glow.place())
+    S["Doll_Rate"] = button_symbol([draw_rate().place(), text("Rate", 46, 22, 60, 25, color=PLUM, outline_=0)],
+                                   112, 84)
+    S["Doll_Home"] = button_symbol([draw_home().place()], 84, 90)
+    S["Doll_Back"] = button_symbol([draw_back_hand().place()], 126, 92)
+    S["Doll_Done"] = button_symbol([draw_done().place(), text("Done!", 110, 28, 180, 52, outline_=4)], 306, 126)
+    again = draw_again()
+    S["Doll_Again"] = button_symbol([dict(again.place(), x=again.ox + 88, y=again.oy + 88),
+                                     text("Again!", 0, 150, 176, 36, outline_=4)], 176, 196)
+    S["Doll_Next"] = {"class": "", "frames": 2, "actions": {"1": "stop"}, "children": [
+        dict(draw_next(False).place(), **{"from": 1, "to": 1}),
+        dict(draw_next(True).place(), **{"from": 2, "to": 2})]}
+    panel = draw_level_complete()
+    S["Doll_WellDone"] = {"class": "", "children": [
+        panel.place(), text("Well done!", -250, -185, 500, 58, outline_=5)]}
+
+    def at(d, **kw):
+        d = dict(d)
+        d.update(kw)
+        return d
+
+    salon, room, stage = draw_salon(), draw_wardrobe_room(), draw_show_stage()
+    dx, dy = DOLL_AT
+    kids = [
+        salon.place(**{"from": 1, "to": 6, "depth": 10}),
+        room.place(**{"from": 7, "to": 13, "depth": 10}),
+        stage.place(**{"from": 14, "to": 14, "depth": 10}),
+        {"name": "papusa", "symbol": "Papusa", "x": dx, "y": dy, "depth": 100},
+        {"name": "ochi", "symbol": "Ochi", "x": dx, "y": dy, "depth": 110},
+        {"name": "machiaj", "symbol": "MakeupCanvas", "x": dx, "y": dy, "depth": 120},
+        {"name": "ruj_holder", "symbol": "LipstickCanvas", "x": dx, "y": dy, "depth": 130},
+        {"name": "hairstyle_holder", "symbol": "HairCanvas", "x": dx, "y": dy, "depth": 300},
+    ]
+    for i, (x, y, sc, rot) in enumerate(((488, 130, 1.2, 0), (808, 96, 0.9, 20), (474, 470, 0.9, 10),
+                                         (818, 520, 1.15, -15))):
+        kids.append({"name": "stea%d" % (i + 1), "symbol": "Doll_Sparkles", "x": x, "y": y, "scale": sc,
+                     "rotation": rot, "mouse": False, "depth": 400})
+    for i, name in enumerate(("machiaj_btn", "ruj_btn", "ruj_texturi")):
+        sym = ("Doll_MakeupBtn", "Doll_LipstickBtn", "Doll_SparkleBtn")[i]
+        kids.append({"name": name, "symbol": sym, "x": 872, "y": 130 + i * 185, "from": 1, "to": 1, "hand": True,
+                     "depth": 500})
+    for k in range(15):
+        r, c = divmod(k, 3)
+        kids.append({"name": "hairstyle%d" % (k + 1), "symbol": "Hairstyle_btn", "frame": k + 1,
+                     "x": 850 + c * 145, "y": 100 + r * 118, "from": 5, "to": 5, "hand": True, "depth": 500})
+    kids.append({"name": "next_vopsea", "symbol": "Doll_Done", "x": 902, "y": 540, "from": 6, "to": 6,
+                 "hand": True, "depth": 500})
+    kids.append({"name": "Next_btn", "symbol": "Doll_Again", "x": 150, "y": 470, "from": 14, "to": 14,
+                 "hand": True, "depth": 500})
+    kids += [
+        {"name": "next1", "symbol": "Doll_Next", "x": 1120, "y": 690, "hand": True, "depth": 600},
+        {"name": "mana_mc", "symbol": "Doll_Back", "x": 30, "y": 700, "hand": True, "depth": 600},
+        {"name": "Restart_btn", "symbol": "Doll_Home", "x": 22, "y": 8, "hand": True, "depth": 600},
+        {"name": "yourLogoSmll", "symbol": "Doll_Logo", "x": 118, "y": 10, "hand": True, "depth": 600},
+        {"name": "Morebtn", "symbol": "Doll_More", "x": 880, "y": 10, "hand": True, "depth": 600},
+        {"name": "rate_us_btn", "symbol": "Doll_Rate", "x": 1076, "y": 10, "hand": True, "depth": 600},
+        at(draw_black().place(), name="ecran_negru", visible=False, depth=900),
+        {"name": "level_complete_mc", "symbol": "Doll_WellDone", "x": 640, "y": 400, "visible": False,
+         "depth": 910},
+    ]
+    S["Level_1"] = {"class": "Level_1", "frames": 14, "children": kids}
+
+
+# ---------------------------------------------------------------- write everything
+
+def main():
+    S = {}
+    S["Papusa"] = {"class": "", "children": [draw_papusa().place()]}
+    opened, closed = draw_ochi()
+    S["Ochi"] = {"class": "", "frames": 2, "actions": {"1": "stop"}, "children": [
+        opened.place(**{"from": 1, "to": 1}), closed.place(**{"from": 2, "to": 2})]}
+    makeup_canvas(S)
+    lipstick_canvas(S)
+    finished_looks(S)
+    play_screen(S)
+
+    PICTURES.mkdir(parents=True, exist_ok=True)
+    for old in PICTURES.glob("*.svg"):
+        if old.stem not in Pic.written:
+            old.unlink()
+    for name, svg in Pic.written.items():
+        path = PICTURES / (name + ".svg")
+        if not path.exists() or path.read_text() != svg:
+            path.write_text(svg)
+    LIBRARY.parent.mkdir(parents=True, exist_ok=True)
+    LIBRARY.write_text(json.dumps({"symbols": S}, indent=1) + "\n")
+    print("wrote %d pictures and %d symbols" % (len(Pic.written), len(S)))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,1604 @@
+#!/usr/bin/env python3
+"""Wardrobe art: racks, doll layers, default dress and shoes, category buttons.
+
+Writes art/pictures/wardrobe/*.svg and art/library/wardrobe.json. Standard library only; run it again
+after any change:
+
+    python3 art/tools/wardrobe_art.py                 # write the pictures and the library file
+    python3 art/tools/wardrobe_art.py --preview DIR   # also write preview SVGs (contact sheets, dressed
+                                                      # doll) into DIR, to rasterize with svgpreview
+
+Every worn item is drawn once, in doll coordinates (the doll's box is 360 x 700, see LAYOUT.md), in
+the four "key" colours below. Each item's five colour variants are five recolor maps of that one
+picture. The key colours are the pink variant's colours, each moved by one step in its last digit, so
+that an editor shows the picture in its first variant while no variant's colour is ever also a key.
+"""
+import json
+import math
+import os
+import re
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ART = os.path.dirname(HERE)
+PICTURES = os.path.join(ART, "pictures")
+OUT_DIR = os.path.join(PICTURES, "wardrobe")
+LIBRARY = os.path.join(ART, "library", "wardrobe.json")
+
+OUTLINE = "#5b2a6e"
+WHITE = "#ffffff"
+CREAM = "#fff6ec"
+SKIN = "#ffd9c2"
+SKIN_SHADE = "#f5bfa3"
+GOLD = "#ffd65a"
+GOLD_SHADE = "#eaa63c"
+LEAF = "#6fd6a4"
+LEAF_SHADE = "#3fae7e"
+
+# Key colours of the worn-item pictures: main, shade, light, accent.
+KM, KS, KL, KA = "#ff7eb5", "#e84392", "#ffc4df", "#ffe27b"
+KEYS = (KM, KS, KL, KA)
+
+# The five variants of every item (main, shade, light, accent).
+PALETTES = [
+    ("#ff7eb6", "#e84393", "#ffc4de", "#ffe27a"),  # 1 pink with butter
+    ("#b98cf0", "#8a5fd0", "#e4d4fc", "#7ee0b5"),  # 2 lilac with mint
+    ("#7cc8ff", "#3d98e0", "#cdeaff", "#ff7eb6"),  # 3 sky with pink
+    ("#7ee0b5", "#36b98a", "#cff5e4", "#b98cf0"),  # 4 mint with lilac
+    ("#ffd95e", "#f0a030", "#fff2bd", "#7cc8ff"),  # 5 sunshine with sky
+]
+
+
+def recolor_map(n):
+    """The recolor of variant n (1..5) of a worn item."""
+    return {k: v for k, v in zip(KEYS, PALETTES[n - 1])}
+
+
+# --------------------------------------------------------------------------------------------
+# Geometry: every shape is a path of absolute M/L/C/Q/Z commands. Transforms are applied here, so
+# the SVGs hold plain coordinates, and a picture's bounds are known without rasterizing it.
+# --------------------------------------------------------------------------------------------
+
+K = 0.5522847498  # cubic approximation of a quarter circle
+
+
+def fmt(v):
+    s = "%.2f" % v
+    s = s.rstrip("0").rstrip(".")
+    return "0" if s in ("-0", "") else s
+
+
+class Shape:
+    def __init__(self, cmds, style):
+        self.cmds = cmds  # [(op, [x0, y0, x1, y1, ...])]
+        self.style = style
+
+    def transformed(self, m):
+        a, b, c, d, e, f = m
+        out = []
+        for op, pts in self.cmds:
+            q = []
+            for i in range(0, len(pts), 2):
+                x, y = pts[i], pts[i + 1]
+                q += [a * x + c * y + e, b * x + d * y + f]
+            out.append((op, q))
+        st = dict(self.style)
+        if "sw" in st:
+            st["sw"] = st["sw"] * math.sqrt(abs(a * d - b * c))
+        return Shape(out, st)
+
+    def points(self):
+        for op, pts in self.cmds:
+            for i in range(0, len(pts), 2):
+                yield pts[i], pts[i + 1]
+
+    def d(self, dx=0.0, dy=0.0):
+        parts = []
+        for op, pts in self.cmds:
+            coords = []
+            for i in range(0, len(pts), 2):
+                coords.append(fmt(pts[i] - dx) + " " + fmt(pts[i + 1] - dy))
+            parts.append(op + (" " + " ".join(coords) if coords else ""))
+        return " ".join(parts)
+
+
+def parse_d(d):
+    toks = re.findall(r"[MLCQZ]|-?\d*\.?\d+(?:e-?\d+)?", d)
+    cmds = []
+    op = None
+    for t in toks:
+        if t in "MLCQZ":
+            op = t
+            cmds.append((op, []))
+        else:
+            cmds[-1][1].append(float(t))
+    return cmds
+
+
+def mat_mul(m1, m2):
+    """m1 after m2."""
+    a1, b1, c1, d1, e1, f1 = m1
+    a2, b2, c2, d2, e2, f2 = m2
+    return (a1 * a2 + c1 * b2, b1 * a2 + d1 * b2, a1 * c2 + c1 * d2, b1 * c2 + d1 * d2,
+            a1 * e2 + c1 * f2 + e1, b1 * e2 + d1 * f2 + f1)
+
+
+def translate(x, y):
+    return (1, 0, 0, 1, x, y)
+
+
+def scale(sx, sy=None, cx=0, cy=0):
+    sy = sx if sy is None else sy
+    return (sx, 0, 0, sy, cx - sx * cx, cy - sy * cy)
+
+
+def rotate(deg, cx=0, cy=0):
+    r = math.radians(deg)
+    cs, sn = math.cos(r), math.sin(r)
+    return mat_mul(translate(cx, cy), mat_mul((cs, sn, -sn, cs, 0, 0), translate(-cx, -cy)))
+
+
+def mirror_x(cx):
+    return (-1, 0, 0, 1, 2 * cx, 0)
+
+
+class Pic:
+    """A list of shapes, bottom first, with a default outline width."""
+
+    def __init__(self, sw=2.0):
+        self.shapes = []
+        self.sw = sw
+
+    # -- adding shapes
+    def add(self, cmds, fill=None, stroke=OUTLINE, sw=None, op=None, sop=None):
+        st = {"fill": fill or "none"}
+        if stroke:
+            st["stroke"] = stroke
+            st["sw"] = self.sw if sw is None else sw
+        if op is not None:
+            st["op"] = op
+        if sop is not None:
+            st["sop"] = sop
+        self.shapes.append(Shape(cmds, st))
+        return self
+
+    def path(self, d, fill=None, stroke=OUTLINE, **kw):
+        return self.add(parse_d(d), fill, stroke, **kw)
+
+    def ellipse(self, cx, cy, rx, ry, fill=None, stroke=OUTLINE, rot=0, **kw):
+        k = K
+        cmds = [("M", [cx + rx, cy]),
+                ("C", [cx + rx, cy + k * ry, cx + k * rx, cy + ry, cx, cy + ry]),
+                ("C", [cx - k * rx, cy + ry, cx - rx, cy + k * ry, cx - rx, cy]),
+                ("C", [cx - rx, cy - k * ry, cx - k * rx, cy - ry, cx, cy - ry]),
+                ("C", [cx + k * rx, cy - ry, cx + rx, cy - k * ry, cx + rx, cy]),
+                ("Z", [])]
+        s = Shape(cmds, {})
+        if rot:
+            s = s.transformed(rotate(rot, cx, cy))
+        return self.add(s.cmds, fill, stroke, **kw)
+
+    def circle(self, cx, cy, r, fill=None, stroke=OUTLINE, **kw):
+        return self.ellipse(cx, cy, r, r, fill, stroke, **kw)
+
+    def rrect(self, x, y, w, h, r, fill=None, stroke=OUTLINE, **kw):
+        r = min(r, w / 2, h / 2)
+        k = 1 - K
+        cmds = [("M", [x + r, y]), ("L", [x + w - r, y]),
+                ("C", [x + w - k * r, y, x + w, y + k * r, x + w, y + r]),
+                ("L", [x + w, y + h - r]),
+                ("C", [x + w, y + h - k * r, x + w - k * r, y + h, x + w - r, y + h]),
+                ("L", [x + r, y + h]),
+                ("C", [x + k * r, y + h, x, y + h - k * r, x, y + h - r]),
+                ("L", [x, y + r]),
+                ("C", [x, y + k * r, x + k * r, y, x + r, y]), ("Z", [])]
+        return self.add(cmds, fill, stroke, **kw)
+
+    def poly(self, pts, fill=None, stroke=OUTLINE, closed=True, **kw):
+        cmds = [("M", list(pts[0]))] + [("L", list(p)) for p in pts[1:]]
+        if closed:
+            cmds.append(("Z", []))
+        return self.add(cmds, fill, stroke, **kw)
+
+    def line(self, x1, y1, x2, y2, stroke=OUTLINE, **kw):
+        return self.add([("M", [x1, y1]), ("L", [x2, y2])], None, stroke, **kw)
+
+    def star(self, cx, cy, R, r=None, n=5, rot=0, fill=None, stroke=OUTLINE, **kw):
+        """A star with softly rounded points."""
+        r = R * 0.48 if r is None else r
+        pts = []
+        for i in range(2 * n):
+            a = math.radians(rot - 90 + i * 180.0 / n)
+            rr = R if i % 2 == 0 else r
+            pts.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
+        cmds = []
+        # round each outer point: come in along the edges and curve round the tip
+        m = len(pts)
+        for i in range(m):
+            p = pts[i]
+            if i % 2 == 0:
+                prev, nxt = pts[i - 1], pts[(i + 1) % m]
+                t = 0.22
+                a1 = (p[0] + (prev[0] - p[0]) * t, p[1] + (prev[1] - p[1]) * t)
+                a2 = (p[0] + (nxt[0] - p[0]) * t, p[1] + (nxt[1] - p[1]) * t)
+                cmds.append(("M" if not cmds else "L", list(a1)))
+                cmds.append(("Q", [p[0], p[1], a2[0], a2[1]]))
+            else:
+                cmds.append(("L", list(p)))
+        cmds.append(("Z", []))
+        return self.add(cmds, fill, stroke, **kw)
+
+    def heart(self, cx, cy, w, h, fill=None, stroke=OUTLINE, rot=0, **kw):
+        """A heart centred at (cx, cy), w wide and h high."""
+        x0, y0 = cx, cy
+        hw, hh = w / 2.0, h / 2.0
+        top = y0 - hh * 0.45
+        d = ("M %f %f C %f %f %f %f %f %f C %f %f %f %f %f %f "
+             "C %f %f %f %f %f %f C %f %f %f %f %f %f Z") % (
+            x0, top,
+            x0 - hw * 0.15, y0 - hh * 1.05, x0 - hw * 1.05, y0 - hh * 1.1, x0 - hw, y0 - hh * 0.25,
+            x0 - hw * 0.95, y0 + hh * 0.3, x0 - hw * 0.35, y0 + hh * 0.65, x0, y0 + hh,
+            x0 + hw * 0.35, y0 + hh * 0.65, x0 + hw * 0.95, y0 + hh * 0.3, x0 + hw, y0 - hh * 0.25,
+            x0 + hw * 1.05, y0 - hh * 1.1, x0 + hw * 0.15, y0 - hh * 1.05, x0, top)
+        s = Shape(parse_d(d), {})
+        if rot:
+            s = s.transformed(rotate(rot, cx, cy))
+        return self.add(s.cmds, fill, stroke, **kw)
+
+    def flower(self, cx, cy, r, petal, centre, petals=5, rot=0, sw=None):
+        """Round petals around a centre; r is the flower's radius."""
+        pr = r * 0.46
+        for i in range(petals):
+            a = math.radians(rot - 90 + i * 360.0 / petals)
+            self.circle(cx + (r - pr) * math.cos(a), cy + (r - pr) * math.sin(a), pr, petal, sw=sw)
+        self.circle(cx, cy, r * 0.36, centre, sw=sw)
+        return self
+
+    def shine(self, cx, cy, rx, ry, rot=0, op=0.75):
+        """A soft white highlight."""
+        return self.ellipse(cx, cy, rx, ry, WHITE, None, rot=rot, op=op)
+
+    def sparkle(self, cx, cy, r, fill=WHITE, op=1.0):
+        """A four-pointed twinkle."""
+        k = r * 0.22
+        d = "M %f %f Q %f %f %f %f Q %f %f %f %f Q %f %f %f %f Q %f %f %f %f Z" % (
+            cx, cy - r, cx + k, cy - k, cx + r, cy, cx + k, cy + k, cx, cy + r,
+            cx - k, cy + k, cx - r, cy, cx - k, cy - k, cx, cy - r)
+        return self.path(d, fill, None, op=op)
+
+    def extend(self, other, m=None):
+        for s in other.shapes:
+            self.shapes.append(s.transformed(m) if m else s)
+        return self
+
+    def transformed(self, m):
+        p = Pic(self.sw)
+        p.extend(self, m)
+        return p
+
+    # -- output
+    def bounds(self):
+        x0 = y0 = float("inf")
+        x1 = y1 = float("-inf")
+        for s in self.shapes:
+            pad = s.style.get("sw", 0) / 2.0 if "stroke" in s.style else 0
+            for x, y in s.points():
+                x0, y0 = min(x0, x - pad), min(y0, y - pad)
+                x1, y1 = max(x1, x + pad), max(y1, y + pad)
+        return x0, y0, x1, y1
+
+    def elements(self, dx=0.0, dy=0.0, colors=None):
+        colors = colors or {}
+        out = []
+        for s in self.shapes:
+            st = s.style
+            fill = colors.get(st["fill"], st["fill"])
+            a = ['d="%s"' % s.d(dx, dy), 'fill="%s"' % fill]
+            if "op" in st:
+                a.append('fill-opacity="%s"' % fmt(st["op"]))
+            if "stroke" in st:
+                a.append('stroke="%s"' % colors.get(st["stroke"], st["stroke"]))
+                a.append('stroke-width="%s"' % fmt(st["sw"]))
+                a.append('stroke-linejoin="round" stroke-linecap="round"')
+                if "sop" in st:
+                    a.append('stroke-opacity="%s"' % fmt(st["sop"]))
+            out.append("<path %s/>" % " ".join(a))
+        return out
+
+    def svg(self, box=None):
+        """SVG text and the picture's origin in its own coordinates (the placement offset)."""
+        if box is None:
+            x0, y0, x1, y1 = self.bounds()
+            x0, y0 = math.floor(x0 - 1), math.floor(y0 - 1)
+            x1, y1 = math.ceil(x1 + 1), math.ceil(y1 + 1)
+        else:
+            x0, y0, x1, y1 = box
+        w, h = x1 - x0, y1 - y0
+        body = "\n".join(self.elements(x0, y0))
+        text = ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n'
+                "%s\n</svg>\n") % (w, h, w, h, body)
+        return text, (x0, y0, w, h)
+
+
+def sym(start, segs, cx=180.0):
+    """A closed path symmetric about x = cx: `start` lies on the axis (or its mirror closes the
+    path), `segs` run down one side: ('L', p), ('Q', c, p), ('C', c1, c2, p)."""
+    def mx(p):
+        return (2 * cx - p[0], p[1])
+
+    cmds = [("M", list(start))]
+    pts = [start]
+    for s in segs:
+        cmds.append((s[0], [v for p in s[1:] for v in p]))
+        pts.append(s[-1])
+    # back up the other side, mirrored and reversed
+    if abs(pts[-1][0] - cx) > 1e-6:
+        cmds.append(("L", list(mx(pts[-1]))))
+    for i in range(len(segs) - 1, -1, -1):
+        s = segs[i]
+        prev = pts[i]
+        if s[0] == "L":
+            cmds.append(("L", list(mx(prev))))
+        elif s[0] == "Q":
+            cmds.append(("Q", list(mx(s[1])) + list(mx(prev))))
+        else:
+            cmds.append(("C", list(mx(s[2])) + list(mx(s[1])) + list(mx(prev))))
+    cmds.append(("Z", []))
+    return cmds
+
+
+def scallop_hem(x0, x1, y, n, depth, curve_up=0.0):
+    """Commands (without the leading M) of a scalloped edge from (x1, y) back to (x0, y): n round
+    bumps hanging down by `depth`; curve_up lifts the middle of the edge (a gently curved hem)."""
+    cmds = []
+    w = (x1 - x0) / n
+    for i in range(n):
+        xa = x1 - i * w
+        xb = xa - w
+        ya = y - curve_up * math.sin(math.pi * (xa - x0) / (x1 - x0))
+        yb = y - curve_up * math.sin(math.pi * (xb - x0) / (x1 - x0))
+        cmds.append(("C", [xa, ya + depth * 1.3, xb, yb + depth * 1.3, xb, yb]))
+    return cmds
+
+
+def hem_y(x, x0, x1, y, curve):
+    return y - curve * math.sin(math.pi * (x - x0) / (x1 - x0))
+
+
+# --------------------------------------------------------------------------------------------
+# Dresses (outline 3), doll coordinates. Waist y 380 (x 138-222), hips y 430 (x 115-245); the hands
+# hang at (86, 468) and (274, 468), so every skirt stays inside x 104-256 down to y 490 and only
+# flares below that.
+# --------------------------------------------------------------------------------------------
+
+def mirror_pt(p, cx=180.0):
+    return (2 * cx - p[0], p[1])
+
+
+def side_outline(top, segs, hem, cx=180.0):
+    """A closed symmetric outline: from mirror(top) to top, down the right side by `segs`, across the
+    bottom by `hem` (commands from the right corner to its mirror), up the left side."""
+    cmds = [("M", list(mirror_pt(top, cx))), ("L", list(top))]
+    pts = [top]
+    for s in segs:
+        cmds.append((s[0], [v for p in s[1:] for v in p]))
+        pts.append(s[-1])
+    for h in hem:
+        if len(h) == 2 and isinstance(h[1], list):
+            cmds.append(h)
+        else:
+            cmds.append((h[0], [v for p in h[1:] for v in p]))
+    for i in range(len(segs) - 1, -1, -1):
+        s = segs[i]
+        prev = pts[i]
+        if s[0] == "L":
+            cmds.append(("L", list(mirror_pt(prev, cx))))
+        elif s[0] == "Q":
+            cmds.append(("Q", list(mirror_pt(s[1], cx)) + list(mirror_pt(prev, cx))))
+        else:
+            cmds.append(("C", list(mirror_pt(s[2], cx)) + list(mirror_pt(s[1], cx)) + list(mirror_pt(prev, cx))))
+    cmds.append(("Z", []))
+    return cmds
+
+
+def mirrored_segs(segs, start, cx=180.0):
+    """The segments of a side path mirrored (same direction), for drawing the other side's details."""
+    return [(s[0],) + tuple(mirror_pt(p, cx) for p in s[1:]) for s in segs]
+
+
+def bodice(p, fill, neck="scoop", waist=382, shoulder=True):
+    """The top of a dress, covering the shoulders (x 110-250) down to the waist."""
+    if neck == "scoop":
+        start = (180, 277)
+        first = [("Q", (194, 276), (199, 263))]
+    elif neck == "sweet":
+        start = (180, 280)
+        first = [("C", (184, 270), (196, 266), (200, 264))]
+    elif neck == "square":
+        start = (180, 282)
+        first = [("L", (198, 282)), ("L", (199, 264))]
+    else:  # round, high
+        start = (180, 268)
+        first = [("Q", (192, 268), (196, 260))]
+    # skin under the neckline, so that no vest shows above it
+    p.path("M 161 263 L 199 263 L 199 292 L 161 292 Z", SKIN, None)
+    segs = first + [
+        ("L", (232, 266)),
+        ("C", (245, 268), (252, 277), (249, 291)),
+        ("Q", (245, 298), (241, 302)),
+        ("C", (238, 330), (226, 352), (223, waist)),
+        ("L", (180, waist)),
+    ]
+    p.add(sym(start, segs), fill)
+
+
+def puff_sleeves(p, fill, shade, light, big=1.0):
+    for side in (1, -1):
+        cx = 180 + side * 66
+        sp = Pic(p.sw)
+        rx, ry = 19 * big, 15 * big
+        sp.ellipse(cx, 284, rx, ry, fill, rot=side * 22)
+        sp.path("M %f %f Q %f %f %f %f" % (cx - 8, 274, cx - 2, 284, cx - 6, 296), None, OUTLINE, sw=1.6, sop=0.45)
+        sp.path("M %f %f Q %f %f %f %f" % (cx + 6, 272, cx + 10, 283, cx + 6, 297), None, OUTLINE, sw=1.6, sop=0.45)
+        sp.shine(cx - 4, 276, 7 * big, 3.5 * big, rot=side * 22, op=0.6)
+        p.extend(sp)
+
+
+def fold(p, x_top, y_top, x_bot, y_bot, w, fill, op=None):
+    """A narrow shading lens hanging from (x_top, y_top) to (x_bot, y_bot)."""
+    mx_ = (x_top + x_bot) / 2.0
+    my_ = (y_top + y_bot) / 2.0
+    d = "M %f %f Q %f %f %f %f Q %f %f %f %f Z" % (
+        x_top, y_top, mx_ - w, my_, x_bot, y_bot, mx_ + w * 0.6, my_, x_top, y_top)
+    p.path(d, fill, None, op=op)
+
+
+def dress_ball_gown():
+    p = Pic(3)
+    top = (220, 372)
+    segs = [("C", (232, 392), (246, 412), (248, 440)),
+            ("C", (250, 466), (252, 482), (257, 494)),
+            ("C", (276, 530), (304, 566), (316, 604))]
+    # petticoat peeking under the hem
+    p.add(side_outline((250, 500), [("C", (286, 540), (314, 576), (322, 612))],
+                       [("L", (322, 612))] + scallop_hem(38, 322, 612, 9, 5, 6)), KL)
+    p.add(side_outline(top, segs, scallop_hem(44, 316, 604, 7, 7, 8)), KM)
+    for x0, x1 in ((150, 104), (180, 180), (210, 256)):
+        fold(p, x0, 500, x1, 562, 7, KS)
+    for x, y, r in ((128, 536, 5), (232, 530, 5), (156, 552, 4), (206, 552, 4)):
+        p.sparkle(x, y, r)
+    # the upper tier, scalloped, with roses where the scallops meet
+    tier_segs = segs[:2] + [("C", (259, 498), (261, 502), (263, 508))]
+    flounce = segs[:2] + [("C", (262, 502), (266, 510), (270, 518))]
+    p.add(side_outline(top, flounce, scallop_hem(90, 270, 518, 6, 7, 6)), KL)
+    p.add(side_outline(top, tier_segs, scallop_hem(97, 263, 508, 5, 8, 6)), KM)
+    for x0, x1 in ((152, 130), (180, 180), (208, 230)):
+        fold(p, x0, 398, x1, 500, 6, KS)
+    for x0, x1 in ((166, 152), (194, 207)):
+        fold(p, x0, 404, x1, 492, 4, WHITE, op=0.35)
+    w = (263 - 97) / 5.0
+    for i in range(6):
+        x = 97 + i * w
+        y = hem_y(x, 97, 263, 508, 6)
+        p.flower(x, y, 9 if 0 < i < 5 else 8, KA, WHITE, sw=1.6)
+    bodice(p, KM, "sweet")
+    p.path("M 152 276 C 162 270 174 272 180 280 C 186 272 198 270 208 276", None, KL, sw=4)
+    p.shine(160, 312, 7, 16, rot=-10, op=0.45)
+    # sash and brooch
+    p.path("M 137 368 Q 180 376 223 368 L 224 388 Q 180 396 136 388 Z", KS)
+    p.flower(180, 382, 11, KA, WHITE, sw=2)
+    puff_sleeves(p, KL, KS, KL, big=1.1)
+    return p
+
+
+def dress_sundress():
+    p = Pic(3)
+    top = (221, 378)
+    segs = [("C", (234, 396), (244, 414), (246, 436)),
+            ("C", (249, 462), (252, 480), (262, 512))]
+    hem = [("Q", (222, 524), (180, 524)), ("Q", (138, 524), (98, 512))]
+    p.add(side_outline(top, segs, hem), KM)
+    # hem band
+    p.path("M 98 512 Q 138 524 180 524 Q 222 524 262 512 L 256 496 Q 220 508 180 508 Q 140 508 104 496 Z", KA)
+    # dots
+    for x, y in ((140, 410), (210, 418), (175, 440), (125, 460), (232, 456), (150, 478),
+                 (200, 480), (118, 488), (176, 490), (242, 486)):
+        p.circle(x, y, 4.5, WHITE, None, op=0.9)
+    for x0, x1 in ((158, 140), (204, 222)):
+        fold(p, x0, 392, x1, 505, 5, KS, op=0.6)
+    # top: wide straps and a square neckline
+    bodice(p, KM, "square")
+    p.path("M 150 268 L 172 268 L 168 296 L 152 300 Z", None, None)
+    # a shirred band across the chest
+    for y in (294, 302, 310):
+        p.path("M 134 %d Q 180 %d 226 %d" % (y, y + 4, y), None, OUTLINE, sw=1.6, sop=0.4)
+    # pocket
+    p.path("M 200 430 L 226 428 L 228 448 Q 214 456 202 450 Z", KL)
+    p.heart(214, 441, 9, 8, KS, sw=1.5)
+    # flowers on the straps
+    p.flower(140, 272, 9, KA, WHITE, sw=1.8)
+    p.flower(220, 272, 9, KA, WHITE, sw=1.8)
+    return p
+
+
+def tulle_hem(x0, x1, y, n, depth):
+    """Commands of a soft pointed edge from (x1, y) back to (x0, y)."""
+    cmds = []
+    w = (x1 - x0) / n
+    for i in range(n):
+        xa = x1 - i * w
+        xb = xa - w
+        xm = (xa + xb) / 2.0
+        cmds.append(("C", [xa, y + depth * 0.5, xm + w * 0.2, y + depth, xm, y + depth]))
+        cmds.append(("C", [xm - w * 0.2, y + depth, xb, y + depth * 0.5, xb, y]))
+    return cmds
+
+
+def dress_tutu():
+    p = Pic(3)
+    # three layers of tulle standing out from the waist, back to front
+    layers = [(446, 98, 262, KS, 8), (440, 102, 258, KL, 8), (428, 108, 252, KM, 7)]
+    for hy, x0, x1, fill, n in layers:
+        segs = [("C", (240, 382), (x1 - 1, 398), (x1, hy - 8))]
+        p.add(side_outline((214, 378), segs, tulle_hem(x0, x1, hy - 8, n, 10)), fill)
+    # tulle lines
+    for x0, x1 in ((150, 126), (168, 160), (192, 200), (210, 234)):
+        p.path("M %f 392 Q %f 410 %f 428" % (x0, (x0 + x1) / 2.0 + (4 if x1 > x0 else -4), x1),
+               None, WHITE, sw=2, sop=0.55)
+    for x, y, r in ((130, 412, 3.5), (166, 404, 3), (198, 414, 3.5), (234, 404, 3), (182, 430, 3.5),
+                    (148, 432, 3), (216, 432, 3)):
+        p.sparkle(x, y, r)
+    # leotard bodice with a sparkly trim
+    bodice(p, KM, "round")
+    p.path("M 146 296 Q 180 330 214 296", None, KA, sw=5)
+    p.path("M 146 296 Q 180 330 214 296", None, OUTLINE, sw=1.5, sop=0.5)
+    for x, y in ((146, 296), (162, 310), (180, 316), (198, 310), (214, 296)):
+        p.circle(x, y, 3.5, WHITE, OUTLINE, sw=1.2)
+    p.shine(158, 338, 6, 14, rot=-10, op=0.4)
+    # waistband with a star
+    p.path("M 136 368 Q 180 376 224 368 L 226 386 Q 180 394 134 386 Z", KS)
+    p.star(180, 378, 11, fill=KA, sw=2)
+    p.circle(180, 379, 2.5, WHITE, None)
+    for side in (1, -1):
+        p.ellipse(180 + side * 64, 280, 15, 9.5, KL, rot=side * 25)
+        p.circle(180 + side * 64, 280, 2.2, WHITE, None)
+    return p
+
+
+def bow_shape(p, cx, cy, w, h, loop, knot, tail=None, rot=0, sw=None):
+    """A bow: two loops, optional tails, a knot; w, h the size of the loops."""
+    b = Pic(p.sw if sw is None else sw)
+    hw = w / 2.0
+    if tail:
+        for side in (1, -1):
+            b.path("M %f %f L %f %f L %f %f L %f %f Z" % (
+                cx + side * 3, cy + 2, cx + side * hw * 0.55, cy + h * 1.05,
+                cx + side * hw * 0.32, cy + h * 0.9, cx + side * hw * 0.12, cy + h * 1.15), tail)
+    for side in (1, -1):
+        b.path("M %f %f C %f %f %f %f %f %f C %f %f %f %f %f %f Z" % (
+            cx, cy,
+            cx + side * hw * 0.35, cy - h * 0.95, cx + side * hw * 1.1, cy - h * 0.75, cx + side * hw, cy - h * 0.05,
+            cx + side * hw * 0.95, cy + h * 0.6, cx + side * hw * 0.35, cy + h * 0.65, cx, cy), loop)
+        b.path("M %f %f Q %f %f %f %f" % (cx + side * hw * 0.25, cy - h * 0.12, cx + side * hw * 0.55,
+                                         cy - h * 0.2, cx + side * hw * 0.75, cy - h * 0.05),
+               None, OUTLINE, sw=(b.sw * 0.6), sop=0.45)
+        b.shine(cx + side * hw * 0.55, cy - h * 0.38, hw * 0.18, h * 0.1, rot=side * 20, op=0.6)
+    b.ellipse(cx, cy, w * 0.13, h * 0.3, knot)
+    p.extend(b, rotate(rot, cx, cy) if rot else None)
+
+
+def dress_party_bow():
+    p = Pic(3)
+    top = (221, 376)
+    segs = [("C", (236, 392), (246, 414), (247, 438)),
+            ("C", (249, 462), (252, 480), (264, 500))]
+    # petticoat
+    p.add(side_outline((236, 420), [("C", (252, 460), (262, 486), (272, 512))],
+                       [("L", (272, 512))] + scallop_hem(88, 272, 512, 7, 4)), KL)
+    p.add(side_outline(top, segs, scallop_hem(96, 264, 500, 5, 6, 4)), KM)
+    # gathers
+    for x0, x1 in ((150, 126), (180, 180), (210, 234)):
+        fold(p, x0, 394, x1, 494, 6, KS)
+    for x0, x1 in ((165, 152), (195, 207)):
+        fold(p, x0, 396, x1, 488, 4, WHITE, op=0.35)
+    # hearts sprinkled
+    for x, y, s in ((132, 450, 9), (224, 462, 9), (180, 468, 8), (152, 420, 7), (208, 424, 7)):
+        p.heart(x, y, s, s * 0.9, KL, sw=1.4)
+    bodice(p, KM, "sweet")
+    # bodice trim
+    p.path("M 152 276 C 162 270 174 272 180 280 C 186 272 198 270 208 276", None, KL, sw=5)
+    p.shine(158, 318, 7, 15, rot=-10, op=0.45)
+    # sash with a big bow
+    p.path("M 137 366 Q 180 374 223 366 L 224 388 Q 180 396 136 388 Z", KA)
+    bow_shape(p, 180, 378, 78, 30, KA, KA, tail=KA, sw=2.5)
+    # little cap sleeves
+    for side in (1, -1):
+        p.path("M %f 266 Q %f 272 %f 296 Q %f 292 %f 286 Z" % (
+            180 + side * 48, 180 + side * 74, 180 + side * 70, 180 + side * 62, 180 + side * 56), KL)
+    return p
+
+
+def dress_princess():
+    p = Pic(3)
+    top = (226, 318)
+    segs = [("C", (232, 360), (244, 400), (250, 440)),
+            ("C", (254, 468), (255, 482), (258, 500)),
+            ("C", (266, 550), (282, 586), (298, 614))]
+    # long flowing skirt from an empire waist
+    p.add(side_outline(top, segs, [("Q", (240, 626), (180, 626)), ("Q", (120, 626), (62, 614))]), KM)
+    # centre panel in light colour, trimmed
+    p.path("M 166 322 L 194 322 Q 214 470 236 618 Q 180 630 124 618 Q 146 470 166 322 Z", KL)
+    p.path("M 166 322 Q 146 470 124 618", None, KA, sw=4)
+    p.path("M 194 322 Q 214 470 236 618", None, KA, sw=4)
+    for y in (360, 420, 480, 540, 600):
+        t = (y - 322) / 296.0
+        w = 14 + 44 * t * t * 0.6 + 10 * t
+        p.star(180, y, 6 + 3 * t, fill=KA, sw=1.4)
+    for x0, x1 in ((148, 90), (212, 270)):
+        fold(p, x0, 340, x1, 610, 9, KS)
+    for x0, x1 in ((158, 110), (202, 252)):
+        fold(p, x0, 350, x1, 600, 4, WHITE, op=0.3)
+    # bodice with an empire waist band
+    bodice(p, KM, "sweet", waist=326)
+    p.path("M 124 306 Q 180 316 236 306 L 236 326 Q 180 336 124 326 Z", KA)
+    p.path("M 124 306 Q 180 316 236 306 L 236 326 Q 180 336 124 326 Z", None, OUTLINE, sw=2)
+    for x in (140, 160, 180, 200, 220):
+        p.circle(x, 317 + (4 if x == 180 else 2 if x in (160, 200) else 0), 3.5, WHITE, OUTLINE, sw=1.2)
+    # gauzy off-shoulder sleeves
+    puff_sleeves(p, KL, KS, KL, big=1.15)
+    p.star(180, 296, 9, fill=KA, sw=1.8)
+    return p
+
+
+def dress_default():
+    """The dress the doll wears before any pick: a simple pastel everyday dress."""
+    p = Pic(3)
+    body, shade, light = "#bfe3ff", "#8fc4ee", "#e6f4ff"
+    top = (221, 378)
+    segs = [("C", (234, 396), (244, 414), (246, 436)),
+            ("C", (249, 462), (252, 480), (258, 500))]
+    p.add(side_outline(top, segs, [("Q", (220, 510), (180, 510)), ("Q", (140, 510), (102, 500))]), body)
+    for x0, x1 in ((160, 140), (200, 220)):
+        fold(p, x0, 392, x1, 500, 5, shade)
+    bodice(p, body, "round")
+    # short sleeves
+    for side in (1, -1):
+        p.path("M %f 266 Q %f 270 %f 302 Q %f 300 %f 292 Z" % (
+            180 + side * 46, 180 + side * 76, 180 + side * 72, 180 + side * 62, 180 + side * 56), body)
+    # collar
+    for side in (1, -1):
+        p.path("M 180 270 Q %f 262 %f 262 Q %f 272 %f 284 Q %f 288 180 278 Z" % (
+            180 + side * 10, 180 + side * 22, 180 + side * 28, 180 + side * 22, 180 + side * 10), WHITE, sw=2)
+    for y in (300, 322, 344):
+        p.circle(180, y, 3.5, "#ffe27a", OUTLINE, sw=1.4)
+    p.path("M 138 380 Q 180 388 222 380", None, shade, sw=4)
+    p.shine(158, 318, 6, 14, rot=-10, op=0.5)
+    return p
+
+
+# --------------------------------------------------------------------------------------------
+# Previews (not part of the game): composite SVGs to rasterize with svgpreview.
+# --------------------------------------------------------------------------------------------
+
+def standin_doll():
+    """A rough doll drawn from LAYOUT.md's anchors, for previews while the real doll is missing."""
+    p = Pic(3)
+    skin = SKIN
+    p.ellipse(180, 125, 104, 100, "#a8643c")
+    p.path("M 80 130 C 70 260 90 330 110 340 L 250 340 C 270 330 290 260 280 130 Z", "#a8643c")
+    # legs
+    for side in (-1, 1):
+        p.path(("M %f 430 C %f 500 %f 540 %f 566 L %f 652 L %f 652 L %f 566 C %f 540 %f 500 %f 430 Z") % tuple(
+            180 + side * v for v in (48, 46, 44, 42, 37, 14, 14, 12, 10, 6)), skin)
+        p.ellipse(180 + side * 28, 672, 22, 17, skin)
+    # arms
+    for side in (-1, 1):
+        sx = 180 + side * 68
+        p.path("M %f 275 L %f 370 L %f 445" % (sx, 180 + side * 84, 180 + side * 92), None, OUTLINE, sw=24)
+        p.path("M %f 275 L %f 370 L %f 445" % (sx, 180 + side * 84, 180 + side * 92), None, skin, sw=18)
+        p.circle(180 + side * 94, 468, 15, skin)
+    # torso and vest
+    p.add(sym((180, 262), [("L", (194, 262)), ("L", (248, 270)), ("L", (240, 300)), ("L", (222, 380)),
+                           ("L", (245, 430)), ("L", (230, 452)), ("L", (180, 446))]), skin)
+    p.add(sym((180, 272), [("L", (204, 266)), ("L", (238, 300)), ("L", (222, 380)), ("L", (242, 430)),
+                           ("L", (228, 448)), ("L", (180, 444))]), "#f4f0f8")
+    # neck, head, hair
+    p.rrect(166, 210, 28, 58, 8, skin)
+    p.ellipse(180, 135, 80, 92, skin)
+    p.path("M 100 120 C 110 50 250 50 260 120 C 230 90 200 80 180 100 C 160 80 130 90 100 120 Z", "#a8643c")
+    for x in (150, 210):
+        p.ellipse(x, 140, 17, 14, WHITE, sw=2)
+        p.circle(x, 142, 9, "#6a3d9a", None)
+        p.circle(x + 3, 139, 3, WHITE, None)
+    p.circle(135, 180, 14, "#ff9ec4", None, op=0.5)
+    p.circle(225, 180, 14, "#ff9ec4", None, op=0.5)
+    p.path("M 168 198 Q 180 206 192 198", None, "#d24a7a", sw=3)
+    return p
+
+
+def svg_inner(path):
+    with open(path) as f:
+        text = f.read()
+    start = text.index(">", text.index("<svg")) + 1
+    return text[start:text.rindex("</svg>")]
+
+
+def doll_parts():
+    """The doll as the play screen shows it (its body and open eyes), or a stand-in while it is
+    missing: a list of (raw SVG or Pic, offset)."""
+    body = os.path.join(PICTURES, "doll", "papusa.svg")
+    eyes = os.path.join(PICTURES, "doll", "ochi_open.svg")
+    if not os.path.exists(body):
+        return [(standin_doll(), (0, 0))]
+    parts = [(svg_inner(body), (0, 0))]
+    if os.path.exists(eyes):
+        parts.append((svg_inner(eyes), (112, 106)))
+    return parts
+
+
+class Scene:
+    def __init__(self, w, h, bg=None):
+        self.w, self.h = w, h
+        self.parts = []
+        if bg:
+            self.parts.append('<rect x="0" y="0" width="%d" height="%d" fill="%s"/>' % (w, h, bg))
+
+    def put(self, pic, m=None, colors=None):
+        q = pic.transformed(m) if m else pic
+        self.parts += q.elements(0, 0, colors)
+
+    def put_raw(self, text, m):
+        self.parts.append('<g transform="matrix(%s)">%s</g>' % (" ".join(fmt(v) for v in m), text))
+
+    def svg(self):
+        return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n%s\n</svg>\n'
+                % (self.w, self.h, self.w, self.h, "\n".join(self.parts)))
+
+
+# --------------------------------------------------------------------------------------------
+# Shoes (outline 2). One shoe is drawn for the right-hand side foot in local coordinates (origin at
+# the foot's centre, the ankle at (-3, -22)); the left one is its mirror image.
+# --------------------------------------------------------------------------------------------
+
+FOOT_R = (208, 672)
+
+
+def foot_skin(p):
+    """The foot itself, where a shoe leaves it bare; its top blends into the doll's ankle."""
+    p.path("M -13 -30 C -14 -16 -22 -10 -22 3 C -22 14 -12 18 0 18 C 12 18 22 14 22 3 "
+           "C 22 -10 9 -16 8 -30 Z", SKIN, None)
+    p.path("M -13 -30 C -14 -16 -22 -10 -22 3", None, OUTLINE)
+    p.path("M 8 -30 C 9 -16 22 -10 22 3", None, OUTLINE)
+
+
+def shoe_pair(shoe):
+    """Both shoes in doll coordinates."""
+    p = Pic(2)
+    p.extend(shoe, translate(*FOOT_R))
+    p.extend(shoe, mat_mul(mirror_x(180), translate(*FOOT_R)))
+    return p
+
+
+def shoe_flats():
+    p = Pic(2)
+    # ribbons criss-crossing up the ankle
+    for a, b in (((-12, -8), (9, -34)), ((8, -8), (-12, -34)), ((-12, -34), (8, -54)), ((9, -34), (-11, -54))):
+        p.path("M %f %f L %f %f" % (a + b), None, OUTLINE, sw=6.5)
+        p.path("M %f %f L %f %f" % (a + b), None, KL, sw=3.5)
+    p.ellipse(-1, -55, 11, 3.2, KL, sw=1.6)
+    p.path("M -24 6 C -25 -6 -17 -12 -9 -12 Q 0 -6 7 -12 C 17 -12 25 -6 24 6 "
+           "C 24 15 14 18 0 18 C -14 18 -24 15 -24 6 Z", KM)
+    p.path("M -21 -3 C -16 -9 -12 -10 -9 -10 Q 0 -4 7 -10 C 12 -10 17 -8 21 -3", None, KL, sw=3)
+    p.rrect(-24, 13, 48, 7, 3.5, KS)
+    p.shine(-12, 4, 6, 3, rot=-20, op=0.7)
+    bow_shape(p, -1, -8, 20, 9, KA, KA, sw=1.5)
+    return p
+
+
+def shoe_sneakers():
+    p = Pic(2)
+    p.path("M -14 -30 L 10 -30 C 12 -18 24 -10 24 4 L -24 4 C -24 -10 -16 -18 -14 -30 Z", KM)
+    # tongue and laces
+    p.path("M -9 -30 L 5 -30 L 6 -4 L -10 -4 Z", KL)
+    for y in (-24, -17, -10):
+        p.line(-9, y, 5, y + 4, WHITE, sw=2.5)
+        p.line(5, y, -9, y + 4, WHITE, sw=2.5)
+    # collar
+    p.rrect(-16, -34, 28, 7, 3.5, KS)
+    # toe cap
+    p.path("M -24 4 C -24 -4 -14 -6 0 -6 C 14 -6 24 -4 24 4 Z", KL)
+    # chunky sole
+    p.rrect(-26, 2, 52, 17, 7, WHITE)
+    p.path("M -24 11 L 24 11", None, KA, sw=3)
+    p.star(16, -12, 5, fill=KA, sw=1.3)
+    p.shine(-16, -10, 3, 6, rot=15, op=0.6)
+    return p
+
+
+def shoe_boots():
+    p = Pic(2)
+    # shaft and foot in one
+    p.path("M -22 -88 L 16 -88 C 16 -60 14 -40 12 -24 C 22 -16 25 -6 24 6 C 24 15 14 18 0 18 "
+           "C -14 18 -24 15 -24 6 C -25 -6 -21 -16 -18 -24 C -20 -40 -22 -60 -22 -88 Z", KM)
+    p.path("M 8 -84 C 8 -60 7 -40 5 -24 C 14 -16 18 -6 18 4", None, KS, sw=5)
+    p.shine(-14, -62, 3, 14, op=0.55)
+    # fluffy cuff
+    cuff = [("M", [-24, -80])]
+    n = 5
+    for i in range(n):
+        xa = -24 + i * 42.0 / n
+        xb = xa + 42.0 / n
+        cuff.append(("C", [xa, -90, xb, -90, xb, -80]))
+    for i in range(n):
+        xa = 18 - i * 42.0 / n
+        xb = xa - 42.0 / n
+        cuff.append(("C", [xa, -70, xb, -70, xb, -80]))
+    cuff.append(("Z", []))
+    p.add(cuff, KL)
+    # hearts down the front and a sole
+    for y in (-56, -38):
+        p.heart(-4, y, 9, 8, KA, sw=1.3)
+    p.rrect(-25, 12, 50, 8, 4, KS)
+    return p
+
+
+def shoe_sandals():
+    p = Pic(2)
+    # sole with a light footbed, straps joined to it at the sides
+    p.rrect(-26, 8, 52, 12, 6, KL)
+    p.path("M -24 11 Q 0 15 24 11", None, WHITE, sw=2.5, sop=0.8)
+    p.path("M -24 15.5 L 24 15.5", None, KS, sw=3)
+    p.path("M -22 -4 Q 0 2 22 -4 L 23 10 L 18 10 L 18 5 Q 0 10 -18 5 L -18 10 L -23 10 Z", KM)
+    p.path("M -15 -24 Q -2 -20 11 -24 L 12 -16 Q -2 -12 -16 -16 Z", KM)
+    p.path("M -6 -16 L 2 -16 L 3 0 L -5 0 Z", KM)
+    p.flower(-1, -1, 8, KA, WHITE, sw=1.4)
+    p.shine(-14, -1, 3.5, 1.6, op=0.7)
+    return p
+
+
+def shoe_party():
+    p = Pic(2)
+    # a small heel peeking out at the back, outer side
+    p.path("M 14 8 L 24 8 L 23 23 L 16 23 Z", KS)
+    p.path("M -25 6 C -26 -8 -18 -14 -8 -14 Q 0 -9 6 -14 C 18 -14 26 -8 25 6 "
+           "C 25 14 14 18 0 18 C -14 18 -25 14 -25 6 Z", KM)
+    p.path("M -21 -6 C -16 -11 -12 -12 -8 -12 Q 0 -7 6 -12 C 12 -12 17 -10 21 -6", None, KL, sw=3)
+    # strap with a jewel
+    p.path("M -14 -25 Q -2 -21 10 -25 L 11 -18 Q -2 -14 -15 -18 Z", KM)
+    p.path("M -15 -18 L -14 -10", None, OUTLINE, sw=1.6)
+    p.path("M 11 -18 L 10 -10", None, OUTLINE, sw=1.6)
+    p.circle(-2, -19, 5, KA, sw=1.5)
+    p.circle(-3.5, -20.5, 1.5, WHITE, None)
+    p.rrect(-25, 14, 50, 6, 3, KS)
+    p.shine(-12, 1, 7, 3.2, rot=-20, op=0.8)
+    for x, y, r in ((8, 2, 3), (16, -4, 2.4), (-4, 9, 2.2), (13, 10, 2)):
+        p.sparkle(x, y, r)
+    return p
+
+
+def shoe_default():
+    p = Pic(2)
+    body, trim = "#fdfbff", "#8fc4ee"
+    p.path("M -24 6 C -25 -6 -17 -12 -9 -12 Q 0 -7 7 -12 C 17 -12 25 -6 24 6 "
+           "C 24 15 14 18 0 18 C -14 18 -24 15 -24 6 Z", body)
+    p.path("M -13 -23 Q -2 -19 9 -23 L 10 -17 Q -2 -13 -14 -17 Z", trim)
+    p.path("M -14 -17 L -14 -10", None, OUTLINE, sw=1.6)
+    p.path("M 10 -17 L 9 -10", None, OUTLINE, sw=1.6)
+    p.circle(6, -20, 2.2, WHITE, sw=1.2)
+    p.rrect(-24, 13, 48, 7, 3.5, trim)
+    p.shine(-11, 3, 6, 3, rot=-20, op=0.9)
+    return p
+
+
+# --------------------------------------------------------------------------------------------
+# Bags (outline 2): hanging from the right-hand side hand at (274, 468); the handles end just inside
+# the hand, so the fingers seem to close over them.
+# --------------------------------------------------------------------------------------------
+
+HAND = (274, 468)
+
+
+def strap(p, pts, fill, width=5, sw=2):
+    """A handle or strap: a smooth band through pts (a quadratic chain)."""
+    d = "M %f %f" % pts[0]
+    if len(pts) == 3:
+        d += " Q %f %f %f %f" % (pts[1] + pts[2])
+    elif len(pts) == 4:
+        d += " C %f %f %f %f %f %f" % (pts[1] + pts[2] + pts[3])
+    else:
+        d += " L %f %f" % pts[1]
+    p.path(d, None, OUTLINE, sw=width + 2 * sw)
+    p.path(d, None, fill, sw=width)
+
+
+def bag_round():
+    p = Pic(2)
+    strap(p, [(256, 502), (248, 456), (300, 456), (300, 502)], GOLD)
+    p.circle(278, 524, 31, KM)
+    p.path("M 249 534 Q 278 562 307 534 Q 300 552 278 555 Q 256 552 249 534 Z", KS, None)
+    p.circle(278, 524, 31, None)
+    # kiss-lock clasp
+    p.path("M 254 506 Q 278 488 302 506", None, GOLD_SHADE, sw=6)
+    p.path("M 254 506 Q 278 488 302 506", None, GOLD, sw=3)
+    p.circle(273, 494, 4, GOLD, sw=1.6)
+    p.circle(283, 494, 4, GOLD, sw=1.6)
+    p.flower(278, 528, 11, KL, KA, sw=1.6)
+    p.shine(262, 512, 5, 9, rot=30, op=0.6)
+    return p
+
+
+def bag_heart():
+    p = Pic(2)
+    # a chain of gold links over the hand
+    pts = bezier_pts((258, 508), (250, 452), (306, 452), (298, 508), 15)
+    for x, y in pts:
+        p.circle(x, y, 3.2, GOLD, sw=1.4)
+    p.heart(278, 526, 66, 56, KM, sw=2.2)
+    p.heart(278, 524, 44, 36, KL, None)
+    p.heart(278, 526, 66, 56, None, sw=2.2)
+    p.heart(278, 522, 16, 14, KA, sw=1.6)
+    p.shine(258, 508, 5, 8, rot=35, op=0.7)
+    p.sparkle(294, 540, 4)
+    return p
+
+
+def bag_backpack():
+    p = Pic(2)
+    # a loop at the top, round the hand
+    strap(p, [(268, 492), (262, 458), (294, 458), (288, 492)], KS, width=5)
+    # side straps peeking out
+    p.rrect(244, 500, 10, 44, 5, KS)
+    p.rrect(302, 500, 10, 44, 5, KS)
+    p.rrect(250, 488, 56, 68, 18, KM)
+    # flap
+    p.path("M 250 508 C 250 494 258 488 278 488 C 298 488 306 494 306 508 L 306 516 "
+           "Q 278 526 250 516 Z", KL)
+    p.rrect(273, 512, 10, 12, 3, KA, sw=1.6)
+    # front pocket with a heart
+    p.rrect(258, 528, 40, 22, 8, KL)
+    p.path("M 262 536 L 294 536", None, OUTLINE, sw=1.4, sop=0.5)
+    p.heart(278, 543, 9, 8, KA, sw=1.3)
+    p.shine(257, 500, 3, 7, rot=20, op=0.6)
+    return p
+
+
+def bag_clutch():
+    p = Pic(2)
+    # a wrist loop round the hand
+    strap(p, [(254, 504), (244, 462), (292, 448), (276, 500)], KS, width=3)
+    p.rrect(242, 500, 72, 44, 9, KM)
+    p.path("M 242 509 Q 242 500 251 500 L 305 500 Q 314 500 314 509 L 278 530 Z", KL)
+    p.path("M 248 538 Q 278 544 308 538", None, OUTLINE, sw=1.4, sop=0.35)
+    bow_shape(p, 278, 526, 42, 19, KA, KA, sw=1.8)
+    p.shine(300, 534, 4, 2.5, op=0.6)
+    p.sparkle(254, 530, 3.5)
+    return p
+
+
+def bag_basket():
+    p = Pic(2)
+    # one arched handle over the hand
+    strap(p, [(252, 506), (248, 444), (308, 444), (304, 506)], KS, width=5)
+    body = "M 246 504 L 310 504 L 302 550 Q 278 558 254 550 Z"
+    p.path(body, KM)
+    # weave: staggered light tiles
+    for row, y in enumerate((512, 524, 536)):
+        x0 = 250 + row * 1.8
+        x1 = 306 - row * 1.8
+        n = 5
+        w = (x1 - x0) / n
+        for i in range(n):
+            if (i + row) % 2 == 0:
+                p.rrect(x0 + i * w + 1, y, w - 2, 9, 3, KL, None)
+    p.path(body, None)
+    # a cloth peeking out, and the rim
+    p.path("M 252 504 Q 258 490 270 496 Q 278 486 288 496 Q 300 490 304 504 Z", WHITE)
+    p.path("M 262 500 L 262 494 M 278 498 L 278 490 M 294 500 L 294 494", None, KA, sw=2)
+    p.rrect(242, 500, 72, 9, 4.5, KS)
+    p.flower(254, 506, 8, KA, WHITE, sw=1.4)
+    p.flower(268, 508, 5.5, KL, KA, sw=1.2)
+    return p
+
+
+# --------------------------------------------------------------------------------------------
+# Necklaces (outline 2): around the neck base (neck x 166-194), hanging over the neckline.
+# --------------------------------------------------------------------------------------------
+
+def bezier_pts(p0, p1, p2, p3, n):
+    """n points spread evenly (by length) along a cubic."""
+    def at(t):
+        u = 1 - t
+        return (u ** 3 * p0[0] + 3 * u * u * t * p1[0] + 3 * u * t * t * p2[0] + t ** 3 * p3[0],
+                u ** 3 * p0[1] + 3 * u * u * t * p1[1] + 3 * u * t * t * p2[1] + t ** 3 * p3[1])
+    fine = [at(i / 400.0) for i in range(401)]
+    lens = [0.0]
+    for a, b in zip(fine, fine[1:]):
+        lens.append(lens[-1] + math.hypot(b[0] - a[0], b[1] - a[1]))
+    out = []
+    j = 0
+    for i in range(n):
+        target = lens[-1] * i / (n - 1)
+        while j < 400 and lens[j + 1] < target:
+            j += 1
+        out.append(fine[j])
+    return out
+
+
+def neck_curve(drop=0):
+    """The necklace's line: from the neck's left side, down round the neck base, up the right."""
+    return [(167, 244), (150, 262 + drop), (160, 290 + drop), (180, 292 + drop)]
+
+
+def chain(p, drop=0):
+    c = neck_curve(drop)
+    d = "M %f %f C %f %f %f %f %f %f C %f %f %f %f %f %f" % (
+        c[0] + c[1] + c[2] + c[3] + mirror_pt(c[2]) + mirror_pt(c[1]) + mirror_pt(c[0]))
+    p.path(d, None, OUTLINE, sw=4.5)
+    p.path(d, None, GOLD, sw=2)
+
+
+def u_points(n, drop=0):
+    c = neck_curve(drop)
+    half = bezier_pts(c[0], c[1], c[2], c[3], n // 2 + 1)
+    return half + [mirror_pt(q) for q in reversed(half[:-1])]
+
+
+def necklace_pearls():
+    p = Pic(2)
+    pts = u_points(15, 2)
+    for i, (x, y) in enumerate(pts):
+        mid = i == len(pts) // 2
+        r = 6.2 if mid else 4.6
+        p.circle(x, y, r, KA if mid else KM, sw=1.6)
+        p.circle(x - r * 0.35, y - r * 0.35, r * 0.32, WHITE, None, op=0.9)
+    return p
+
+
+def necklace_heart():
+    p = Pic(2)
+    chain(p)
+    p.circle(180, 292, 3, GOLD, sw=1.4)
+    p.heart(180, 305, 26, 24, KM, sw=2)
+    p.heart(180, 303, 14, 12, KL, None)
+    p.circle(180, 303, 3, KA, sw=1.2)
+    p.shine(173, 299, 2.5, 4, rot=30, op=0.8)
+    return p
+
+
+def necklace_star():
+    p = Pic(2)
+    chain(p)
+    p.circle(180, 292, 3, GOLD, sw=1.4)
+    p.star(180, 306, 15, fill=KM, sw=2)
+    p.star(180, 307, 7, fill=KL, stroke=None)
+    p.circle(180, 307, 2.6, KA, sw=1.2)
+    p.sparkle(196, 296, 4)
+    return p
+
+
+def necklace_flowers():
+    p = Pic(2)
+    c = neck_curve(0)
+    d = "M %f %f C %f %f %f %f %f %f C %f %f %f %f %f %f" % (
+        c[0] + c[1] + c[2] + c[3] + mirror_pt(c[2]) + mirror_pt(c[1]) + mirror_pt(c[0]))
+    p.path(d, None, OUTLINE, sw=4)
+    p.path(d, None, LEAF, sw=2)
+    pts = u_points(7, 0)
+    for i, (x, y) in enumerate(pts):
+        if 0 < i < len(pts) - 1:
+            p.ellipse(x + 6, y + 4, 4.5, 2.5, LEAF, sw=1.2, rot=35)
+    for i, (x, y) in enumerate(pts):
+        big = i == len(pts) // 2
+        p.flower(x, y + (2 if big else 0), 9 if big else 6.5, KM if i % 2 == 0 else KL, KA, sw=1.4)
+    return p
+
+
+def necklace_beads():
+    p = Pic(2)
+    c = neck_curve(4)
+    d = "M %f %f C %f %f %f %f %f %f C %f %f %f %f %f %f" % (
+        c[0] + c[1] + c[2] + c[3] + mirror_pt(c[2]) + mirror_pt(c[1]) + mirror_pt(c[0]))
+    p.path(d, None, OUTLINE, sw=2)
+    pts = u_points(11, 4)
+    fills = [KM, KA, KL, KS]
+    for i, (x, y) in enumerate(pts):
+        f = fills[i % 4]
+        if i % 2 == 1:
+            p.ellipse(x, y, 4.2, 5.2, f, sw=1.5)
+        else:
+            p.circle(x, y, 5.4 if i == len(pts) // 2 else 4.6, f, sw=1.5)
+        p.circle(x - 1.6, y - 1.8, 1.5, WHITE, None, op=0.85)
+    return p
+
+
+# --------------------------------------------------------------------------------------------
+# Bracelets (outline 2): one bracelet round the wrist in local coordinates (origin at the wrist's
+# centre), placed on both wrists at (88, 440) and (272, 440), turned with the forearms.
+# --------------------------------------------------------------------------------------------
+
+WRISTS = ((88, 440, 6), (272, 440, -6))
+
+
+def band(y, thick, half=15.0, sag=4.0):
+    """The front of a ring round the wrist: a band curving down in the middle."""
+    t = thick / 2.0
+    return ("M %f %f Q 0 %f %f %f Q %f %f %f %f Q 0 %f %f %f Q %f %f %f %f Z" % (
+        -half, y - t, y - t + 2 * sag, half, y - t, half + t, y, half, y + t,
+        y + t + 2 * sag, -half, y + t, -half - t, y, -half, y - t))
+
+
+def bracelet_bangles():
+    p = Pic(2)
+    for y, f, h in ((-5, KS, 14.5), (0, KA, 15.5), (5, KM, 15)):
+        p.path(band(y, 4.6, h), f, sw=1.6)
+    p.shine(-6, 3.6, 4, 1.2, op=0.8)
+    p.circle(9, -3.2, 1.3, WHITE, None)
+    return p
+
+
+def bracelet_charms():
+    p = Pic(2)
+    p.path(band(0, 4, 15), GOLD, sw=1.6)
+    for x in (-10, -2, 6, 13):
+        p.circle(x, 3.2 - abs(x) * 0.08, 0.9, GOLD_SHADE, None)
+    p.line(-8, 5, -8, 8, OUTLINE, sw=1.2)
+    p.line(1, 6, 1, 9, OUTLINE, sw=1.2)
+    p.line(9, 5, 9, 8, OUTLINE, sw=1.2)
+    p.heart(-8, 11.5, 8, 7.5, KM, sw=1.4)
+    p.star(1, 12.5, 5.2, fill=KA, sw=1.3)
+    p.circle(9, 10.5, 3.2, KL, sw=1.3)
+    return p
+
+
+def bracelet_beads():
+    p = Pic(2)
+    pts = []
+    for i in range(7):
+        x = -15 + i * 5
+        y = 4.0 * (1 - (x / 15.0) ** 2)
+        pts.append((x, y))
+    fills = [KM, KL, KA, KM, KL, KA, KM]
+    for (x, y), f in zip(pts, fills):
+        p.circle(x, y, 3.6, f, sw=1.4)
+        p.circle(x - 1.1, y - 1.2, 1.1, WHITE, None, op=0.9)
+    return p
+
+
+def bracelet_watch():
+    p = Pic(2)
+    p.path(band(0, 7, 15), KM, sw=1.6)
+    p.path("M -13 1.5 Q -12 3.5 -11 5", None, OUTLINE, sw=1, sop=0.5)
+    p.circle(0, 3, 8.2, KA, sw=1.6)
+    p.circle(0, 3, 5.6, WHITE, sw=1.2)
+    p.line(0, 3, 0, -0.6, OUTLINE, sw=1.3)
+    p.line(0, 3, 2.6, 4, OUTLINE, sw=1.3)
+    p.circle(0, -5.6, 1.6, KL, sw=1)
+    p.heart(0, 6.2, 2.4, 2.2, KS, None)
+    return p
+
+
+def bracelet_ribbon():
+    p = Pic(2)
+    p.path(band(0, 6, 15), KM, sw=1.6)
+    p.path("M -10 1.6 Q 0 5.6 10 1.6", None, KL, sw=1.2)
+    bow_shape(p, 2, 2, 20, 9, KM, KL, tail=KS, sw=1.4)
+    return p
+
+
+# --------------------------------------------------------------------------------------------
+# Hair accessories (outline 2): on top of the hair, round (180..250, 35..70).
+# --------------------------------------------------------------------------------------------
+
+def hair_bow():
+    p = Pic(2)
+    b = Pic(2)
+    bow_shape(b, 226, 50, 70, 30, KM, KS, tail=KM)
+    for x, y in ((206, 44), (214, 56), (240, 42), (248, 54), (200, 54), (234, 58)):
+        b.circle(x, y, 2.6, KL, None)
+    b.ellipse(226, 50, 9, 9, KS)
+    b.shine(223, 46, 2.5, 3, op=0.7)
+    p.extend(b, rotate(16, 226, 50))
+    return p
+
+
+def hair_tiara():
+    p = Pic(2)
+    t = Pic(2)
+    top = [(136, 64), (146, 44), (158, 52), (168, 32), (180, 14), (192, 32), (202, 52), (214, 44), (224, 64)]
+    t.path("M 130 68 " + " ".join("L %f %f" % q for q in top) + " L 230 68 Q 180 44 130 68 Z", GOLD)
+    t.path("M 136 64 Q 180 42 224 64", None, GOLD_SHADE, sw=3)
+    # gems
+    t.ellipse(180, 40, 7, 9, KM, sw=1.6)
+    t.circle(168, 47, 4, KL, sw=1.4)
+    t.circle(192, 47, 4, KL, sw=1.4)
+    t.circle(146, 56, 3.6, KA, sw=1.3)
+    t.circle(214, 56, 3.6, KA, sw=1.3)
+    for x, y in ((180, 14), (146, 44), (214, 44), (168, 32), (192, 32)):
+        t.circle(x, y, 2.8, KM, sw=1.2)
+    t.shine(177.5, 36.5, 2, 3, op=0.9)
+    t.sparkle(158, 28, 4)
+    t.sparkle(204, 22, 3)
+    for s in t.shapes:
+        if "sw" in s.style:
+            s.style["sw"] /= 1.25
+    p.extend(t, scale(1.25, 1.25, 180, 66))
+    return p
+
+
+def hair_flower_crown():
+    p = Pic(2)
+    cx, cy, rx, ry = 180, 122, 90, 88
+    arc = [(cx + rx * math.cos(math.radians(a)), cy + ry * math.sin(math.radians(a)))
+           for a in range(198, 343, 1)]
+    d = "M %f %f " % arc[0] + " ".join("L %f %f" % q for q in arc[1:])
+    p.path(d, None, OUTLINE, sw=5)
+    p.path(d, None, LEAF_SHADE, sw=2)
+    angles = [204, 220, 237, 254, 270, 286, 303, 320, 336]
+    for i, a in enumerate(angles[:-1]):
+        m = math.radians((a + angles[i + 1]) / 2.0)
+        x, y = cx + (rx + 6) * math.cos(m), cy + (ry + 6) * math.sin(m)
+        p.ellipse(x, y, 7.5, 3.8, LEAF, sw=1.3, rot=math.degrees(m) + 90)
+    for i, a in enumerate(angles):
+        r = math.radians(a)
+        x, y = cx + rx * math.cos(r), cy + ry * math.sin(r)
+        big = a == 270
+        p.flower(x, y, 14 if big else 11, KM if i % 2 == 0 else KL, KA, rot=a, sw=1.6)
+        p.circle(x - 1.5, y - 1.5, 1.3, WHITE, None)
+    return p
+
+
+def hair_headband():
+    p = Pic(2)
+    cx, cy = 180, 126
+    outer = [(cx + 95 * math.cos(math.radians(a)), cy + 99 * math.sin(math.radians(a))) for a in range(196, 345, 2)]
+    inner = [(cx + 82 * math.cos(math.radians(a)), cy + 86 * math.sin(math.radians(a))) for a in range(344, 195, -2)]
+    d = "M %f %f " % outer[0] + " ".join("L %f %f" % q for q in outer[1:] + inner) + " Z"
+    p.path(d, KM)
+    hl = [(cx + 91 * math.cos(math.radians(a)), cy + 95 * math.sin(math.radians(a))) for a in range(212, 300, 2)]
+    p.path("M %f %f " % hl[0] + " ".join("L %f %f" % q for q in hl[1:]), None, KL, sw=3)
+    for a in range(205, 340, 11):
+        r = math.radians(a)
+        p.circle(cx + 87 * math.cos(r), cy + 91 * math.sin(r), 2.2, WHITE, None)
+    bow_shape(p, 232, 52, 40, 18, KA, KA, rot=28, sw=1.8)
+    return p
+
+
+def hair_star_clip():
+    p = Pic(2)
+    t = Pic(2)
+    clip = Pic(2)
+    clip.rrect(196, 56, 44, 11, 5.5, KL)
+    clip.line(202, 61.5, 232, 61.5, OUTLINE, sw=1.2)
+    t.extend(clip, rotate(-28, 218, 61))
+    t.star(240, 46, 17, fill=KM, rot=8, sw=2)
+    t.star(240, 47, 8, fill=KL, rot=8, stroke=None)
+    t.circle(240, 47, 3, KA, sw=1.2)
+    t.circle(205, 70, 2.6, KA, sw=1.1)
+    t.circle(214, 65, 2.6, KA, sw=1.1)
+    t.sparkle(260, 30, 4.5)
+    t.sparkle(222, 30, 3)
+    for s in t.shapes:
+        if "sw" in s.style:
+            s.style["sw"] /= 1.3
+    p.extend(t, scale(1.3, 1.3, 226, 56))
+    return p
+
+
+# --------------------------------------------------------------------------------------------
+# Cards and buttons
+# --------------------------------------------------------------------------------------------
+
+# Key colours of the rack card and of the category button (face, rim, deep rim).
+CF, CR, CD = "#ffe3f1", "#ff9ccc", "#e86aa9"
+CARD_COLOURS = {
+    "rochii": ("#ffe3f0", "#ff9ccb", "#e86aa8"),
+    "pantofi": ("#dff1ff", "#8ccfff", "#4fa6e6"),
+    "genti": ("#ffe9dc", "#ffb38a", "#ee8a5c"),
+    "lanturi": ("#eee3ff", "#c3a3f5", "#9a76dc"),
+    "bratari": ("#dcf7ea", "#86dcb6", "#45b888"),
+    "chestiipar": ("#fff4cc", "#ffd45c", "#e8a83a"),
+}
+BUTTON_COLOURS = {
+    "rochii": ("#ff7eb6", "#e84393", "#c22d78"),
+    "pantofi": ("#7cc8ff", "#3d98e0", "#2a78bd"),
+    "genti": ("#ffa877", "#f07c4a", "#cf5f30"),
+    "lanturi": ("#b98cf0", "#8a5fd0", "#6d44b3"),
+    "bratari": ("#5fd6a2", "#2fae7a", "#218a5e"),
+    "chestiipar": ("#ffcf4a", "#eda42a", "#c9801a"),
+}
+
+
+def card_recolor(cols):
+    return {k: v for k, v in zip((CF, CR, CD), cols)}
+
+
+RACK = 180
+
+
+def rack_card():
+    """The display card behind a rack's item: round corners, a darker rim at the bottom."""
+    p = Pic(3)
+    s = RACK
+    p.rrect(2, 4, s - 4, s - 6, 30, CD, None)
+    p.rrect(2, 2, s - 4, s - 6, 30, CR)          # rim (shows at the bottom)
+    p.rrect(2, 2, s - 4, s - 16, 30, CF, None)   # face
+    p.rrect(2, 2, s - 4, s - 6, 30, None)        # one outline round the whole card
+    p.ellipse(s / 2, 84, 66, 62, WHITE, None, op=0.75)   # soft spotlight behind the item
+    p.rrect(26, 10, s - 52, 10, 5, WHITE, None, op=0.7)  # highlight at the top
+    p.sparkle(24, 36, 7, WHITE, op=0.9)
+    p.sparkle(156, 140, 6, WHITE, op=0.9)
+    p.sparkle(150, 34, 4, WHITE, op=0.8)
+    return p
+
+
+BTN_W, BTN_H = 170, 150
+
+
+def cat_button():
+    """A category button: a coloured body with a rim, a white window for the icon, room for the
+    label below it."""
+    p = Pic(3)
+    w, h = BTN_W, BTN_H
+    p.rrect(2, 4, w - 4, h - 6, 28, CD, None)
+    p.rrect(2, 2, w - 4, h - 6, 28, CR)
+    p.rrect(2, 2, w - 4, h - 14, 28, CF, None)
+    p.rrect(2, 2, w - 4, h - 6, 28, None)
+    p.rrect(14, 12, w - 28, 88, 20, WHITE, OUTLINE, sw=2.5)
+    p.sparkle(148, 112, 6, WHITE, op=0.8)
+    p.sparkle(22, 118, 4, WHITE, op=0.7)
+    return p
+
+
+# --------------------------------------------------------------------------------------------
+# The wardrobe
+# --------------------------------------------------------------------------------------------
+
+NUMBER_WORDS = ["unu", "doi", "trei", "patru", "cinci"]
+
+# category word -> (label, five designs); each design returns a Pic in doll coordinates, except the
+# bracelets, drawn once round a wrist and placed on both.
+CATEGORIES = [
+    ("rochii", "Dresses", [dress_ball_gown, dress_sundress, dress_tutu, dress_party_bow, dress_princess]),
+    ("pantofi", "Shoes", [lambda: shoe_pair(shoe_flats()), lambda: shoe_pair(shoe_sneakers()),
+                          lambda: shoe_pair(shoe_boots()), lambda: shoe_pair(shoe_sandals()),
+                          lambda: shoe_pair(shoe_party())]),
+    ("genti", "Bags", [bag_round, bag_heart, bag_backpack, bag_clutch, bag_basket]),
+    ("lanturi", "Necklaces", [necklace_pearls, necklace_heart, necklace_star, necklace_flowers, necklace_beads]),
+    ("bratari", "Bracelets", [bracelet_bangles, bracelet_charms, bracelet_beads, bracelet_watch, bracelet_ribbon]),
+    ("chestiipar", "Hair", [hair_bow, hair_tiara, hair_flower_crown, hair_headband, hair_star_clip]),
+]
+
+# the slot and variant whose picture is a category button's icon
+ICONS = {"rochii": (4, 1), "pantofi": (2, 3), "genti": (2, 1), "lanturi": (1, 1), "bratari": (1, 1),
+         "chestiipar": (1, 1)}
+
+DOLL_X, DOLL_Y = 460, 20
+LAYER_DEPTH = {"pantofi": 201, "rochii": 211, "genti": 231, "lanturi": 241, "bratari": 251, "chestiipar": 351}
+RACK_PLACES = [(865, 100), (1065, 100), (865, 305), (1065, 305), (965, 510)]
+BUTTON_PLACES = [(45, 130), (235, 130), (45, 315), (235, 315), (45, 500), (235, 500)]
+CATEGORY_STAGE = {word: 8 + i for i, (word, _, _) in enumerate(CATEGORIES)}
+# where a category's racks wait on the other wardrobe stages: far off the stage, so that racks shown
+# on an earlier stage neither cover the current category's racks nor catch its presses
+PARKED_DX = 2400
+
+
+def rnd(v):
+    return round(v, 2)
+
+
+class Built:
+    """The pictures written and what the library needs to know of them."""
+
+    def __init__(self):
+        self.pics = {}  # name -> (x0, y0, w, h), pic
+
+    def write(self, name, pic):
+        text, box = pic.svg()
+        for bad in ("<text", "clipPath", "<mask", "<use", "<filter", "<image"):
+            assert bad not in text
+        path = os.path.join(OUT_DIR, name + ".svg")
+        with open(path, "w") as f:
+            f.write(text)
+        self.pics[name] = (box, pic)
+        return box
+
+
+def check_recolor(maps):
+    for m in maps:
+        clash = set(m) & set(v for k, v in m.items() if k != v)
+        assert not clash, "a recolor value is also one of its keys: %s" % clash
+
+
+def fit(box, area_w, area_h, cx, cy, max_scale):
+    """Scale and translation that centre a picture's box in an area."""
+    x0, y0, w, h = box
+    s = min(area_w / float(w), area_h / float(h), max_scale)
+    return s, cx - s * w / 2.0, cy - s * h / 2.0
+
+
+def layer_children(word, k, box):
+    name = "wardrobe/%s_%d.svg" % (word, k)
+    out = []
+    for n in range(1, 6):
+        base = {"picture": name, "recolor": recolor_map(n), "from": n, "to": n}
+        if word == "bratari":
+            x0, y0 = box[0], box[1]
+            for wx, wy, rot in WRISTS:
+                r = math.radians(rot)
+                tx = wx + math.cos(r) * x0 - math.sin(r) * y0
+                ty = wy + math.sin(r) * x0 + math.cos(r) * y0
+                c = dict(base)
+                c.update({"x": rnd(tx), "y": rnd(ty), "rotation": rot})
+                out.append(c)
+        else:
+            c = dict(base)
+            c.update({"x": box[0], "y": box[1]})
+            out.append(c)
+    return out
+
+
+def rack_children(word, k, box):
+    out = [{"picture": "wardrobe/rack_card.svg", "recolor": card_recolor(CARD_COLOURS[word])}]
+    s, x, y = fit(box, 150, 146, RACK / 2.0, 86, 3.4)
+    for n in range(1, 6):
+        colours = recolor_map(n)
+        if word == "rochii":
+            # off the doll, the skin inside a neckline is the dress's lining
+            colours[SKIN] = PALETTES[n - 1][2]
+        out.append({"picture": "wardrobe/%s_%d.svg" % (word, k), "recolor": colours,
+                    "from": n, "to": n, "x": rnd(x), "y": rnd(y), "scale": rnd(s)})
+    return out, (s, x, y)
+
+
+def build():
+    os.makedirs(OUT_DIR, exist_ok=True)
+    for f in os.listdir(OUT_DIR):
+        if f.endswith(".svg"):
+            os.remove(os.path.join(OUT_DIR, f))
+    check_recolor([recolor_map(n) for n in range(1, 6)])
+    check_recolor([card_recolor(c) for c in CARD_COLOURS.values()])
+    check_recolor([card_recolor(c) for c in BUTTON_COLOURS.values()])
+    b = Built()
+    symbols = {}
+    level = []
+    b.write("rack_card", rack_card())
+    b.write("cat_button", cat_button())
+
+    box = b.write("rochie_prima", dress_default())
+    symbols["Rochie_prima"] = {"class": "", "frames": 1, "children": [
+        {"picture": "wardrobe/rochie_prima.svg", "x": box[0], "y": box[1]}]}
+    box = b.write("pantofi_prima", shoe_pair(shoe_default()))
+    symbols["Pantofi_prima"] = {"class": "", "frames": 1, "children": [
+        {"picture": "wardrobe/pantofi_prima.svg", "x": box[0], "y": box[1]}]}
+    level.append({"name": "pantofi_prima", "symbol": "Pantofi_prima", "from": 1, "to": 14,
+                  "x": DOLL_X, "y": DOLL_Y, "depth": 200})
+    level.append({"name": "rochie_prima", "symbol": "Rochie_prima", "from": 1, "to": 14,
+                  "x": DOLL_X, "y": DOLL_Y, "depth": 210})
+
+    racks = []
+    for ci, (word, label, designs) in enumerate(CATEGORIES):
+        for k, design in enumerate(designs, 1):
+            box = b.write("%s_%d" % (word, k), design())
+            symbols["Layer_%s_%d" % (word, k)] = {
+                "class": "", "frames": 5, "actions": {"1": "stop"},
+                "children": layer_children(word, k, box)}
+            children, _ = rack_children(word, k, box)
+            symbols["Rack_%s_%d" % (word, k)] = {
+                "class": "", "frames": 5, "actions": {"1": "stop"}, "children": children}
+            nw = NUMBER_WORDS[k - 1]
+            level.append({"name": "%s%s_papusa_holder" % (word, nw), "symbol": "Layer_%s_%d" % (word, k),
+                          "from": 7, "to": 14, "x": DOLL_X, "y": DOLL_Y,
+                          "depth": LAYER_DEPTH[word] + k - 1})
+            hx, hy = RACK_PLACES[k - 1]
+            keys = []
+            for f in range(7, 14):
+                home = f == CATEGORY_STAGE[word]
+                keys.append({"f": f, "x": hx if home else hx + PARKED_DX, "y": hy})
+            racks.append({"name": "%s%s_holder" % (word, nw), "symbol": "Rack_%s_%d" % (word, k),
+                          "from": 7, "to": 13, "x": hx, "y": hy, "depth": 510, "keys": keys})
+
+        # the category's button
+        slot, variant = ICONS[word]
+        ibox = b.pics["%s_%d" % (word, slot)][0]
+        s, x, y = fit(ibox, 128, 82, BTN_W / 2.0, 56, 3.0)
+        symbols["Cat_%s" % word] = {"class": "", "frames": 1, "children": [
+            {"picture": "wardrobe/cat_button.svg", "recolor": card_recolor(BUTTON_COLOURS[word])},
+            {"picture": "wardrobe/%s_%d.svg" % (word, slot), "recolor": recolor_map(variant),
+             "x": rnd(x), "y": rnd(y), "scale": rnd(s)},
+            {"text": label, "size": 27, "color": "#ffffff", "outline": 4, "outlineColor": OUTLINE,
+             "align": "center", "width": BTN_W, "x": 0, "y": 104},
+        ]}
+        bx, by = BUTTON_PLACES[ci]
+        level.append({"name": "%s_btn" % word, "symbol": "Cat_%s" % word, "from": 7, "to": 13,
+                      "x": bx, "y": by, "depth": 500})
+    level += racks
+
+    doc = {"symbols": symbols, "add_children": {"Level_1": level}}
+    with open(LIBRARY, "w") as f:
+        json.dump(doc, f, indent=1)
+        f.write("\n")
+    return b, doc
+
+
+# --------------------------------------------------------------------------------------------
+# Previews: the library's own symbols drawn into composite SVGs (texts left out)
+# --------------------------------------------------------------------------------------------
+
+def placement_matrix(c):
+    sx = c.get("scaleX", c.get("scale", 1))
+    sy = c.get("scaleY", c.get("scale", 1))
+    r = math.radians(c.get("rotation", 0))
+    cs, sn = math.cos(r), math.sin(r)
+    return (cs * sx, sn * sx, -sn * sy, cs * sy, c.get("x", 0), c.get("y", 0))
+
+
+def draw_symbol(scene, built, doc, name, frame, m):
+    sym = doc["symbols"][name]
+    for c in sym["children"]:
+        if not (c.get("from", 1) <= frame <= c.get("to", sym["frames"])):
+            continue
+        pm = mat_mul(m, placement_matrix(c))
+        if "picture" in c:
+            pname = c["picture"].split("/")[-1][:-4]
+            box, pic = built.pics[pname]
+            scene.put(pic, mat_mul(pm, translate(-box[0], -box[1])), c.get("recolor"))
+        elif "symbol" in c:
+            draw_symbol(scene, built, doc, c["symbol"], c.get("frame", 1), pm)
+
+
+def put_doll(sc, m):
+    for part, (dx, dy) in doll_parts():
+        mm = mat_mul(m, translate(dx, dy))
+        if isinstance(part, Pic):
+            sc.put(part, mm)
+        else:
+            sc.put_raw(part, mm)
+
+
+def previews(built, doc, out):
+    os.makedirs(out, exist_ok=True)
+    written = []
+    # contact sheets: one per category, slots down, variants across
+    for word, label, designs in CATEGORIES:
+        sc = Scene(5 * 190 + 10, 5 * 190 + 10, "#f7f0fa")
+        for k in range(1, 6):
+            for n in range(1, 6):
+                draw_symbol(sc, built, doc, "Rack_%s_%d" % (word, k), n,
+                            translate(10 + (n - 1) * 190, 10 + (k - 1) * 190))
+        written.append(os.path.join(out, "sheet_%s.svg" % word))
+        with open(written[-1], "w") as f:
+            f.write(sc.svg())
+    # the category buttons
+    sc = Scene(6 * 190 + 10, 170, "#f7f0fa")
+    for i, (word, _, _) in enumerate(CATEGORIES):
+        draw_symbol(sc, built, doc, "Cat_%s" % word, 1, translate(10 + i * 190, 10))
+    written.append(os.path.join(out, "buttons.svg"))
+    with open(written[-1], "w") as f:
+        f.write(sc.svg())
+    # dolls: the defaults, then slot k of every category in variant k
+    sc = Scene(6 * 360, 700, "#fdeef6")
+    for i in range(6):
+        m = translate(i * 360, 0)
+        put_doll(sc, m)
+        if i == 0:
+            draw_symbol(sc, built, doc, "Pantofi_prima", 1, m)
+            draw_symbol(sc, built, doc, "Rochie_prima", 1, m)
+            continue
+        for word in ("pantofi", "rochii", "genti", "lanturi", "bratari", "chestiipar"):
+            draw_symbol(sc, built, doc, "Layer_%s_%d" % (word, i), i, m)
+    written.append(os.path.join(out, "dolls.svg"))
+    with open(written[-1], "w") as f:
+        f.write(sc.svg())
+    return written
+
+
+def main(argv):
+    built, doc = build()
+    print("wrote %d pictures into %s and %s" % (len(built.pics), OUT_DIR, LIBRARY))
+    if len(argv) > 2 and argv[1] == "--preview":
+        for p in previews(built, doc, argv[2]):
+            print("preview", p)
+
+
+if __name__ == "__main__":
+    main(sys.argv)

@@ -1,0 +1,108 @@
+// One frame of the title screen and of the play screen, drawn by the software renderer at
+// 1280 x 800 from the real art, with textures already made (the steady state of a frame).
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/display/factory.h"
+#include "platform/display/library.h"
+#include "platform/display/stage.h"
+#include "platform/sdl/content_sdl.h"
+#include "platform/sdl/renderer.h"
+
+namespace {
+
+struct Scene {
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* sdl = nullptr;
+  std::optional<display::ArtLibrary> library;
+  std::unique_ptr<platform::sdl::ContentSdl> content;
+  display::ClassRegistry classes;
+  std::unique_ptr<display::ClipFactory> factory;
+  std::unique_ptr<display::Stage> stage;
+  std::unique_ptr<platform::sdl::Renderer> renderer;
+  std::string problem;
+
+  explicit Scene(const std::string& symbol) {
+    // DRESSUP_BENCH_ART points at another art folder (a copy being worked on).
+    const char* dir = std::getenv("DRESSUP_BENCH_ART");
+    try {
+      library = display::ArtLibrary::load(dir && *dir ? dir : DRESSUP_SOURCE_DIR "/art");
+    } catch (const std::exception& e) {
+      problem = std::string("the art does not load: ") + e.what();
+      return;
+    }
+    if (!library->find(symbol)) {
+      problem = "the art has no symbol " + symbol + " yet";
+      return;
+    }
+    // A software renderer on a plain surface: what the offscreen driver's software renderer does.
+    surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 800, 32, SDL_PIXELFORMAT_ARGB8888);
+    sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!sdl) {
+      problem = std::string("no software renderer: ") + SDL_GetError();
+      return;
+    }
+    content = std::make_unique<platform::sdl::ContentSdl>(library->fontFile());
+    display::setContentSource(content.get());
+    factory = std::make_unique<display::ClipFactory>(*library, classes);
+    stage = std::make_unique<display::Stage>();
+    stage->setRoot(factory->create(symbol));
+    renderer = std::make_unique<platform::sdl::Renderer>(sdl, *content);
+    renderer->setOutputSize(1280, 800);
+  }
+  ~Scene() {
+    renderer.reset();
+    stage.reset();
+    factory.reset();
+    display::setContentSource(nullptr);
+    content.reset();
+    if (sdl) SDL_DestroyRenderer(sdl);
+    if (surface) SDL_FreeSurface(surface);
+  }
+};
+
+void frameOf(benchmark::State& state, const char* symbol) {
+  Scene scene(symbol);
+  if (!scene.problem.empty()) {
+    state.SkipWithError(scene.problem.c_str());
+    return;
+  }
+  scene.renderer->draw(*scene.stage);  // first frame: rasterization, not measured
+  int draws = scene.renderer->stats().drawCalls;
+  for (auto _ : state) {
+    scene.renderer->draw(*scene.stage);
+    benchmark::ClobberMemory();
+  }
+  state.counters["draw_calls"] = draws;
+  state.counters["texture_MB"] = static_cast<double>(scene.renderer->stats().textureBytes) / (1 << 20);
+}
+
+void BM_FrameSplashScreen(benchmark::State& state) { frameOf(state, "SplashScreen"); }
+void BM_FrameLevel1(benchmark::State& state) { frameOf(state, "Level_1"); }
+BENCHMARK(BM_FrameSplashScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameLevel1)->Unit(benchmark::kMillisecond);
+
+// The first frame of the play screen: every picture rasterized and uploaded.
+void BM_FirstFrameLevel1(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    Scene scene("Level_1");
+    if (!scene.problem.empty()) {
+      state.SkipWithError(scene.problem.c_str());
+      return;
+    }
+    state.ResumeTiming();
+    scene.renderer->draw(*scene.stage);
+    state.PauseTiming();
+  }
+}
+BENCHMARK(BM_FirstFrameLevel1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

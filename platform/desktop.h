@@ -1,0 +1,34 @@
+#pragma once
+// The desktop host: the window, its input and the platform services on SDL. The game sees only
+// the interfaces.
+#include <memory>
+
+#include "platform/ads.h"
+#include "platform/device.h"
+#include "platform/display/factory.h"
+#include "platform/display/library.h"
+#include "platform/display/stage.h"
+#include "platform/net.h"
+#include "platform/sound.h"
+#include "platform/timer.h"
+
+namespace platform {
+
+class DesktopHost {
+ public:
+  virtual ~DesktopHost() = default;
+  // Opens a 1280 x 800 window that can be resized; throws std::runtime_error if it cannot.
+  static std::unique_ptr<DesktopHost> create(const display::ArtLibrary& library);
+
+  virtual display::Stage& stage() = 0;
+  virtual Sound& sound() = 0;
+  virtual Device& device() = 0;
+  virtual Timer& timer() = 0;
+  virtual Net& net() = 0;
+  // The desktop advert service, which shows the studio's house adverts from the art.
+  virtual Ads& ads(display::ClipFactory& factory) = 0;
+  // Runs the game loop until the application ends; returns the exit status.
+  virtual int run() = 0;
+};
+
+}  // namespace platform

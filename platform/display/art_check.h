@@ -1,0 +1,27 @@
+#pragma once
+// The art's own check: every problem the game would meet with a library, each naming its file.
+#include <string>
+#include <vector>
+
+#include "platform/display/library.h"
+
+namespace display {
+
+// A child the code relies on: in the symbol linked to `owner` (a class name) or named `owner`,
+// the instance at `path` (names joined by '/') exists on frames from..to of the owner, and its
+// symbol has at least `frames` frames.
+struct ArtRequirement {
+  std::string owner;
+  std::string path;
+  int from = 1, to = 1;
+  int frames = 1;
+};
+
+// SVG features the built-in rasterizer draws wrong or not at all, found in an SVG's text.
+std::vector<std::string> unsupportedSvgFeatures(const std::string& svgText);
+
+// Problems of a loaded library: unsupported SVG features in its pictures and every requirement it
+// does not meet. Each line starts with the file concerned.
+std::vector<std::string> checkArt(const ArtLibrary& library, const std::vector<ArtRequirement>& requirements);
+
+}  // namespace display

@@ -1,0 +1,196 @@
+#pragma once
+// Clip: the node of the display list. A clip has a name, children in order, a transform,
+// visibility, alpha, an optional tint and mask, and the frames of its symbol with a playhead of its
+// own. Children that the art places on a span of frames exist while the playhead is inside the
+// span and keep their state for as long as they exist. Moves between frames are synchronous: the
+// children of the new frame are reconciled and its action runs before the move returns.
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/display/events.h"
+#include "platform/display/geometry.h"
+#include "platform/display/library.h"
+
+namespace display {
+
+class ClipFactory;
+class Stage;
+
+// What a clip class's constructor receives: its symbol (null for a clip made by code) and the
+// factory that builds its children.
+struct ClipInit {
+  const Symbol* symbol = nullptr;
+  ClipFactory* factory = nullptr;
+};
+
+// The art's name for a child was not found where the code needs it.
+class MissingChild : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Clip : public std::enable_shared_from_this<Clip> {
+ public:
+  explicit Clip(const ClipInit& init = {});
+  virtual ~Clip();
+  Clip(const Clip&) = delete;
+  Clip& operator=(const Clip&) = delete;
+
+  std::string name;
+  float x = 0, y = 0, scaleX = 1, scaleY = 1, rotation = 0, alpha = 1;
+  bool visible = true;
+  bool mouseEnabled = true;   // false: the clip itself is never a pointer target
+  bool mouseChildren = true;  // false: nothing inside it is a pointer target
+  bool handCursor = false;    // the hand cursor shows while the pointer is over it
+
+  // --- children ---
+  Clip* parent() const { return parent_; }
+  int numChildren() const { return static_cast<int>(children_.size()); }
+  Clip* getChildAt(int index) const;
+  Clip* getChildByName(const std::string& childName) const;
+  // The named child, or MissingChild naming it and this clip.
+  Clip& child(const std::string& childName) const;
+  template <typename T>
+  T& childAs(const std::string& childName) const {
+    Clip& c = child(childName);
+    T* t = dynamic_cast<T*>(&c);
+    if (!t) throw MissingChild(describe() + ": child " + childName + " is not of the class the code needs");
+    return *t;
+  }
+  int getChildIndex(const Clip* c) const;
+  Clip* addChild(std::shared_ptr<Clip> c);
+  Clip* addChildAt(std::shared_ptr<Clip> c, int index);  // index clamped to [0, numChildren]
+  std::shared_ptr<Clip> removeChild(Clip* c);
+  std::shared_ptr<Clip> removeChildAt(int index);
+  const std::vector<std::shared_ptr<Clip>>& children() const { return children_; }
+
+  // --- timeline ---
+  int currentFrame() const { return currentFrame_; }
+  int totalFrames() const { return totalFrames_; }
+  bool isPlaying() const { return playing_; }
+  void gotoAndStop(int frame);
+  void gotoAndPlay(int frame);
+  void play();
+  void stop();
+  // The code's action for a frame; it replaces the art's action for that frame.
+  void addFrameAction(int frame, std::function<void()> action);
+  // One step of the playhead, called by the stage once per timeline tick while playing.
+  void advance();
+  // Runs the action of frame 1 once, after the clip class's constructor has finished.
+  void enterFirstFrame();
+
+  // --- events ---
+  // Adds a handler under a key; a handler already attached under that key changes nothing.
+  bool addEventListener(EventType type, const std::string& key, PointerHandler handler);
+  bool removeEventListener(EventType type, const std::string& key);
+  bool hasEventListener(EventType type, const std::string& key) const;
+  bool hasEventListener(EventType type) const;
+  // Copies of the handlers of one type, so handlers changed during a dispatch act from the next.
+  std::vector<PointerHandler> handlersFor(EventType type) const;
+
+  // --- geometry ---
+  Matrix localMatrix() const { return Matrix::fromTransform(x, y, scaleX, scaleY, rotation); }
+  Matrix concatenatedMatrix() const;  // to stage units
+  Point localToGlobal(Point p) const { return concatenatedMatrix().apply(p); }
+  Point globalToLocal(Point p) const { return concatenatedMatrix().inverted().apply(p); }
+  // The box of everything the clip draws, hidden children included, in the given space (null:
+  // stage units).
+  Rect getBounds(const Clip* targetSpace = nullptr) const;
+  // Whether the two boxes, in stage units, overlap.
+  bool hitTestObject(const Clip& other) const;
+  // The box of the clip's own content in its own coordinates (pictures, text, strokes).
+  virtual Rect contentBounds() const { return {}; }
+  // Whether the clip's own content has a drawn pixel at a local point.
+  virtual bool hitContent(Point) const { return false; }
+  // Content leaves (pictures, texts, strokes) are never event targets: their parent clip is.
+  virtual bool isLeaf() const { return false; }
+
+  // --- looks ---
+  void setTint(std::optional<Color> tint);
+  std::optional<Color> tint() const { return tint_; }
+  // The tint in force here: the nearest one on this clip or an ancestor.
+  std::optional<Color> effectiveTint() const;
+  void setMask(Clip* maskClip);
+  Clip* mask() const { return mask_; }
+  bool isMask() const { return maskOf_ != nullptr; }
+  Clip* maskedClip() const { return maskOf_; }
+
+  // --- drag ---
+  void startDrag(bool lockCenter = false);
+  void stopDrag();
+
+  // --- stage ---
+  Stage* stage() const;  // the stage this clip is on, or null
+  bool onStage() const { return stage() != nullptr; }
+  std::string path() const;      // instance names from the root, joined by '/'
+  std::string describe() const;  // for error messages
+
+  const Symbol* symbol() const { return symbol_; }
+
+ protected:
+  // Called when the clip, or an ancestor, is removed from the displayed tree.
+  virtual void onRemovedFromStage() {}
+  // The factory that built this clip from the art, for clips that create others.
+  ClipFactory* factory() const { return factory_; }
+
+ private:
+  friend class Stage;
+  void enterFrame(int frame);
+  void reconcileChildren();
+  void applyTweens();
+  void runFrameAction(int frame);
+  void setParent(Clip* p);
+  void notifyRemovedFromStage();
+
+  const Symbol* symbol_ = nullptr;
+  ClipFactory* factory_ = nullptr;
+  Clip* parent_ = nullptr;
+  std::vector<std::shared_ptr<Clip>> children_;
+  std::vector<int> placementOf_;  // per child: its placement index in the symbol, -1 if added by code
+  int currentFrame_ = 1;
+  int totalFrames_ = 1;
+  bool playing_ = true;
+  std::map<int, std::function<void()>> codeActions_;
+  struct Listener {
+    EventType type;
+    std::string key;
+    PointerHandler handler;
+  };
+  std::vector<Listener> listeners_;
+  std::optional<Color> tint_;
+  Clip* mask_ = nullptr;
+  Clip* maskOf_ = nullptr;
+  Stage* stageOwner_ = nullptr;  // set on the stage's own top clip only
+};
+
+// A picture the art placed: drawn by the renderer, hit-tested against its pixels.
+class PictureClip : public Clip {
+ public:
+  explicit PictureClip(std::shared_ptr<const Picture> picture) : picture_(std::move(picture)) {}
+  const Picture& picture() const { return *picture_; }
+  Rect contentBounds() const override { return {0, 0, picture_->width, picture_->height}; }
+  bool hitContent(Point local) const override;
+  bool isLeaf() const override { return true; }
+
+ private:
+  std::shared_ptr<const Picture> picture_;
+};
+
+// A text the art placed, drawn in the bundled font.
+class TextClip : public Clip {
+ public:
+  explicit TextClip(TextStyle style) : style_(std::move(style)) {}
+  const TextStyle& style() const { return style_; }
+  Rect contentBounds() const override;
+  bool hitContent(Point local) const override { return contentBounds().contains(local); }
+  bool isLeaf() const override { return true; }
+
+ private:
+  TextStyle style_;
+};
+
+}  // namespace display

@@ -1,0 +1,122 @@
+#pragma once
+// The art library: symbols (clip classes) with their frames, placements and pictures, read from the
+// JSON files of an art folder. Art is data: nothing in it runs as code.
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/display/geometry.h"
+
+namespace display {
+
+// Bad art: names the file and what is wrong with it.
+class ArtError : public std::runtime_error {
+ public:
+  ArtError(const std::string& file, const std::string& problem)
+      : std::runtime_error(file + ": " + problem), file_(file) {}
+  const std::string& file() const { return file_; }
+
+ private:
+  std::string file_;
+};
+
+// An SVG picture with an optional colour substitution; one object per distinct use, so caches
+// can key on its address.
+struct Picture {
+  std::string path;  // relative to the pictures folder
+  std::string file;  // full path on disk
+  std::vector<std::pair<Color, Color>> recolor;
+  float width = 0, height = 0;  // from the SVG's own size
+};
+
+enum class TextAlign { Left, Center, Right };
+
+struct TextStyle {
+  std::string text;
+  float size = 32;
+  Color color = 0xffffff;
+  float outline = 0;
+  Color outlineColor = 0x5b2a6e;
+  TextAlign align = TextAlign::Left;
+  float width = 0;  // box width for alignment; 0: the text's own width
+};
+
+enum class Ease { Linear, In, Out, InOut };
+
+// One key of a tween: the values a child has on frame `frame` of its parent.
+struct TweenKey {
+  int frame = 1;
+  std::optional<float> x, y, scaleX, scaleY, rotation, alpha;
+  Ease ease = Ease::Linear;
+};
+
+// A data action the art may give a frame.
+struct FrameCommand {
+  enum class Kind { Stop, Play, GotoAndStop, GotoAndPlay } kind = Kind::Stop;
+  int frame = 0;
+};
+
+struct Placement {
+  std::string name;
+  std::string symbol;                        // exactly one of symbol, picture, text
+  std::shared_ptr<const Picture> picture;
+  std::optional<TextStyle> text;
+  int from = 1, to = 1;
+  float x = 0, y = 0, scaleX = 1, scaleY = 1, rotation = 0, alpha = 1;
+  bool visible = true;
+  int frame = 1;
+  std::optional<Color> tint;
+  bool mouse = true;
+  bool hand = false;
+  std::vector<TweenKey> keys;
+  double depth = 0;
+};
+
+struct Symbol {
+  std::string name;
+  std::string className;
+  std::string file;  // where it was defined, for error messages
+  int frames = 1;
+  bool button = false;
+  std::map<int, FrameCommand> actions;
+  std::vector<Placement> children;  // bottom first
+};
+
+class ArtLibrary {
+ public:
+  // Reads art/library/*.json and checks that every picture exists and has a size and every symbol
+  // named by a placement exists. Throws ArtError naming the file and the problem.
+  static ArtLibrary load(const std::string& artDir);
+
+  const Symbol* find(const std::string& name) const;
+  const Symbol& get(const std::string& name) const;  // throws ArtError if missing
+  const std::map<std::string, Symbol>& symbols() const { return symbols_; }
+  const std::string& artDir() const { return artDir_; }
+  std::string fontFile() const { return artDir_ + "/fonts/Quicksand-Bold.ttf"; }
+  std::string musicDir() const { return artDir_ + "/music"; }
+
+  // Builds a library from JSON text, for tests; pictures are looked up under artDir.
+  static ArtLibrary fromJson(const std::string& jsonText, const std::string& artDir,
+                             const std::string& fileName = "inline.json");
+
+ private:
+  void addFile(const std::string& jsonText, const std::string& fileName);
+  void finish();
+
+  std::string artDir_;
+  std::map<std::string, Symbol> symbols_;
+  std::vector<std::pair<std::string, std::pair<std::string, Placement>>> pendingChildren_;
+  std::map<std::string, std::shared_ptr<const Picture>> pictures_;
+};
+
+// Reads the width and height of an SVG file; throws ArtError if it has none or cannot be read.
+std::pair<float, float> svgSize(const std::string& file);
+
+// Parses "#rrggbb".
+std::optional<Color> parseColor(const std::string& text);
+
+}  // namespace display

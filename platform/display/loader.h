@@ -1,0 +1,25 @@
+#pragma once
+// A loader clip: shows a picture that was fetched and verified elsewhere. Until then it is empty.
+#include <memory>
+
+#include "platform/display/clip.h"
+#include "platform/display/content.h"
+
+namespace display {
+
+class Loader : public Clip {
+ public:
+  Loader() = default;
+  void show(std::shared_ptr<const Image> image) { image_ = std::move(image); }
+  const Image* image() const { return image_.get(); }
+  Rect contentBounds() const override {
+    return image_ ? Rect{0, 0, static_cast<float>(image_->width), static_cast<float>(image_->height)} : Rect{};
+  }
+  // The panel takes no input of its own.
+  bool hitContent(Point) const override { return false; }
+
+ private:
+  std::shared_ptr<const Image> image_;
+};
+
+}  // namespace display

@@ -1,0 +1,13 @@
+#pragma once
+// A dump of the scene for tools that drive the game from outside: one JSON object per named clip
+// on the display, with its path, frame, visibility and box in window pixels.
+#include <functional>
+#include <string>
+
+#include "platform/display/stage.h"
+
+namespace display {
+
+std::string sceneDump(Stage& stage, const std::function<Rect(Rect)>& stageToWindow);
+
+}  // namespace display

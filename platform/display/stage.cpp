@@ -1,0 +1,221 @@
+#include "platform/display/stage.h"
+
+#include <algorithm>
+
+namespace display {
+
+Stage::Stage() : top_(std::make_shared<Clip>()), overlay_(std::make_shared<Clip>()) {
+  top_->stageOwner_ = this;
+  top_->name = "";
+  overlay_->name = "overlay";
+  top_->addChild(overlay_);
+}
+
+Stage::~Stage() { top_->stageOwner_ = nullptr; }
+
+void Stage::setRoot(std::shared_ptr<Clip> root) {
+  if (root_) top_->removeChild(root_.get());
+  root_ = std::move(root);
+  if (root_) top_->addChildAt(root_, 0);
+}
+
+namespace {
+void collectPlaying(Clip& c, std::vector<std::shared_ptr<Clip>>& out) {
+  if (c.isPlaying() && c.totalFrames() > 1) out.push_back(c.shared_from_this());
+  for (const auto& ch : c.children()) collectPlaying(*ch, out);
+}
+}  // namespace
+
+void Stage::tick() {
+  // Clips that were playing when the tick began advance once; clips created by this tick's
+  // actions start on their next tick.
+  std::vector<std::shared_ptr<Clip>> playing;
+  collectPlaying(*top_, playing);
+  for (auto& c : playing)
+    if (c->onStage()) c->advance();
+  refreshHover();
+}
+
+// --- hit testing ---
+
+Clip* Stage::hitTestIn(Clip& c, const Matrix& parentMatrix, Point p) const {
+  if (!c.visible || c.isMask()) return nullptr;
+  Matrix m = parentMatrix * c.localMatrix();
+  if (c.mouseChildren) {
+    for (int i = c.numChildren() - 1; i >= 0; --i) {
+      Clip& ch = *c.getChildAt(i);
+      if (Clip* hit = hitTestIn(ch, m, p)) {
+        // Content leaves are not targets: the clip holding them is.
+        if (hit->isLeaf()) return c.mouseEnabled ? &c : nullptr;
+        return hit;
+      }
+    }
+  }
+  if (c.mouseEnabled && !c.contentBounds().empty() && c.hitContent(m.inverted().apply(p))) return &c;
+  return nullptr;
+}
+
+Clip* Stage::hitTest(Point p) const {
+  Clip* hit = hitTestIn(*top_, Matrix{}, p);
+  return hit == top_.get() ? nullptr : hit;
+}
+
+// --- dispatch ---
+
+void Stage::dispatch(EventType type, Clip* target, Point p) {
+  if (!target) return;
+  // The path is fixed before any handler runs, and kept alive through it.
+  std::vector<std::shared_ptr<Clip>> path;
+  for (Clip* c = target; c; c = c->parent()) path.push_back(c->shared_from_this());
+  PointerEvent e;
+  e.type = type;
+  e.target = target;
+  e.stagePos = p;
+  std::vector<std::vector<PointerHandler>> handlers;
+  handlers.reserve(path.size());
+  for (auto& c : path) handlers.push_back(c->handlersFor(type));
+  for (size_t i = 0; i < path.size() && !e.propagationStopped; ++i) {
+    e.currentTarget = path[i].get();
+    e.phase = i == 0 ? EventPhase::AtTarget : EventPhase::Bubbling;
+    for (auto& h : handlers[i]) h(e);
+  }
+}
+
+void Stage::updateHover(Point p) {
+  Clip* target = hitTest(p);
+  std::vector<std::shared_ptr<Clip>> oldChain;
+  for (auto& w : hoverChain_)
+    if (auto c = w.lock()) oldChain.push_back(c);
+  if (!oldChain.empty() && oldChain.front().get() == target) return;
+  std::vector<std::shared_ptr<Clip>> newChain;
+  for (Clip* c = target; c; c = c->parent()) newChain.push_back(c->shared_from_this());
+  auto contains = [](const std::vector<std::shared_ptr<Clip>>& chain, const Clip* c) {
+    return std::any_of(chain.begin(), chain.end(), [&](auto& x) { return x.get() == c; });
+  };
+  hoverChain_.clear();
+  for (auto& c : newChain) hoverChain_.push_back(c);
+
+  // Out to every clip the pointer left, innermost first; over to every clip it entered.
+  Clip* oldTarget = oldChain.empty() ? nullptr : oldChain.front().get();
+  for (auto& c : oldChain) {
+    if (contains(newChain, c.get()) || !c->onStage()) continue;
+    PointerEvent e{EventType::Out, oldTarget, c.get(), EventPhase::AtTarget, p};
+    for (auto& h : c->handlersFor(EventType::Out)) h(e);
+  }
+  for (auto it = newChain.rbegin(); it != newChain.rend(); ++it) {
+    auto& c = *it;
+    if (contains(oldChain, c.get()) || !c->onStage()) continue;
+    PointerEvent e{EventType::Over, target, c.get(), EventPhase::AtTarget, p};
+    for (auto& h : c->handlersFor(EventType::Over)) h(e);
+  }
+}
+
+void Stage::refreshHover() { updateHover(pointer_); }
+
+Cursor Stage::cursor() const {
+  for (auto& w : hoverChain_)
+    if (auto c = w.lock())
+      if (c->handCursor && c->visible) return Cursor::Hand;
+  return Cursor::Arrow;
+}
+
+void Stage::followDrag() {
+  auto d = dragged_.lock();
+  if (!d) return;
+  if (!d->onStage()) {
+    dragged_.reset();
+    return;
+  }
+  Point local = d->parent() ? d->parent()->globalToLocal(pointer_) : pointer_;
+  d->x = local.x - dragOffset_.x;
+  d->y = local.y - dragOffset_.y;
+}
+
+void Stage::pointerDown(Point p) {
+  pointer_ = p;
+  followDrag();
+  updateHover(p);
+  Clip* target = hitTest(p);
+  pressed_ = target ? target->weak_from_this() : std::weak_ptr<Clip>();
+  dispatch(EventType::Press, target, p);
+}
+
+void Stage::pointerMove(Point p) {
+  pointer_ = p;
+  followDrag();
+  updateHover(p);
+  dispatch(EventType::Move, hitTest(p), p);
+}
+
+void Stage::pointerUp(Point p) {
+  pointer_ = p;
+  followDrag();
+  updateHover(p);
+  Clip* target = hitTest(p);
+  std::shared_ptr<Clip> pressed = pressed_.lock();
+  pressed_.reset();
+  std::shared_ptr<Clip> keep = target ? target->shared_from_this() : nullptr;
+  dispatch(EventType::Release, target, p);
+  // A click needs the press and the release on the same object, still on the display.
+  if (pressed && pressed.get() == target && target->onStage()) dispatch(EventType::Click, target, p);
+}
+
+// --- keys and activation ---
+
+bool Stage::addKeyListener(const std::string& key, KeyHandler handler) {
+  for (auto& l : keyListeners_)
+    if (l.key == key) return false;
+  keyListeners_.push_back({key, std::move(handler)});
+  return true;
+}
+
+bool Stage::removeKeyListener(const std::string& key) {
+  auto it = std::find_if(keyListeners_.begin(), keyListeners_.end(), [&](auto& l) { return l.key == key; });
+  if (it == keyListeners_.end()) return false;
+  keyListeners_.erase(it);
+  return true;
+}
+
+bool Stage::keyDown(Key key) {
+  KeyEvent e;
+  e.key = key;
+  auto listeners = keyListeners_;
+  for (auto& l : listeners) {
+    if (e.propagationStopped) break;
+    l.handler(e);
+  }
+  return e.defaultPrevented;
+}
+
+bool Stage::addActivationListener(const std::string& key, std::function<void(bool)> handler) {
+  for (auto& l : activationListeners_)
+    if (l.first == key) return false;
+  activationListeners_.emplace_back(key, std::move(handler));
+  return true;
+}
+
+void Stage::setActive(bool active) {
+  if (active == active_) return;
+  active_ = active;
+  auto listeners = activationListeners_;
+  for (auto& l : listeners) l.second(active);
+}
+
+// --- drag ---
+
+void Stage::startDrag(Clip& clip, bool lockCenter) {
+  dragged_ = clip.weak_from_this();
+  if (lockCenter) {
+    dragOffset_ = {0, 0};
+    followDrag();
+  } else {
+    Point local = clip.parent() ? clip.parent()->globalToLocal(pointer_) : pointer_;
+    dragOffset_ = {local.x - clip.x, local.y - clip.y};
+  }
+}
+
+void Stage::stopDrag(Clip& clip) {
+  if (dragged_.lock().get() == &clip) dragged_.reset();
+}
+
+}  // namespace display

@@ -1,0 +1,89 @@
+#pragma once
+// The stage: the top of the display list, the timeline tick and input dispatch. Pointer events are
+// hit-tested top-most first, dispatched to the target and bubbled to its ancestors; the path and
+// each node's handlers are fixed before any handler runs. The pressed and hovered objects are
+// held weakly, so removing them from the display clears them.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/clip.h"
+#include "platform/display/events.h"
+
+namespace display {
+
+enum class Cursor { Arrow, Hand };
+
+class Stage {
+ public:
+  static constexpr float kWidth = 1280, kHeight = 800;
+
+  Stage();
+  ~Stage();
+
+  // The application's root clip (drawn first) and an overlay above it for the platform's own
+  // layers (advert previews).
+  void setRoot(std::shared_ptr<Clip> root);
+  Clip* root() const { return root_.get(); }
+  Clip& overlay() { return *overlay_; }
+  Clip& top() { return *top_; }
+
+  // One tick of every playing timeline on the display.
+  void tick();
+
+  // Pointer input in stage units, in the order it happened.
+  void pointerDown(Point p);
+  void pointerMove(Point p);
+  void pointerUp(Point p);
+  Point pointer() const { return pointer_; }
+  Cursor cursor() const;
+  // Re-hit-tests under a still pointer (after the display changed under it).
+  void refreshHover();
+
+  // The top-most clip that takes pointer input at a stage point, or null.
+  Clip* hitTest(Point p) const;
+
+  // Keys: application-wide handlers; returns whether the device's default handling was prevented.
+  bool addKeyListener(const std::string& key, KeyHandler handler);
+  bool removeKeyListener(const std::string& key);
+  bool keyDown(Key key);
+
+  // Activation of the top-level display (foreground gained or lost).
+  bool addActivationListener(const std::string& key, std::function<void(bool active)> handler);
+  void setActive(bool active);
+  bool active() const { return active_; }
+
+  // Keyboard focus on the stage itself.
+  void focus() { focused_ = true; }
+  bool focused() const { return focused_; }
+
+  // Drag: one clip at a time follows the pointer.
+  void startDrag(Clip& clip, bool lockCenter);
+  void stopDrag(Clip& clip);
+  Clip* dragged() const { return dragged_.lock().get(); }
+
+ private:
+  void dispatch(EventType type, Clip* target, Point p);
+  void updateHover(Point p);
+  void followDrag();
+  Clip* hitTestIn(Clip& clip, const Matrix& parentMatrix, Point p) const;
+
+  std::shared_ptr<Clip> top_, root_, overlay_;
+  Point pointer_;
+  std::weak_ptr<Clip> pressed_;
+  std::vector<std::weak_ptr<Clip>> hoverChain_;  // target first, up to the top
+  std::weak_ptr<Clip> dragged_;
+  Point dragOffset_;
+  struct KeyListener {
+    std::string key;
+    KeyHandler handler;
+  };
+  std::vector<KeyListener> keyListeners_;
+  std::vector<std::pair<std::string, std::function<void(bool)>>> activationListeners_;
+  bool active_ = true;
+  bool focused_ = false;
+};
+
+}  // namespace display

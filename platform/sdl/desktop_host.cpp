@@ -1,0 +1,197 @@
+// The desktop host: an SDL window with a renderer, the game loop, and the one place where SDL's
+// events become the display list's input. Input is handled in the order it came, so a tap that
+// starts and ends within one frame is never lost; only mouse events are read (SDL turns touches
+// into them), so there is one pointer stream.
+#include <SDL.h>
+
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
+
+#include "platform/desktop.h"
+#include "platform/display/content.h"
+#include "platform/display/scene_dump.h"
+#include "platform/sdl/ads_local.h"
+#include "platform/sdl/content_sdl.h"
+#include "platform/sdl/offline_net.h"
+#include "platform/sdl/renderer.h"
+#include "platform/sdl/sdl_device.h"
+#include "platform/sdl/sound_sdl.h"
+
+namespace platform {
+
+namespace {
+
+constexpr double kTickMs = 1000.0 / 60.0;
+
+class SdlHost : public DesktopHost {
+ public:
+  explicit SdlHost(const display::ArtLibrary& library) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_EVENTS) != 0 &&
+        SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+      throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
+    window_ = SDL_CreateWindow("Dolly Glam Studio", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 800,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
+                                                       SDL_RENDERER_TARGETTEXTURE);
+    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    if (!sdlRenderer_) throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
+    content_ = std::make_unique<sdl::ContentSdl>(library.fontFile());
+    display::setContentSource(content_.get());
+    renderer_ = std::make_unique<sdl::Renderer>(sdlRenderer_, *content_);
+    sound_ = std::make_unique<SoundSdl>(library.musicDir(), [this](const std::string& l) { device_.log(l); });
+    hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    updateOutputSize();
+  }
+
+  ~SdlHost() override {
+    ads_.reset();
+    stage_.setRoot(nullptr);
+    renderer_.reset();
+    display::setContentSource(nullptr);
+    content_.reset();
+    sound_.reset();
+    if (hand_) SDL_FreeCursor(hand_);
+    if (arrow_) SDL_FreeCursor(arrow_);
+    if (sdlRenderer_) SDL_DestroyRenderer(sdlRenderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_Quit();
+  }
+
+  display::Stage& stage() override { return stage_; }
+  Sound& sound() override { return *sound_; }
+  Device& device() override { return device_; }
+  Timer& timer() override { return timer_; }
+  Net& net() override { return net_; }
+  Ads& ads(display::ClipFactory& factory) override {
+    if (!ads_) ads_ = std::make_unique<LocalAds>(stage_, factory, timer_);
+    return *ads_;
+  }
+
+  int run() override {
+    Uint64 start = SDL_GetTicks64();
+    double ticked = 0;
+    while (!quit_ && !device_.exitRequested()) {
+      SDL_Event e;
+      while (!quit_ && !device_.exitRequested() && SDL_PollEvent(&e)) handle(e);
+      if (quit_ || device_.exitRequested()) break;
+      double now = static_cast<double>(SDL_GetTicks64() - start);
+      // The timelines tick at 60 frames a second whatever the display's rate; a long stall
+      // catches up a few ticks at most.
+      int ticks = 0;
+      while (ticked + kTickMs <= now && ticks < 4) {
+        stage_.tick();
+        ticked += kTickMs, ++ticks;
+      }
+      if (ticked + kTickMs <= now) ticked = now;
+      timer_.advanceTo(now);
+      net_.poll();
+      SDL_SetCursor(stage_.cursor() == display::Cursor::Hand ? hand_ : arrow_);
+      renderer_->draw(stage_);
+      SDL_RenderPresent(sdlRenderer_);
+      if (!vsync()) SDL_Delay(5);
+    }
+    return device_.exitRequested() ? device_.status() : 0;
+  }
+
+ private:
+  bool vsync() const {
+    SDL_RendererInfo info;
+    return SDL_GetRendererInfo(sdlRenderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+  }
+
+  void updateOutputSize() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
+    renderer_->setOutputSize(w, h);
+  }
+
+  display::Point toStage(int x, int y) {
+    // Mouse coordinates are in window points; the renderer works in output pixels.
+    int ww = 1, wh = 1, ow = 1, oh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    SDL_GetRendererOutputSize(sdlRenderer_, &ow, &oh);
+    return renderer_->windowToStage(x * ow / std::max(ww, 1), y * oh / std::max(wh, 1));
+  }
+
+  void key(display::Key k) {
+    bool prevented = stage_.keyDown(k);
+    // The device's own handling of the back key leaves the application.
+    if (k == display::Key::Back && !prevented) quit_ = true;
+  }
+
+  void handle(const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_QUIT: quit_ = true; break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT) stage_.pointerDown(toStage(e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT) stage_.pointerUp(toStage(e.button.x, e.button.y));
+        break;
+      case SDL_MOUSEMOTION: stage_.pointerMove(toStage(e.motion.x, e.motion.y)); break;
+      case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        switch (e.key.keysym.sym) {
+          case SDLK_AC_BACK:
+          case SDLK_ESCAPE: key(display::Key::Back); break;
+          case SDLK_MENU:
+          case SDLK_APPLICATION: key(display::Key::Menu); break;
+          case SDLK_AC_SEARCH: key(display::Key::Search); break;
+          case SDLK_F11: toggleFullscreen(); break;
+#ifdef DRESSUP_SCENE_DUMP
+          case SDLK_F12:
+            device_.log("scene: " + display::sceneDump(stage_, [this](display::Rect r) {
+              return renderer_->stageToWindow(r);
+            }));
+            break;
+#endif
+          default: key(display::Key::Other); break;
+        }
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) stage_.setActive(false);
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) stage_.setActive(true);
+        else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateOutputSize();
+        break;
+      case SDL_APP_WILLENTERBACKGROUND: stage_.setActive(false); break;
+      case SDL_APP_DIDENTERFOREGROUND: stage_.setActive(true); break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET: renderer_->releaseTextures(); break;
+      default: break;
+    }
+  }
+
+  void toggleFullscreen() {
+    bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    updateOutputSize();
+  }
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* sdlRenderer_ = nullptr;
+  std::unique_ptr<sdl::ContentSdl> content_;
+  std::unique_ptr<sdl::Renderer> renderer_;
+  std::unique_ptr<SoundSdl> sound_;
+  sdl::SdlDevice device_;
+  Timer timer_;
+  sdl::OfflineNet net_;
+  display::Stage stage_;
+  std::unique_ptr<LocalAds> ads_;
+  SDL_Cursor* hand_ = nullptr;
+  SDL_Cursor* arrow_ = nullptr;
+  bool quit_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<DesktopHost> DesktopHost::create(const display::ArtLibrary& library) {
+  return std::make_unique<SdlHost>(library);
+}
+
+}  // namespace platform

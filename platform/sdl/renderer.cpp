@@ -1,0 +1,400 @@
+#include "platform/sdl/renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/display/loader.h"
+#include "platform/display/stroke_layer.h"
+#include "platform/display/stroke_raster.h"
+
+namespace platform::sdl {
+
+using display::Clip;
+using display::Color;
+using display::Image;
+using display::Matrix;
+using display::Point;
+using display::Rect;
+
+namespace {
+
+// Raster scales come in steps, so a tween of a clip's scale makes a few rasters, not one a frame.
+float quantizeScale(float s) {
+  if (!(s > 0) || !std::isfinite(s)) return 0;
+  float step = s < 2 ? 1.0f / 16 : 0.25f;
+  float q = std::ceil(s / step - 0.001f) * step;
+  return std::clamp(q, 1.0f / 16, 8.0f);
+}
+
+Uint8 alphaByte(float a) { return static_cast<Uint8>(std::clamp(std::lround(a * 255.0f), 0l, 255l)); }
+
+std::string textKey(const display::TextStyle& s, float scale, std::optional<Color> tint) {
+  char buf[160];
+  std::snprintf(buf, sizeof buf, "|%g|%06x|%g|%06x|%d|%g|%ld|%x", static_cast<double>(s.size), s.color,
+                static_cast<double>(s.outline), s.outlineColor, static_cast<int>(s.align),
+                static_cast<double>(s.width), std::lround(static_cast<double>(scale) * 1024),
+                tint ? *tint : 0x1000000u);
+  return s.text + buf;
+}
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* renderer, ContentSdl& content) : sdl_(renderer), content_(content) {
+  int w = 0, h = 0;
+  if (sdl_ && SDL_GetRendererOutputSize(sdl_, &w, &h) == 0 && w > 0 && h > 0) outW_ = w, outH_ = h;
+  computeLayout();
+}
+
+Renderer::~Renderer() {
+  releaseTextures();
+  if (target_) SDL_DestroyTexture(target_);
+}
+
+void Renderer::setOutputSize(int w, int h) {
+  outW_ = std::max(w, 1), outH_ = std::max(h, 1);
+  computeLayout();
+}
+
+void Renderer::setRenderScale(float scale) {
+  fixedScale_ = scale > 0 ? scale : 0;
+  computeLayout();
+}
+
+void Renderer::computeLayout() {
+  float fit = std::min(static_cast<float>(outW_) / display::Stage::kWidth,
+                       static_cast<float>(outH_) / display::Stage::kHeight);
+  int bw = std::max(1, static_cast<int>(std::lround(display::Stage::kWidth * fit)));
+  int bh = std::max(1, static_cast<int>(std::lround(display::Stage::kHeight * fit)));
+  box_ = {(outW_ - bw) / 2, (outH_ - bh) / 2, bw, bh};
+  scale_ = fixedScale_ > 0 ? fixedScale_ : std::clamp(fit, 0.25f, 4.0f);
+}
+
+Point Renderer::windowToStage(int px, int py) const {
+  return {(static_cast<float>(px) + 0.5f - box_.x) * display::Stage::kWidth / box_.w,
+          (static_cast<float>(py) + 0.5f - box_.y) * display::Stage::kHeight / box_.h};
+}
+
+Rect Renderer::stageToWindow(Rect r) const {
+  float sx = box_.w / display::Stage::kWidth, sy = box_.h / display::Stage::kHeight;
+  return {box_.x + r.x * sx, box_.y + r.y * sy, r.w * sx, r.h * sy};
+}
+
+bool Renderer::ensureTarget() {
+  int w = std::max(1, static_cast<int>(std::lround(display::Stage::kWidth * scale_)));
+  int h = std::max(1, static_cast<int>(std::lround(display::Stage::kHeight * scale_)));
+  if (target_ && w == targetW_ && h == targetH_) return true;
+  if (target_) SDL_DestroyTexture(target_);
+  target_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  targetW_ = target_ ? w : 0, targetH_ = target_ ? h : 0;
+  return target_ != nullptr;
+}
+
+void Renderer::draw(display::Stage& stage) {
+  ++frame_;
+  stats_.drawCalls = 0, stats_.rasterizations = 0, stats_.strokeUploadPixels = 0;
+  if (!ensureTarget()) return;
+  SDL_SetRenderTarget(sdl_, target_);
+  SDL_RenderSetClipRect(sdl_, nullptr);
+  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(sdl_, (background_ >> 16) & 0xff, (background_ >> 8) & 0xff, background_ & 0xff, 255);
+  SDL_RenderClear(sdl_);
+  drawClip(stage.top(), Matrix{}, 1.0f, std::nullopt);
+  SDL_RenderSetClipRect(sdl_, nullptr);
+  SDL_SetRenderTarget(sdl_, nullptr);
+  SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+  SDL_RenderClear(sdl_);
+  SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(target_, box_.w == targetW_ && box_.h == targetH_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  SDL_RenderCopy(sdl_, target_, nullptr, &box_);
+  evict();
+}
+
+bool Renderer::readPixels(std::vector<std::uint32_t>& argb, int& w, int& h) {
+  if (!target_) return false;
+  argb.assign(static_cast<size_t>(targetW_) * static_cast<size_t>(targetH_), 0);
+  SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
+  SDL_SetRenderTarget(sdl_, target_);
+  int rc = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), targetW_ * 4);
+  SDL_SetRenderTarget(sdl_, previous);
+  if (rc != 0) return false;
+  w = targetW_, h = targetH_;
+  return true;
+}
+
+// --- the tree ---
+
+void Renderer::drawClip(Clip& c, const Matrix& parent, float alpha, std::optional<Color> tint) {
+  if (!c.visible || c.isMask()) return;
+  float a = alpha * c.alpha;
+  if (a <= 0.5f / 255) return;
+  Matrix m = parent * c.localMatrix();
+  if (c.tint()) tint = c.tint();
+
+  auto* strokes = dynamic_cast<display::StrokeLayer*>(&c);
+  // A mask on anything but a stroke layer (which applies its mask itself) clips to the mask's box.
+  bool clipped = false;
+  SDL_Rect saved{};
+  bool hadClip = false;
+  if (c.mask() && !strokes) {
+    Rect b = c.mask()->getBounds();
+    int x0 = static_cast<int>(std::floor(b.x * scale_)), y0 = static_cast<int>(std::floor(b.y * scale_));
+    SDL_Rect r{x0, y0, static_cast<int>(std::ceil(b.right() * scale_)) - x0,
+               static_cast<int>(std::ceil(b.bottom() * scale_)) - y0};
+    if (r.w <= 0 || r.h <= 0) return;
+    hadClip = SDL_RenderIsClipEnabled(sdl_);
+    if (hadClip) {
+      SDL_RenderGetClipRect(sdl_, &saved);
+      SDL_Rect both;
+      if (!SDL_IntersectRect(&saved, &r, &both)) return;
+      r = both;
+    }
+    clipped = true;
+    SDL_RenderSetClipRect(sdl_, &r);
+  }
+
+  if (auto* pic = dynamic_cast<display::PictureClip*>(&c)) {
+    float rs = scale_ * quantizeScale(std::max(m.scaleX(), m.scaleY()));
+    if (Tex* t = pictureTexture(pic->picture(), rs, tint)) copy(t->texture, t->w, t->h, t->box, m, a);
+  } else if (auto* text = dynamic_cast<display::TextClip*>(&c)) {
+    float rs = scale_ * quantizeScale(std::max(m.scaleX(), m.scaleY()));
+    if (Tex* t = textTexture(text->style(), rs, tint)) copy(t->texture, t->w, t->h, t->box, m, a);
+  } else if (strokes) {
+    drawStrokes(c, m, a);
+  } else if (dynamic_cast<display::Loader*>(&c)) {
+    drawLoader(c, m, a, tint);
+  }
+  for (const auto& ch : c.children()) drawClip(*ch, m, a, tint);
+  if (clipped) SDL_RenderSetClipRect(sdl_, hadClip ? &saved : nullptr);
+}
+
+void Renderer::copy(SDL_Texture* tex, int texW, int texH, const Rect& local, const Matrix& stageM, float alpha) {
+  if (!tex || local.empty()) return;
+  Uint8 a8 = alphaByte(alpha);
+  if (a8 == 0) return;
+  Matrix m = Matrix{scale_, 0, 0, scale_, 0, 0} * stageM;
+  float sx = std::sqrt(m.a * m.a + m.b * m.b);
+  if (sx <= 0) return;
+  float det = m.a * m.d - m.b * m.c;
+  float sy = det / sx;
+  if (sy == 0) return;
+  float angle = std::atan2(m.b, m.a) * 180.0f / 3.14159265358979f;
+  SDL_SetTextureAlphaMod(tex, a8);
+  ++stats_.drawCalls;
+  float x = local.x * sx, w = local.w * sx;
+  float y = sy > 0 ? local.y * sy : (local.y + local.h) * sy;
+  float h = local.h * std::fabs(sy);
+  bool flip = sy < 0;
+  if (std::fabs(angle) < 0.01f && !flip) {
+    // Axis-aligned: snap to whole pixels, and sample exactly when the size matches.
+    int x0 = static_cast<int>(std::lround(m.tx + x)), y0 = static_cast<int>(std::lround(m.ty + y));
+    int x1 = static_cast<int>(std::lround(m.tx + x + w)), y1 = static_cast<int>(std::lround(m.ty + y + h));
+    if (x1 <= x0 || y1 <= y0) return;
+    SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+    if (std::abs(dst.w - texW) <= 1 && std::abs(dst.h - texH) <= 1) dst.w = texW, dst.h = texH;
+    SDL_SetTextureScaleMode(tex, dst.w == texW && dst.h == texH ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_RenderCopy(sdl_, tex, nullptr, &dst);
+    return;
+  }
+  // Rotated about the clip's origin, which lies at (-x, -y) from the box's corner before rotation.
+  SDL_FRect dst{m.tx + x, m.ty + y, w, h};
+  SDL_FPoint center{-x, -y};
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  SDL_RenderCopyExF(sdl_, tex, nullptr, &dst, angle, &center, flip ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+}
+
+// --- textures ---
+
+SDL_Texture* Renderer::makeTexture(const Image& img, std::optional<Color> tint) {
+  if (img.width <= 0 || img.height <= 0) return nullptr;
+  SDL_Texture* t = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+  if (!t) return nullptr;
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  if (tint) {
+    // Red, green and blue replaced, alpha kept: once per tint, never per frame.
+    std::vector<std::uint32_t> px(img.pixels.size());
+    std::uint32_t rgb = *tint & 0xffffff;
+    for (size_t i = 0; i < px.size(); ++i) px[i] = (img.pixels[i] & 0xff000000u) | rgb;
+    SDL_UpdateTexture(t, nullptr, px.data(), img.width * 4);
+  } else {
+    SDL_UpdateTexture(t, nullptr, img.pixels.data(), img.width * 4);
+  }
+  return t;
+}
+
+Renderer::Tex* Renderer::pictureTexture(const display::Picture& pic, float rs, std::optional<Color> tint) {
+  if (!(rs > 0)) return nullptr;
+  PictureKey key{&pic, std::lround(static_cast<double>(rs) * 1024), tint ? (*tint & 0xffffff) : kNoTint};
+  auto it = pictures_.find(key);
+  if (it == pictures_.end()) {
+    Tex t;
+    ++stats_.rasterizations;
+    if (std::shared_ptr<Image> img = content_.renderPicture(pic, rs)) {
+      t.texture = makeTexture(*img, tint);
+      t.w = img->width, t.h = img->height;
+      t.scale = rs;
+      t.box = {0, 0, static_cast<float>(img->width) / rs, static_cast<float>(img->height) / rs};
+      t.bytes = static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4;
+      stats_.textureBytes += t.bytes;
+    }
+    it = pictures_.emplace(key, t).first;
+  }
+  it->second.lastUsed = frame_;
+  return it->second.texture ? &it->second : nullptr;
+}
+
+Renderer::Tex* Renderer::textTexture(const display::TextStyle& style, float rs, std::optional<Color> tint) {
+  if (!(rs > 0) || style.text.empty()) return nullptr;
+  std::string key = textKey(style, rs, tint);
+  auto it = texts_.find(key);
+  if (it == texts_.end()) {
+    Tex t;
+    ++stats_.rasterizations;
+    ContentSdl::TextImage ti = content_.renderText(style, rs);
+    if (ti.image) {
+      t.texture = makeTexture(*ti.image, tint);
+      t.w = ti.image->width, t.h = ti.image->height;
+      t.scale = rs;
+      t.box = ti.box;
+      t.bytes = static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4;
+      stats_.textureBytes += t.bytes;
+    }
+    it = texts_.emplace(std::move(key), t).first;
+  }
+  it->second.lastUsed = frame_;
+  return it->second.texture ? &it->second : nullptr;
+}
+
+void Renderer::drawStrokes(Clip& c, const Matrix& m, float alpha) {
+  auto& layer = static_cast<display::StrokeLayer&>(c);
+  display::StrokeRaster& raster = layer.raster();
+  raster.update(scale_ * quantizeScale(std::max(m.scaleX(), m.scaleY())));
+  const Image& img = raster.image();
+  if (img.width <= 0 || img.height <= 0) return;
+  StrokeTex& st = strokes_[&c];
+  if (st.owner.lock().get() != &c) {
+    // A new layer (perhaps at the address of a freed one).
+    if (st.texture) SDL_DestroyTexture(st.texture);
+    st = StrokeTex{};
+    st.owner = c.weak_from_this();
+  }
+  st.lastUsed = frame_;
+  if (!st.texture || st.w != img.width || st.h != img.height) {
+    if (st.texture) SDL_DestroyTexture(st.texture);
+    st.texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, img.width, img.height);
+    if (!st.texture) return;
+    SDL_SetTextureBlendMode(st.texture, SDL_BLENDMODE_BLEND);
+    st.w = img.width, st.h = img.height;
+    st.generation = ~0ull;
+  }
+  if (st.generation != raster.generation()) {
+    raster.takeDirty();
+    SDL_UpdateTexture(st.texture, nullptr, img.pixels.data(), img.width * 4);
+    st.generation = raster.generation();
+    stats_.strokeUploadPixels += img.width * img.height;
+  } else {
+    display::PixelRect d = raster.takeDirty().intersected({0, 0, img.width, img.height});
+    if (!d.empty()) {
+      // Only the dirty rectangle: the row pitch is the whole buffer's.
+      SDL_Rect r{d.x, d.y, d.w, d.h};
+      SDL_UpdateTexture(st.texture, &r, &img.pixels[static_cast<size_t>(d.y) * img.width + d.x], img.width * 4);
+      stats_.strokeUploadPixels += d.w * d.h;
+    }
+  }
+  copy(st.texture, st.w, st.h, raster.area(), m, alpha);
+}
+
+void Renderer::drawLoader(Clip& c, const Matrix& m, float alpha, std::optional<Color> tint) {
+  auto& loader = static_cast<display::Loader&>(c);
+  const Image* img = loader.image();
+  if (!img || img->width <= 0 || img->height <= 0) return;
+  LoaderTex& lt = loaders_[&c];
+  if (lt.owner.lock().get() != &c || lt.image != img || lt.tint != tint || !lt.texture) {
+    if (lt.texture) SDL_DestroyTexture(lt.texture);
+    lt = LoaderTex{};
+    lt.owner = c.weak_from_this();
+    lt.image = img;
+    lt.tint = tint;
+    lt.texture = makeTexture(*img, tint);
+    ++stats_.rasterizations;
+  }
+  lt.lastUsed = frame_;
+  copy(lt.texture, img->width, img->height,
+       {0, 0, static_cast<float>(img->width), static_cast<float>(img->height)}, m, alpha);
+}
+
+// --- warming ---
+
+void Renderer::warm(Clip& clip) {
+  std::optional<Color> tint = clip.parent() ? clip.parent()->effectiveTint() : std::nullopt;
+  Matrix parent = clip.parent() ? clip.parent()->concatenatedMatrix() : Matrix{};
+  warmClip(clip, parent, tint);
+}
+
+void Renderer::warmClip(Clip& c, const Matrix& parent, std::optional<Color> tint) {
+  if (c.isMask() || c.alpha <= 0) return;
+  Matrix m = parent * c.localMatrix();
+  if (c.tint()) tint = c.tint();
+  float rs = scale_ * quantizeScale(std::max(m.scaleX(), m.scaleY()));
+  if (auto* pic = dynamic_cast<display::PictureClip*>(&c)) pictureTexture(pic->picture(), rs, tint);
+  else if (auto* text = dynamic_cast<display::TextClip*>(&c)) textTexture(text->style(), rs, tint);
+  else if (auto* layer = dynamic_cast<display::StrokeLayer*>(&c)) layer->raster().update(rs);
+  for (const auto& ch : c.children()) warmClip(*ch, m, tint);
+}
+
+// --- memory ---
+
+void Renderer::evict() {
+  // Forget layers and loaders that are gone.
+  if (frame_ % 60 == 0) {
+    for (auto it = strokes_.begin(); it != strokes_.end();) {
+      if (it->second.owner.expired() || frame_ - it->second.lastUsed > 600) {
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        it = strokes_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    for (auto it = loaders_.begin(); it != loaders_.end();) {
+      if (it->second.owner.expired() || frame_ - it->second.lastUsed > 600) {
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        it = loaders_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  if (stats_.textureBytes <= budget_) return;
+  // Least recently used first, never what this frame drew.
+  std::vector<std::pair<std::uint64_t, Tex*>> all;
+  for (auto& [k, t] : pictures_) all.emplace_back(t.lastUsed, &t);
+  for (auto& [k, t] : texts_) all.emplace_back(t.lastUsed, &t);
+  std::sort(all.begin(), all.end(), [](auto& x, auto& y) { return x.first < y.first; });
+  for (auto& [used, t] : all) {
+    if (stats_.textureBytes <= budget_ || used == frame_) break;
+    if (t->texture) SDL_DestroyTexture(t->texture);
+    stats_.textureBytes -= t->bytes;
+    t->texture = nullptr;
+    t->bytes = 0;
+  }
+  for (auto it = pictures_.begin(); it != pictures_.end();) it = it->second.texture || it->second.lastUsed == frame_ ? std::next(it) : pictures_.erase(it);
+  for (auto it = texts_.begin(); it != texts_.end();) it = it->second.texture || it->second.lastUsed == frame_ ? std::next(it) : texts_.erase(it);
+}
+
+void Renderer::releaseTextures() {
+  for (auto& [k, t] : pictures_)
+    if (t.texture) SDL_DestroyTexture(t.texture);
+  for (auto& [k, t] : texts_)
+    if (t.texture) SDL_DestroyTexture(t.texture);
+  for (auto& [k, t] : strokes_)
+    if (t.texture) SDL_DestroyTexture(t.texture);
+  for (auto& [k, t] : loaders_)
+    if (t.texture) SDL_DestroyTexture(t.texture);
+  pictures_.clear(), texts_.clear(), strokes_.clear(), loaders_.clear();
+  stats_.textureBytes = 0;
+  if (target_) SDL_DestroyTexture(target_);
+  target_ = nullptr, targetW_ = targetH_ = 0;
+}
+
+
+}  // namespace platform::sdl

@@ -1,0 +1,135 @@
+#pragma once
+// Draws a display::Stage with an SDL_Renderer. The stage is drawn at one render scale into a
+// target texture of 1280 x 800 x scale and copied once to the window, letterboxed with black bars
+// to keep 16:10. Pictures, texts and loader images become textures on first use, cached per
+// (picture, scale, tint); a tint replaces red, green and blue and keeps alpha, recoloured once on
+// the CPU. Stroke layers upload only their dirty rectangle. All textures hold straight alpha.
+#include <SDL.h>
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/display/clip.h"
+#include "platform/display/geometry.h"
+#include "platform/display/stage.h"
+#include "platform/sdl/content_sdl.h"
+
+namespace platform::sdl {
+
+class Renderer {
+ public:
+  Renderer(SDL_Renderer* renderer, ContentSdl& content);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // The window's size in pixels; the render scale follows it unless fixed with setRenderScale.
+  void setOutputSize(int w, int h);
+  // Stage pixels per stage unit; 0 (the default) fits the window.
+  void setRenderScale(float scale);
+  float renderScale() const { return scale_; }
+  // The stage's background colour (0xRRGGBB), white by default.
+  void setBackground(display::Color color) { background_ = color; }
+
+  // Draws the stage into the target texture and copies it to the window (the caller presents).
+  void draw(display::Stage& stage);
+
+  // Window pixels <-> stage units, through the letterbox.
+  display::Point windowToStage(int px, int py) const;
+  display::Rect stageToWindow(display::Rect r) const;
+  // The letterbox: where the stage lies in the window, in window pixels.
+  SDL_Rect stageRect() const { return box_; }
+
+  // The last stage frame (not the window), 0xAARRGGBB, w x h = 1280 x 800 x render scale.
+  bool readPixels(std::vector<std::uint32_t>& argb, int& w, int& h);
+
+  // Makes the textures of a subtree (hidden children included) ahead of drawing it, so showing it
+  // later costs no rasterization on the frame path.
+  void warm(display::Clip& clip);
+
+  // Drops every texture (after SDL_RENDER_DEVICE_RESET, or to free memory); they are made again
+  // on use, stroke layers uploading in full. The target is redrawn every frame, so a lost target
+  // (SDL_RENDER_TARGETS_RESET) needs nothing.
+  void releaseTextures();
+
+  struct Stats {
+    int drawCalls = 0;        // texture copies in the last frame
+    int rasterizations = 0;   // pictures and texts rasterized in the last frame
+    int strokeUploadPixels = 0;  // stroke pixels uploaded in the last frame
+    size_t textureBytes = 0;  // held by cached textures
+  };
+  const Stats& stats() const { return stats_; }
+  // Upper bound of the memory of cached picture and text textures; least recently used go first.
+  void setTextureBudget(size_t bytes) { budget_ = bytes; }
+
+ private:
+  struct Tex {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    float scale = 1;      // texture pixels per local unit
+    display::Rect box;    // where the texture goes, in local units
+    size_t bytes = 0;
+    std::uint64_t lastUsed = 0;
+  };
+  struct StrokeTex {
+    std::weak_ptr<display::Clip> owner;
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    std::uint64_t generation = ~0ull;
+    std::uint64_t lastUsed = 0;
+  };
+  struct LoaderTex {
+    std::weak_ptr<display::Clip> owner;
+    const display::Image* image = nullptr;
+    std::optional<display::Color> tint;
+    SDL_Texture* texture = nullptr;
+    std::uint64_t lastUsed = 0;
+  };
+
+  void computeLayout();
+  bool ensureTarget();
+  void drawClip(display::Clip& c, const display::Matrix& parent, float alpha, std::optional<display::Color> tint);
+  void warmClip(display::Clip& c, const display::Matrix& parent, std::optional<display::Color> tint);
+  Tex* pictureTexture(const display::Picture& pic, float rasterScale, std::optional<display::Color> tint);
+  Tex* textTexture(const display::TextStyle& style, float rasterScale, std::optional<display::Color> tint);
+  void drawStrokes(display::Clip& layer, const display::Matrix& m, float alpha);
+  void drawLoader(display::Clip& loader, const display::Matrix& m, float alpha, std::optional<display::Color> tint);
+  SDL_Texture* makeTexture(const display::Image& img, std::optional<display::Color> tint);
+  void copy(SDL_Texture* tex, int texW, int texH, const display::Rect& local, const display::Matrix& m, float alpha);
+  void evict();
+
+  SDL_Renderer* sdl_;
+  ContentSdl& content_;
+  int outW_ = 1280, outH_ = 800;
+  float fixedScale_ = 0;
+  float scale_ = 1;
+  SDL_Rect box_{0, 0, 1280, 800};
+  SDL_Texture* target_ = nullptr;
+  int targetW_ = 0, targetH_ = 0;
+  display::Color background_ = 0xffffff;
+  std::uint64_t frame_ = 0;
+  size_t budget_ = size_t{512} << 20;
+  struct PictureKey {
+    const display::Picture* picture;
+    long scale;           // raster scale x 1024
+    std::uint32_t tint;   // 0xRRGGBB, or kNoTint
+    bool operator<(const PictureKey& o) const {
+      if (picture != o.picture) return picture < o.picture;
+      if (scale != o.scale) return scale < o.scale;
+      return tint < o.tint;
+    }
+  };
+  static constexpr std::uint32_t kNoTint = 0x1000000;
+  std::map<PictureKey, Tex> pictures_;
+  std::map<std::string, Tex> texts_;  // key: the text's style, raster scale and tint
+  std::map<const display::Clip*, StrokeTex> strokes_;
+  std::map<const display::Clip*, LoaderTex> loaders_;
+  Stats stats_;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,94 @@
+#include "play/advert_break.h"
+
+#include "app/main_clip.h"
+#include "play/level_1.h"
+
+using platform::AdEvent;
+
+namespace {
+int serial = 0;
+}
+
+AdvertBreak::AdvertBreak(Level_1& screen, Services& services)
+    : screen_(screen), services_(services), key_("advert-break-" + std::to_string(++serial)) {}
+
+AdvertBreak::~AdvertBreak() { unbindSet(); }
+
+void AdvertBreak::makeReady(int destination, bool finalPanel) {
+  if (bound_) return;
+  destination_ = destination;
+  finalPanel_ = finalPanel;
+  state_ = State::NoBreak;
+  bindSet();
+}
+
+void AdvertBreak::bindSet() {
+  auto& ads = services_.ads;
+  ads.addListener(AdEvent::Shown, key_, [this](const platform::AdEventInfo&) { onShown(); });
+  ads.addListener(AdEvent::Closed, key_, [this](const platform::AdEventInfo&) { onClosed(); });
+  ads.addListener(AdEvent::Failed, key_, [this](const platform::AdEventInfo&) { onFailed(); });
+  ads.addListener(AdEvent::Clicked, key_, [this](const platform::AdEventInfo&) { onClicked(); });
+  bound_ = true;
+}
+
+void AdvertBreak::unbindSet() {
+  if (!bound_) return;
+  for (AdEvent e : {AdEvent::Shown, AdEvent::Closed, AdEvent::Failed, AdEvent::Clicked})
+    services_.ads.removeListener(e, key_);
+  bound_ = false;
+}
+
+void AdvertBreak::start() {
+  if (running() || !bound_) return;
+  state_ = State::Waiting;
+  keepAlive_ = screen_.shared_from_this();
+  screen_.child("ecran_negru").visible = true;
+  screen_.child("level_complete_mc").visible = true;
+  if (Main* main = Main::getInstance()) main->MuteSound();
+  services_.timer.schedule(kWaitMs, [this] { haida(); });
+}
+
+void AdvertBreak::haida() {
+  state_ = State::ShowRequested;
+  services_.ads.showFullScreen();
+}
+
+// Events only count while the break waits for the advert's answer: an event that comes before
+// the show request or after the end belongs to no break of this screen.
+void AdvertBreak::onShown() {
+  if (state_ != State::ShowRequested) return;
+  state_ = State::AdvertShowing;
+  screen_.child("ecran_negru").visible = true;
+  screen_.child("level_complete_mc").visible = false;
+}
+
+void AdvertBreak::onClosed() {
+  if (!awaitingAnswer()) return;
+  auto keep = std::move(keepAlive_);
+  state_ = State::Ended;
+  if (Main* main = Main::getInstance()) main->ResumeSound();
+  screen_.child("ecran_negru").visible = false;
+  screen_.child("level_complete_mc").visible = false;
+  screen_.moveTo(destination_);
+  services_.ads.loadFullScreen();
+  if (finalPanel_) screen_.arata_baner();
+  unbindSet();
+}
+
+void AdvertBreak::onFailed() {
+  if (!awaitingAnswer()) return;
+  auto keep = std::move(keepAlive_);
+  state_ = State::Ended;
+  screen_.child("level_complete_mc").visible = false;
+  screen_.child("ecran_negru").visible = false;
+  screen_.moveTo(destination_);
+  if (finalPanel_) screen_.arata_baner();
+  if (Main* main = Main::getInstance()) main->ResumeSound();
+  unbindSet();
+}
+
+void AdvertBreak::onClicked() { services_.device.log(platform::adEventName(AdEvent::Clicked)); }
+
+void AdvertBreak::screenRemoved() {
+  if (!running()) unbindSet();
+}

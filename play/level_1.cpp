@@ -1,0 +1,233 @@
+#include "play/level_1.h"
+
+#include "app/config.h"
+#include "app/main_clip.h"
+#include "canvas/brush_canvas.h"
+#include "screens/hover.h"
+#include "screens/links.h"
+
+using display::EventType;
+
+int Level_1::GAMESTATE = 1;
+
+namespace {
+std::vector<std::string> numbered(const std::string& prefix, int n) {
+  std::vector<std::string> out;
+  for (int k = 1; k <= n; ++k) out.push_back(prefix + std::to_string(k));
+  return out;
+}
+std::vector<std::string> join(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+}  // namespace
+
+const Level_1::Palette Level_1::kMakeupPalette{
+    "machiaj", join(join({"suport"}, numbered("machiaj", 24)), {"reset_machiaj"}), true};
+const Level_1::Palette Level_1::kLipstickPalette{"ruj_holder", join(join({"suport"}, numbered("ruj", 21)), {"reset_ruj"}),
+                                                 true};
+const Level_1::Palette Level_1::kTexturePalette{
+    "ruj_holder", join(join({"suport_textura_ruj"}, numbered("textura_ruj", 12)), {"reset_textura_ruj"}), false};
+const Level_1::Palette Level_1::kDyePalette{
+    "hairstyle_holder",
+    join(join(join({"suport"}, numbered("machiaj", 24)), numbered("marime", 3)), {"reset_hairstyle_holder"}), true};
+
+Level_1::Level_1(const display::ClipInit& init, Services& services)
+    : Clip(init),
+      services_(services),
+      handlers_([this] { return stage(); }),
+      break_(std::make_unique<AdvertBreak>(*this, services)) {
+  for (int n = 1; n <= kStages; ++n) addFrameAction(n, [this, n] { enterStage(n); });
+  // A new screen shows GAMESTATE; its first entry runs when the clip enters its first frame.
+  if (GAMESTATE != 1) gotoAndStop(GAMESTATE);
+
+  Clip& more = child("Morebtn");
+  more.addEventListener(EventType::Click, "btnLogoMore", [](Event&) { links::btnLogoMore(); });
+  hover::bind(more);
+  Clip& logo = child("yourLogoSmll");
+  logo.addEventListener(EventType::Click, "btnLogoMore5", [](Event&) { links::btnLogoMore5(); });
+  hover::bind(logo);
+  child("Restart_btn").addEventListener(EventType::Click, "Restart_btn_fun", [this](Event&) { Restart_btn_fun(); });
+  child("rate_us_btn").addEventListener(EventType::Click, "rate_us_btn_fun", [](Event&) { links::rate_us_btn_fun(); });
+}
+
+Level_1::~Level_1() = default;
+
+void Level_1::onRemovedFromStage() { break_->screenRemoved(); }
+
+// --- stage machine ---
+
+void Level_1::enterStage(int n) {
+  if (n == 1) services_.ads.loadFullScreen();
+  stop();
+  services_.device.log("Level 1 tracing...");
+  switch (n) {
+    case 1: GameLevel_1(); break;
+    case 2: GameLevel_2(); break;
+    case 3: GameLevel_3(); break;
+    case 4: GameLevel_4(); break;
+    case 5: GameLevel_5(); break;
+    case 6: GameLevel_6(); break;
+    case 7: GameLevel_7(); break;
+    case 14: GameLevel_14(); break;
+    default: GameLevel_category(n); break;
+  }
+}
+
+void Level_1::bind(const std::string& control, int stage, Handler h, EventType type) {
+  handlers_.bind(child(control), type, stage, std::move(h));
+}
+
+void Level_1::unbind(const std::string& control, int stage, EventType type) {
+  handlers_.unbind(child(control), type, stage);
+}
+
+void Level_1::offerNext(int stage, std::function<void()> action) {
+  Clip& next = child("next1");
+  next.visible = true;
+  next.gotoAndStop(2);
+  bind("next1", stage, [this, stage, action](Event&) {
+    unbind("next1", stage);
+    action();
+  });
+}
+
+void Level_1::setNextFrame(int frame) { child("next1").gotoAndStop(frame); }
+
+// --- palettes ---
+
+BrushCanvas& Level_1::canvas(const char* canvasName) { return childAs<BrushCanvas>(canvasName); }
+
+void Level_1::openPalette(const Palette& p) {
+  Clip& c = child(p.canvas);
+  for (const auto& n : p.children) c.child(n).visible = true;
+}
+
+void Level_1::closePalette(const Palette& p) {
+  BrushCanvas& c = canvas(p.canvas);
+  for (const auto& n : p.children) c.child(n).visible = false;
+  if (!p.putsBrushAway) return;
+  Clip& brush = c.child("pensula");
+  brush.visible = false;
+  brush.stopDrag();
+  c.drawing = false;
+}
+
+// --- makeup: stages 1 to 4 ---
+
+void Level_1::GameLevel_1() {
+  child("ecran_negru").visible = false;
+  child("level_complete_mc").visible = false;
+  child("next1").visible = false;
+  check_game_machiaj();
+  bind("machiaj_btn", 1, [this](Event&) {
+    openPalette(kMakeupPalette);
+    moveTo(2);
+    machiaj_var = true;
+    setNextFrame(1);
+  });
+  bind("ruj_btn", 1, [this](Event&) {
+    ruj_var = true;
+    openPalette(kLipstickPalette);
+    closePalette(kMakeupPalette);
+    moveTo(3);
+    setNextFrame(1);
+  });
+  bind("ruj_texturi", 1, [this](Event&) {
+    textura_ruj_var = true;
+    openPalette(kTexturePalette);
+    moveTo(4);
+    setNextFrame(1);
+  });
+}
+
+void Level_1::check_game_machiaj() {
+  if (!(machiaj_var && ruj_var && textura_ruj_var)) return;
+  offerNext(1, [this] {
+    setNextFrame(1);
+    moveTo(5);
+  });
+}
+
+void Level_1::toolStageBack(int stage, std::vector<const Palette*> closes) {
+  child("ochi").gotoAndStop(1);
+  bind("mana_mc", stage, [this, closes](Event&) {
+    moveTo(1);
+    for (const Palette* p : closes) closePalette(*p);
+  });
+}
+
+void Level_1::GameLevel_2() { toolStageBack(2, {&kMakeupPalette}); }
+void Level_1::GameLevel_3() { toolStageBack(3, {&kLipstickPalette}); }
+void Level_1::GameLevel_4() { toolStageBack(4, {&kLipstickPalette, &kTexturePalette}); }
+
+// --- hair: stages 5 and 6 ---
+
+void Level_1::GameLevel_5() {
+  for (int k = 1; k <= 15; ++k) bind("hairstyle" + std::to_string(k), 5, [this, k](Event&) { hairstyle_fun(k); });
+}
+
+void Level_1::hairstyle_fun(int k) {
+  BrushCanvas& hair = canvas("hairstyle_holder");
+  hair.shapes->clear();
+  for (const char* clip : {"peruca", "masca", "lumini", "hit_area"}) hair.child(clip).gotoAndStop(k + 1);
+  hairstyle_efect();
+}
+
+void Level_1::stea_efect() {
+  for (int k = 1; k <= 4; ++k) child("stea" + std::to_string(k)).play();
+}
+
+void Level_1::hairstyle_efect() {
+  stea_efect();
+  next_btn_visible();
+}
+
+void Level_1::next_btn_visible() {
+  offerNext(5, [this] {
+    child("next1").visible = false;
+    moveTo(6);
+    openPalette(kDyePalette);
+  });
+}
+
+void Level_1::GameLevel_6() {
+  bind("next_vopsea", 6, [this](Event&) { next_vopsea_fun(); });
+  break_->makeReady(7, false);
+  bind("mana_mc", 6, [this](Event&) {
+    closePalette(kDyePalette);
+    moveTo(5);
+  });
+}
+
+void Level_1::next_vopsea_fun() {
+  if (break_->running()) return;
+  closePalette(kDyePalette);
+  break_->start();
+}
+
+// --- final stage ---
+
+void Level_1::GameLevel_14() {
+  bind("Next_btn", 14, [this](Event& e) { OnCarGame(e.currentTarget->name); });
+  bind("Restart_btn", 14, [this](Event& e) { OnCarGame(e.currentTarget->name); });
+}
+
+void Level_1::OnCarGame(const std::string& control) {
+  if (control != "Restart_btn") return;
+  if (Main* main = Main::getInstance()) main->ResumeSound();
+  services_.device.log("restart");
+}
+
+void Level_1::Restart_btn_fun() {
+  if (Main* main = Main::getInstance()) main->loadScreen(Config::SPLASH_SCREEN);
+}
+
+// The final-stage panel goes on the play screen at (715, 0), above its art; each call adds a new
+// loader above the earlier ones.
+void Level_1::arata_baner() {
+  auto loader = std::make_shared<display::Loader>();
+  loader->name = "final_panel";
+  loader->x = 715, loader->y = 0;
+  finalPanels_.push_back(static_cast<display::Loader*>(addChild(std::move(loader))));
+}

@@ -1,0 +1,98 @@
+#pragma once
+// The play screen: a clip of 14 frames whose frame is the current stage. Four makeup stages, two
+// hair stages, the wardrobe hub, six category stages and the final stage. Every move to a stage
+// runs that stage's entry at once; a move to the current stage runs nothing.
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/services.h"
+#include "platform/display/clip.h"
+#include "platform/display/loader.h"
+#include "play/advert_break.h"
+#include "play/stage_handlers.h"
+#include "play/wardrobe.h"
+
+class BrushCanvas;
+
+class Level_1 : public display::Clip {
+ public:
+  static constexpr int kStages = 14;
+  static int GAMESTATE;  // the stage a new play screen shows
+
+  Level_1(const display::ClipInit& init, Services& services);
+  ~Level_1() override;
+
+  int stage() const { return currentFrame(); }
+  // Move to stage n: shows frame n and stays there, running its entry if n is not current.
+  void moveTo(int n) { gotoAndStop(n); }
+
+  // Tool flags: the makeup, lipstick and texture stages were opened from stage 1.
+  bool machiaj_var = false, ruj_var = false, textura_ruj_var = false;
+  // Visited and selection flags of the six wardrobe categories.
+  WardrobeFlags wardrobe;
+
+  const AdvertBreak& advertBreak() const { return *break_; }
+  // The final-stage panels added so far (one per call of arata_baner).
+  const std::vector<display::Loader*>& finalPanels() const { return finalPanels_; }
+
+ protected:
+  void onRemovedFromStage() override;
+
+ private:
+  friend class AdvertBreak;
+  using Event = display::PointerEvent;
+  using Handler = StageHandlers::Handler;
+
+  void enterStage(int n);
+  void bind(const std::string& control, int stage, Handler h, display::EventType type = display::EventType::Click);
+  void unbind(const std::string& control, int stage, display::EventType type = display::EventType::Click);
+  // To offer Next: show it on frame 2 with one press action, which removes itself when it runs.
+  void offerNext(int stage, std::function<void()> action);
+  void setNextFrame(int frame);
+
+  // Palettes opened and closed from outside their canvases.
+  struct Palette {
+    const char* canvas;
+    std::vector<std::string> children;
+    bool putsBrushAway;
+  };
+  static const Palette kMakeupPalette, kLipstickPalette, kTexturePalette, kDyePalette;
+  void openPalette(const Palette& p);
+  void closePalette(const Palette& p);
+  BrushCanvas& canvas(const char* canvasName);
+
+  // Stage set-ups.
+  void GameLevel_1();
+  void GameLevel_2();
+  void GameLevel_3();
+  void GameLevel_4();
+  void GameLevel_5();
+  void GameLevel_6();
+  void GameLevel_7();
+  void GameLevel_category(int stage);
+  void GameLevel_14();
+  void check_game_machiaj();
+  void toolStageBack(int stage, std::vector<const Palette*> closes);
+
+  void hairstyle_fun(int k);
+  void hairstyle_efect();
+  void next_btn_visible();
+  void next_vopsea_fun();
+  void stea_efect();
+
+  void categoryPress(Category c);
+  void fillRacks(Category c);
+  void pick(Category c, int slot, int variant);
+  void verifica_final();
+  void arata_baner();
+
+  void Restart_btn_fun();
+  void OnCarGame(const std::string& control);
+
+  Services& services_;
+  StageHandlers handlers_;
+  std::unique_ptr<AdvertBreak> break_;
+  std::vector<display::Loader*> finalPanels_;
+};

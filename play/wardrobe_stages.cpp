@@ -1,0 +1,70 @@
+// The wardrobe: the hub (stage 7) and the six category stages (8 to 13), all told by one set of
+// rules over the category table.
+#include <random>
+
+#include "play/level_1.h"
+
+using display::EventType;
+
+namespace {
+int drawVariant() {
+  static std::mt19937 rng{std::random_device{}()};
+  return std::uniform_int_distribution<int>(1, kVariants)(rng);
+}
+}  // namespace
+
+void Level_1::GameLevel_7() {
+  for (int k = 1; k <= kSlots; ++k) child(rackName(Category::Rochii, k)).visible = false;
+  for (const auto& c : kCategories)
+    for (int k = 1; k <= kSlots; ++k) child(layerName(c.category, k)).visible = false;
+  for (const auto& c : kCategories)
+    bind(buttonName(c.category), 7, [this, cat = c.category](Event&) { categoryPress(cat); }, EventType::Press);
+}
+
+void Level_1::GameLevel_category(int stage) {
+  const CategoryInfo* here = categoryOfStage(stage);
+  if (!here) return;
+  Category cat = here->category;
+  // Outfit restore: the doll shows the slot picked earlier in this category, if any.
+  for (int k = 1; k <= kSlots; ++k) child(layerName(cat, k)).visible = wardrobe.selectedOf(cat, k);
+  fillRacks(cat);
+  for (const auto& c : kCategories)
+    bind(buttonName(c.category), stage, [this, other = c.category](Event&) { categoryPress(other); },
+         EventType::Press);
+  verifica_final();
+  break_->makeReady(14, true);
+}
+
+void Level_1::fillRacks(Category cat) {
+  const CategoryInfo& c = info(cat);
+  for (int k = 1; k <= kSlots; ++k) {
+    int v = drawVariant();
+    child(rackName(cat, k)).gotoAndStop(v);
+    bind(rackName(cat, k), c.stage, [this, cat, k, v](Event&) { pick(cat, k, v); }, EventType::Press);
+  }
+}
+
+void Level_1::pick(Category cat, int slot, int variant) {
+  wardrobe.select(cat, slot);
+  if (const char* item = info(cat).defaultItem) child(item).visible = false;
+  for (int k = 1; k <= kSlots; ++k) child(layerName(cat, k)).visible = k == slot;
+  child(layerName(cat, slot)).gotoAndStop(variant);
+  stea_efect();
+}
+
+void Level_1::categoryPress(Category cat) {
+  const CategoryInfo& c = info(cat);
+  wardrobe.visitedOf(cat) = true;
+  for (int k = 1; k <= kSlots; ++k) child(rackName(cat, k)).visible = true;
+  if (stage() != c.stage) moveTo(c.stage);
+  else fillRacks(cat);
+}
+
+void Level_1::verifica_final() {
+  if (!wardrobe.allVisited()) return;
+  int here = stage();
+  offerNext(here, [this] {
+    setNextFrame(1);
+    break_->start();
+  });
+}

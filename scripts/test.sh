@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds everything with warnings as errors and runs the whole test suite: the unit and harness
+# tests, the art check, and the end-to-end tests that click the real program under Xvfb.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh --test
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRESSUP_WERROR=ON >/dev/null
+cmake --build build -j"$(nproc)"
+build/artcheck art
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+(cd build && ctest --output-on-failure -j"$(nproc)" --timeout 300)
+tests/e2e/run.sh build/dressup

@@ -1,0 +1,109 @@
+#include "tests/harness.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <stdexcept>
+
+#include "app/game.h"
+#include "platform/display/content.h"
+#include "platform/sdl/content_sdl.h"
+
+Settings testSettings() {
+  Settings s;
+  s.adsAppKey = "0a1b2c3d";
+  s.moreGamesUrl = "https://studio.test/redirect-googleplay/";
+  s.privacyUrl = "https://studio.test/privacy";
+  s.ownStoreUrl = Settings::storePage("https://store.test/store/apps/details", "test.own");
+  for (int k = 0; k < 4; ++k)
+    s.otherGameUrls[static_cast<size_t>(k)] =
+        Settings::storePage("https://store.test/store/apps/details", "test.game" + std::to_string(k + 1));
+  s.exitPanelUrl = "https://studio.test/exit.png";
+  s.finalPanelUrl = "https://studio.test/final.png";
+  return s;
+}
+
+std::string artDir() { return std::string(DRESSUP_SOURCE_DIR) + "/art"; }
+
+Harness::Harness(Settings settings)
+    : content(std::make_unique<platform::sdl::ContentSdl>(artDir() + "/fonts/Quicksand-Bold.ttf")),
+      library(display::ArtLibrary::load(artDir())) {
+  display::setContentSource(content.get());
+  factory = std::make_unique<display::ClipFactory>(library, classes);
+  services = std::make_unique<Services>(Services{stage, sound, device, timer, net, ads, std::move(settings)});
+  registerGameClasses(classes, *services);
+  main = startApplication(*factory, stage);
+}
+
+Harness::~Harness() {
+  stage.setRoot(nullptr);
+  main.reset();
+  display::setContentSource(nullptr);
+}
+
+void Harness::tick(int n) {
+  for (int i = 0; i < n; ++i) {
+    stage.tick();
+    nowMs += 1000.0 / 60.0;
+    timer.advanceTo(nowMs);
+  }
+}
+
+void Harness::advanceMs(double ms) {
+  double end = nowMs + ms;
+  while (nowMs + 1000.0 / 60.0 <= end) tick();
+  nowMs = end;
+  timer.advanceTo(nowMs);
+}
+
+void Harness::start() {
+  for (int i = 0; i < 400 && main->currentFrame() != 3; ++i) tick();
+  if (main->currentFrame() != 3) throw std::runtime_error("the intro did not lead to the start-up routine");
+}
+
+display::Clip* Harness::find(const std::string& path) const {
+  display::Clip* c = main.get();
+  std::stringstream ss(path);
+  std::string part;
+  while (c && std::getline(ss, part, '/')) c = c->getChildByName(part);
+  return c;
+}
+
+display::Clip& Harness::at(const std::string& path) const {
+  display::Clip* c = find(path);
+  if (!c) throw std::runtime_error("nothing on the display at " + path);
+  return *c;
+}
+
+display::Point Harness::hitPoint(const display::Clip& c) const {
+  display::Rect b = c.getBounds();
+  constexpr int kSteps = 15;
+  // From the centre outwards, so the point is well inside the control.
+  for (int ring = 0; ring <= kSteps / 2; ++ring)
+    for (int i = -ring; i <= ring; ++i)
+      for (int j = -ring; j <= ring; ++j) {
+        if (std::max(std::abs(i), std::abs(j)) != ring) continue;
+        display::Point p{b.x + b.w * (0.5f + static_cast<float>(i) / kSteps),
+                         b.y + b.h * (0.5f + static_cast<float>(j) / kSteps)};
+        for (display::Clip* h = stage.hitTest(p); h; h = h->parent())
+          if (h == &c) return p;
+      }
+  throw std::runtime_error("no point of " + c.describe() + " takes the pointer");
+}
+
+void Harness::hover(display::Clip& c) { stage.pointerMove(hitPoint(c)); }
+
+void Harness::pointerDown(display::Clip& c) {
+  display::Point p = hitPoint(c);
+  stage.pointerMove(p);
+  stage.pointerDown(p);
+}
+
+void Harness::press(display::Clip& c) {
+  display::Point p = hitPoint(c);
+  stage.pointerMove(p);
+  stage.pointerDown(p);
+  stage.pointerUp(p);
+}
+
+void Harness::press(const std::string& path) { press(at(path)); }

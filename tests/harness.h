@@ -1,0 +1,64 @@
+#pragma once
+// The headless harness: the real Main with the real art, the recording doubles of every platform
+// service, a clock the test moves, and controls pressed by instance path through the same input
+// path a pointer takes (so hit-testing is part of every press).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/main_clip.h"
+#include "app/services.h"
+#include "platform/display/factory.h"
+#include "platform/display/library.h"
+#include "platform/display/stage.h"
+#include "platform/doubles/null_net.h"
+#include "platform/doubles/recording_ads.h"
+#include "platform/doubles/recording_device.h"
+#include "platform/doubles/recording_sound.h"
+#include "platform/timer.h"
+
+namespace platform::sdl {
+class ContentSdl;
+}
+
+Settings testSettings();
+std::string artDir();
+
+class Harness {
+ public:
+  explicit Harness(Settings settings = testSettings());
+  ~Harness();
+
+  // Timeline ticks at 60 a second; the harness clock and the timers move with them.
+  void tick(int n = 1);
+  void advanceMs(double ms);
+  // Plays the intro until the start-up routine has run (Main on frame 3).
+  void start();
+
+  // The clip at an instance path from the root ("container/SplashScreen/playBtn"), or null.
+  display::Clip* find(const std::string& path) const;
+  display::Clip& at(const std::string& path) const;
+  // A stage point where the clip (or something inside it) is the top-most pointer target.
+  display::Point hitPoint(const display::Clip& c) const;
+  // Pointer input at the clip's hit point: over, press, release.
+  void press(const std::string& path);
+  void press(display::Clip& c);
+  void pointerDown(display::Clip& c);
+  void hover(display::Clip& c);
+  display::Clip* screen() const { return main ? main->currentScreen() : nullptr; }
+  std::string screenName() const { return screen() ? screen()->name : ""; }
+
+  display::Stage stage;
+  platform::RecordingSound sound;
+  platform::RecordingDevice device;
+  platform::Timer timer;
+  platform::RecordingNet net;
+  platform::RecordingAds ads;
+  std::unique_ptr<platform::sdl::ContentSdl> content;
+  display::ArtLibrary library;
+  display::ClassRegistry classes;
+  std::unique_ptr<display::ClipFactory> factory;
+  std::unique_ptr<Services> services;
+  std::shared_ptr<Main> main;
+  double nowMs = 0;
+};

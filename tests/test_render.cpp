@@ -1,0 +1,362 @@
+// The SDL renderer and content source on small offscreen frames (software renderer): exact
+// colours and tints, letterboxing, masks, skipped clips, alpha down the tree, recolouring,
+// rotation, text, loader images and the partial upload of stroke layers.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/factory.h"
+#include "platform/display/loader.h"
+#include "platform/display/stage.h"
+#include "platform/display/stroke_layer.h"
+#include "platform/sdl/content_sdl.h"
+#include "platform/sdl/renderer.h"
+#include "tests/art_fixture.h"
+
+using namespace display;
+using platform::sdl::ContentSdl;
+using platform::sdl::Renderer;
+
+namespace {
+
+const char* kFont = DRESSUP_SOURCE_DIR "/art/fonts/Quicksand-Bold.ttf";
+
+std::string svg(int w, int h, const std::string& body) {
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" +
+         std::to_string(h) + "\" viewBox=\"0 0 " + std::to_string(w) + " " + std::to_string(h) + "\">" + body + "</svg>";
+}
+
+// A hidden window of the offscreen driver with the software renderer; the stage is drawn at
+// 0.25 so that a 320 x 200 window holds it exactly.
+class RenderTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  }
+  static void TearDownTestSuite() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+
+  void SetUp() override {
+    content_ = std::make_unique<ContentSdl>(kFont);
+    setContentSource(content_.get());
+  }
+  void TearDown() override {
+    close();
+    setContentSource(nullptr);
+  }
+  void close() {
+    renderer_.reset();
+    if (sdl_) SDL_DestroyRenderer(sdl_);
+    if (window_) SDL_DestroyWindow(window_);
+    sdl_ = nullptr, window_ = nullptr;
+  }
+
+  Renderer& open(int w = 320, int h = 200) {
+    window_ = SDL_CreateWindow("test", 0, 0, w, h, SDL_WINDOW_HIDDEN);
+    EXPECT_NE(window_, nullptr) << SDL_GetError();
+    sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    EXPECT_NE(sdl_, nullptr) << SDL_GetError();
+    renderer_ = std::make_unique<Renderer>(sdl_, *content_);
+    renderer_->setOutputSize(w, h);
+    return *renderer_;
+  }
+
+  // Draws the stage and returns the stage frame's pixel at a stage point.
+  void frame() {
+    renderer_->draw(stage_);
+    int w = 0, h = 0;
+    ASSERT_TRUE(renderer_->readPixels(pixels_, w, h));
+    w_ = w, h_ = h;
+  }
+  std::uint32_t at(float sx, float sy) const {
+    int x = static_cast<int>(sx * w_ / Stage::kWidth), y = static_cast<int>(sy * h_ / Stage::kHeight);
+    return pixels_[static_cast<size_t>(y) * w_ + x];
+  }
+  std::vector<std::uint32_t> window() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl_, &w, &h);
+    std::vector<std::uint32_t> px(static_cast<size_t>(w) * h);
+    SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4);
+    return px;
+  }
+
+  std::shared_ptr<Clip> show(const ArtFixture& art, const std::string& symbol) {
+    factory_ = std::make_unique<ClipFactory>(art.library, classes_);
+    auto clip = factory_->create(symbol);
+    stage_.setRoot(clip);
+    return clip;
+  }
+
+  static void expectNear(std::uint32_t got, std::uint32_t want, int tolerance) {
+    for (int shift = 0; shift < 32; shift += 8) {
+      int g = (got >> shift) & 0xff, w = (want >> shift) & 0xff;
+      EXPECT_NEAR(g, w, tolerance) << std::hex << "got 0x" << got << " want 0x" << want;
+    }
+  }
+
+  std::unique_ptr<ContentSdl> content_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* sdl_ = nullptr;
+  std::unique_ptr<Renderer> renderer_;
+  Stage stage_;
+  ClassRegistry classes_;
+  std::unique_ptr<ClipFactory> factory_;
+  std::vector<std::uint32_t> pixels_;
+  int w_ = 0, h_ = 0;
+};
+
+}  // namespace
+
+TEST_F(RenderTest, AStrokeColourReachesTheScreenExactly) {
+  open();
+  auto root = std::make_shared<Clip>();
+  auto layer = std::make_shared<StrokeLayer>();
+  root->addChild(layer);
+  stage_.setRoot(root);
+  layer->lineStyle(60, 0x3f65ff);
+  layer->moveTo(200, 400);
+  layer->lineTo(1000, 400);
+  frame();
+  EXPECT_EQ(w_, 320);
+  EXPECT_EQ(h_, 200);
+  EXPECT_EQ(at(600, 400), 0xff3f65ffu);
+  EXPECT_EQ(at(600, 500), 0xffffffffu);
+}
+
+TEST_F(RenderTest, ATintReplacesColourExactlyAndKeepsAlpha) {
+  open();
+  // Left half opaque white, right half white at half opacity.
+  ArtFixture art(R"({"symbols": {"S": {"children": [
+      {"picture": "w.svg", "x": 400, "y": 200, "tint": "#fd5f9a"}]}}})",
+                 {{"w.svg", svg(400, 400, "<rect width=\"200\" height=\"400\" fill=\"#ffffff\"/>"
+                                          "<rect x=\"200\" width=\"200\" height=\"400\" fill=\"#ffffff\" fill-opacity=\"0.5\"/>")}});
+  show(art, "S");
+  frame();
+  EXPECT_EQ(at(500, 400), 0xfffd5f9au);
+  // Half of the tint over the white background.
+  expectNear(at(700, 400), 0xfffeafcc, 2);
+  EXPECT_EQ(at(300, 400), 0xffffffffu);
+}
+
+TEST_F(RenderTest, TheStageIsLetterboxedWithBlackBars) {
+  struct Case {
+    int w, h;
+    SDL_Rect box;
+  } cases[] = {{400, 200, {40, 0, 320, 200}}, {320, 300, {0, 50, 320, 200}}, {320, 200, {0, 0, 320, 200}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    close();
+    Renderer& r = open(c.w, c.h);
+    renderer_->setBackground(0x00ff00);
+    frame();
+    SDL_Rect b = r.stageRect();
+    EXPECT_EQ(b.x, c.box.x);
+    EXPECT_EQ(b.y, c.box.y);
+    EXPECT_EQ(b.w, c.box.w);
+    EXPECT_EQ(b.h, c.box.h);
+    std::vector<std::uint32_t> px = window();
+    auto win = [&](int x, int y) { return px[static_cast<size_t>(y) * c.w + x] | 0xff000000u; };
+    EXPECT_EQ(win(c.box.x, c.box.y), 0xff00ff00u);
+    EXPECT_EQ(win(c.box.x + c.box.w - 1, c.box.y + c.box.h - 1), 0xff00ff00u);
+    if (c.box.x > 0) {
+      EXPECT_EQ(win(c.box.x - 1, c.h / 2), 0xff000000u);
+      EXPECT_EQ(win(c.box.x + c.box.w, c.h / 2), 0xff000000u);
+    }
+    if (c.box.y > 0) {
+      EXPECT_EQ(win(c.w / 2, c.box.y - 1), 0xff000000u);
+      EXPECT_EQ(win(c.w / 2, c.box.y + c.box.h), 0xff000000u);
+    }
+    Point p = r.windowToStage(c.box.x + 160, c.box.y + 100);
+    EXPECT_NEAR(p.x, 640, 4);
+    EXPECT_NEAR(p.y, 400, 4);
+    Rect back = r.stageToWindow({640, 400, 1280, 800});
+    EXPECT_FLOAT_EQ(back.x, c.box.x + 160.0f);
+    EXPECT_FLOAT_EQ(back.w, 320);
+  }
+}
+
+TEST_F(RenderTest, PaintShowsInsideTheMaskAndNotOutside) {
+  open();
+  // The mask is placed visible and opaque here: being a mask is enough for it not to be drawn.
+  ArtFixture art(R"({"symbols": {"Canvas": {"children": [
+      {"name": "masca", "picture": "m.svg", "x": 400, "y": 200}]}}})",
+                 {{"m.svg", ArtFixture::rectSvg(400, 400, "#ff0000")}});
+  auto canvas = show(art, "Canvas");
+  auto layer = std::make_shared<StrokeLayer>();
+  canvas->addChildAt(layer, 0);
+  layer->setMask(&canvas->child("masca"));
+  layer->lineStyle(80, 0x3f65ff);
+  layer->moveTo(100, 300);
+  layer->lineTo(1200, 300);
+  frame();
+  EXPECT_EQ(at(600, 300), 0xff3f65ffu);   // inside
+  EXPECT_EQ(at(200, 300), 0xffffffffu);   // left of the mask
+  EXPECT_EQ(at(1000, 300), 0xffffffffu);  // right of the mask
+  EXPECT_EQ(at(600, 500), 0xffffffffu);   // inside the mask, not painted: the mask is not drawn
+
+  // A segment added later reaches the screen through a partial upload.
+  int full = renderer_->stats().strokeUploadPixels;
+  layer->moveTo(500, 500);
+  layer->lineTo(700, 500);
+  frame();
+  EXPECT_EQ(at(600, 500), 0xff3f65ffu);
+  EXPECT_GT(renderer_->stats().strokeUploadPixels, 0);
+  EXPECT_LT(renderer_->stats().strokeUploadPixels, full / 2);
+}
+
+TEST_F(RenderTest, InvisibleTransparentAndMaskClipsAreNotDrawn) {
+  open();
+  ArtFixture art(R"({"symbols": {"S": {"children": [
+      {"name": "shown", "picture": "r.svg", "x": 0, "y": 0},
+      {"name": "hidden", "picture": "r.svg", "x": 400, "y": 0, "visible": false},
+      {"name": "clear", "picture": "r.svg", "x": 800, "y": 0, "alpha": 0},
+      {"name": "mask", "picture": "r.svg", "x": 0, "y": 400},
+      {"name": "masked", "picture": "r.svg", "x": 800, "y": 400}]}}})",
+                 {{"r.svg", ArtFixture::rectSvg(200, 200, "#ff0000")}});
+  auto s = show(art, "S");
+  s->child("masked").setMask(&s->child("mask"));
+  frame();
+  struct Case {
+    const char* name;
+    float x, y;
+    std::uint32_t want;
+  } cases[] = {{"shown", 100, 100, 0xffff0000},   {"hidden", 500, 100, 0xffffffff}, {"alpha 0", 900, 100, 0xffffffff},
+               {"a mask", 100, 500, 0xffffffff}, {"masked", 900, 500, 0xffffffff}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(at(c.x, c.y), c.want);
+  }
+}
+
+TEST_F(RenderTest, AlphaMultipliesDownTheTree) {
+  open();
+  ArtFixture art(R"({"symbols": {
+      "Inner": {"children": [{"picture": "r.svg", "alpha": 0.5}]},
+      "S": {"children": [{"symbol": "Inner", "x": 400, "y": 200, "alpha": 0.5}]}}})",
+                 {{"r.svg", ArtFixture::rectSvg(400, 400, "#ff0000")}});
+  show(art, "S");
+  frame();
+  // A quarter of red over white.
+  expectNear(at(600, 400), 0xffffbfbf, 2);
+}
+
+TEST_F(RenderTest, RecolourSubstitutesEverySpellingOfTheColour) {
+  open();
+  const char* spellings[] = {"#ff0000", "#FF0000", "#f00", "#F00", "rgb(255, 0, 0)", "rgb(255,0,0)"};
+  std::string json = R"({"symbols": {"S": {"children": [)";
+  std::map<std::string, std::string> svgs;
+  for (int i = 0; i < 6; ++i) {
+    std::string name = "p" + std::to_string(i) + ".svg";
+    svgs[name] = svg(200, 200, std::string("<rect width=\"200\" height=\"200\" fill=\"") + spellings[i] + "\"/>");
+    json += std::string(i ? "," : "") + R"({"picture": ")" + name + R"(", "x": )" + std::to_string(i * 200) +
+            R"(, "recolor": {"#ff0000": "#00ff00"}})";
+  }
+  json += "]}}}";
+  ArtFixture art(json, svgs);
+  show(art, "S");
+  frame();
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(spellings[i]);
+    EXPECT_EQ(at(i * 200.0f + 100, 100), 0xff00ff00u);
+  }
+}
+
+TEST(RecolorSvg, LeavesReferencesAndOtherColoursAlone) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {R"x(fill="#abc")x", R"x(fill="#00ff00")x"},
+      {R"x(fill="#aabbcc")x", R"x(fill="#00ff00")x"},
+      {R"x(fill="url(#abc)")x", R"x(fill="url(#abc)")x"},
+      {R"x(href="#abc")x", R"x(href="#abc")x"},
+      {R"x(fill="#abcd")x", R"x(fill="#abcd")x"},
+      {R"x(fill="#aabbcd")x", R"x(fill="#aabbcd")x"},
+      {R"x(style="fill:#00ff00;stroke:#AABBCC")x", R"x(style="fill:#0000ff;stroke:#00ff00")x"},  // all at once
+      {R"x(stop-color="rgb( 170 , 187 , 204 )")x", R"x(stop-color="#00ff00")x"},
+  };
+  std::vector<std::pair<Color, Color>> map = {{0xaabbcc, 0x00ff00}, {0x00ff00, 0x0000ff}};
+  for (const Case& c : cases) EXPECT_EQ(ContentSdl::recolorSvg(c.in, map), c.out);
+}
+
+TEST_F(RenderTest, RotationTurnsAboutTheClipOrigin) {
+  open();
+  ArtFixture art(R"({"symbols": {"S": {"children": [
+      {"picture": "bar.svg", "x": 640, "y": 400, "rotation": 90}]}}})",
+                 {{"bar.svg", ArtFixture::rectSvg(400, 80, "#ff0000")}});
+  show(art, "S");
+  frame();
+  // 400 x 80 turned clockwise a quarter: x 560..640, y 400..800.
+  EXPECT_EQ(at(600, 600), 0xffff0000u);
+  EXPECT_EQ(at(800, 440), 0xffffffffu);
+  EXPECT_EQ(at(600, 300), 0xffffffffu);
+}
+
+TEST_F(RenderTest, TextHasItsOutlineUnderTheFill) {
+  open();
+  renderer_->setBackground(0x000000);
+  ArtFixture art(R"({"symbols": {"S": {"children": [
+      {"text": "Hello", "size": 200, "color": "#ffffff", "outline": 16, "outlineColor": "#5b2a6e", "x": 100, "y": 100}]}}})",
+                 {});
+  show(art, "S");
+  frame();
+  int fill = 0, outline = 0;
+  for (std::uint32_t p : pixels_) fill += p == 0xffffffffu, outline += p == 0xff5b2a6eu;
+  EXPECT_GT(fill, 200);
+  EXPECT_GT(outline, 100);
+  Rect b = content_->textBounds({"Hello", 200, 0xffffff, 16});
+  EXPECT_GT(b.w, 400);
+  EXPECT_GT(b.h, 200);
+}
+
+TEST_F(RenderTest, PicturesAreHitOnlyWhereTheyAreDrawn) {
+  open();
+  ArtFixture art(R"({"symbols": {"S": {"children": [{"name": "p", "picture": "c.svg"}]}}})",
+                 {{"c.svg", svg(100, 100, "<circle cx=\"50\" cy=\"50\" r=\"40\" fill=\"#ff0000\"/>")}});
+  auto s = show(art, "S");
+  auto& pic = static_cast<PictureClip&>(*s->getChildAt(0));
+  EXPECT_TRUE(content_->pictureHit(pic.picture(), {50, 50}));
+  EXPECT_FALSE(content_->pictureHit(pic.picture(), {5, 5}));  // inside the box, outside the circle
+  EXPECT_FALSE(content_->pictureHit(pic.picture(), {150, 50}));
+}
+
+TEST_F(RenderTest, ALoaderDrawsItsDecodedPng) {
+  open();
+  // A PNG of 200 x 200: opaque 0x123456 above, 0x123456 at alpha 0x80 below.
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(s, nullptr);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 200; ++x)
+      static_cast<std::uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] = y < 100 ? 0xff123456u : 0x80123456u;
+  std::string file = (std::filesystem::temp_directory_path() / ("dressup-png-" + std::to_string(::getpid()) + ".png")).string();
+  ASSERT_EQ(IMG_SavePNG(s, file.c_str()), 0);
+  SDL_FreeSurface(s);
+  std::ifstream in(file, std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(file);
+  std::shared_ptr<const Image> img = content_->decodePng(bytes);
+  ASSERT_NE(img, nullptr);
+  EXPECT_EQ(img->pixels[10 * 200 + 10], 0xff123456u);
+  EXPECT_EQ(img->pixels[150 * 200 + 10], 0x80123456u);
+  EXPECT_EQ(content_->decodePng({1, 2, 3}), nullptr);
+
+  auto root = std::make_shared<Clip>();
+  auto loader = std::make_shared<Loader>();
+  loader->x = 400, loader->y = 400;
+  root->addChild(loader);
+  stage_.setRoot(root);
+  loader->show(img);
+  frame();
+  EXPECT_EQ(at(500, 420), 0xff123456u);
+  expectNear(at(500, 560), 0xff8899aa, 2);  // half over white
+  EXPECT_EQ(at(300, 300), 0xffffffffu);
+}

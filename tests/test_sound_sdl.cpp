@@ -1,0 +1,149 @@
+// The SDL2_mixer sound service on SDL's dummy audio driver (it mixes but plays nothing), with a
+// short OGG made by sox when the test runs.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/sound_sdl.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::SoundSdl;
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    setenv(name, value, 1);
+  }
+  ~ScopedEnv() {
+    if (old_) setenv(name_.c_str(), old_->c_str(), 1);
+    else unsetenv(name_.c_str());
+  }
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+class SoundSdlTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string pattern = (fs::temp_directory_path() / "dressup_sound_XXXXXX").string();
+    dir_ = new std::string(mkdtemp(pattern.data()) ? pattern : "");
+    // Four seconds of a tone; played with many repeats it is still playing whenever a test looks.
+    std::string cmd = "command -v sox >/dev/null 2>&1 && sox -q -n -r 44100 -c 2 '" + *dir_ +
+                      "/bgmusic.ogg' synth 4 sine 440 vol 0.5 >/dev/null 2>&1";
+    haveOgg_ = std::system(cmd.c_str()) == 0 && fs::exists(*dir_ + "/bgmusic.ogg");
+    std::ofstream(*dir_ + "/broken.ogg") << "this is not an OGG file";
+  }
+  static void TearDownTestSuite() {
+    std::error_code ec;
+    fs::remove_all(*dir_, ec);
+    delete dir_, dir_ = nullptr;
+  }
+  void SetUp() override { lines_.clear(); }
+
+  std::unique_ptr<SoundSdl> make() {
+    return std::make_unique<SoundSdl>(*dir_, [this](const std::string& l) { lines_.push_back(l); });
+  }
+
+  static std::string* dir_;
+  static bool haveOgg_;
+  std::vector<std::string> lines_;
+  ScopedEnv driver_{"SDL_AUDIODRIVER", "dummy"};
+};
+std::string* SoundSdlTest::dir_ = nullptr;
+bool SoundSdlTest::haveOgg_ = false;
+
+TEST_F(SoundSdlTest, ClassNamesMapToLowercaseOggFiles) {
+  auto sound = make();
+  EXPECT_EQ(sound->fileFor("BgMusic"), *dir_ + "/bgmusic.ogg");
+}
+
+TEST_F(SoundSdlTest, NoSoundWithoutAReadableFile) {
+  auto sound = make();
+  ASSERT_TRUE(sound->audioAvailable());
+  for (const char* name : {"NoSuchSound", "", "../bgmusic", "Bg Music", "Broken"}) {
+    SCOPED_TRACE(name);
+    size_t before = lines_.size();
+    EXPECT_EQ(sound->create(name), nullptr);
+    EXPECT_EQ(lines_.size(), before + 1) << "one log line names the problem";
+  }
+}
+
+TEST_F(SoundSdlTest, PlayStopAndPlaying) {
+  if (!haveOgg_) GTEST_SKIP() << "sox is needed to make the test's OGG";
+  auto sound = make();
+  auto clip = sound->create("BgMusic");
+  ASSERT_NE(clip, nullptr);
+  auto channel = clip->play(0, 9999);
+  ASSERT_NE(channel, nullptr);
+  EXPECT_TRUE(channel->playing());
+  channel->stop();
+  EXPECT_FALSE(channel->playing());
+  channel->stop();
+  EXPECT_FALSE(channel->playing());
+
+  // From a position inside the tune.
+  auto later = clip->play(1500, 0);
+  EXPECT_TRUE(later->playing());
+  sound->setGlobalVolume(0, -1);
+  EXPECT_TRUE(later->playing()) << "volume scales sound, it does not stop it";
+  sound->setGlobalVolume(1, 0);
+  later->stop();
+  EXPECT_TRUE(lines_.empty());
+}
+
+TEST_F(SoundSdlTest, AnOldChannelNoLongerControlsANewerPlayback) {
+  if (!haveOgg_) GTEST_SKIP() << "sox is needed to make the test's OGG";
+  auto sound = make();
+  auto first = sound->create("BgMusic");
+  auto second = sound->create("bgmusic");
+  ASSERT_TRUE(first && second);
+  auto old = first->play(0, 9999);
+  auto current = second->play(0, 9999);
+  EXPECT_FALSE(old->playing());
+  EXPECT_TRUE(current->playing());
+  old->stop();
+  EXPECT_TRUE(current->playing());
+  current->stop();
+  EXPECT_FALSE(current->playing());
+}
+
+TEST_F(SoundSdlTest, ChannelsAndClipsOutliveTheService) {
+  if (!haveOgg_) GTEST_SKIP() << "sox is needed to make the test's OGG";
+  auto sound = make();
+  auto clip = sound->create("BgMusic");
+  auto channel = clip->play(0, 9999);
+  sound.reset();
+  EXPECT_TRUE(channel->playing());
+  channel->stop();
+  EXPECT_FALSE(channel->playing());
+}
+
+TEST_F(SoundSdlTest, WithoutAnAudioDeviceEverythingIsSilent) {
+  ScopedEnv noDevice("SDL_AUDIODRIVER", "no_such_audio_driver");
+  auto sound = make();
+  EXPECT_FALSE(sound->audioAvailable());
+  EXPECT_FALSE(lines_.empty()) << "the missing device is logged";
+  sound->setGlobalVolume(0.5, 0.5);
+  EXPECT_EQ(sound->create("NoSuchSound"), nullptr);
+  auto clip = sound->create("Broken");  // the file exists; with no device it is never decoded
+  ASSERT_NE(clip, nullptr);
+  auto channel = clip->play(0, 9999);
+  ASSERT_NE(channel, nullptr);
+  EXPECT_FALSE(channel->playing());
+  channel->stop();
+}
+
+}  // namespace
