@@ -89,16 +89,17 @@ BENCHMARK(BM_FrameLevel1)->Unit(benchmark::kMillisecond);
 
 // The first frame of the play screen: every picture rasterized and uploaded.
 void BM_FirstFrameLevel1(benchmark::State& state) {
+  std::unique_ptr<Scene> scene = std::make_unique<Scene>("Level_1");
+  if (!scene->problem.empty()) {
+    state.SkipWithError(scene->problem.c_str());
+    return;
+  }
   for (auto _ : state) {
     state.PauseTiming();
-    Scene scene("Level_1");
-    if (!scene.problem.empty()) {
-      state.SkipWithError(scene.problem.c_str());
-      return;
-    }
+    scene.reset();
+    scene = std::make_unique<Scene>("Level_1");
     state.ResumeTiming();
-    scene.renderer->draw(*scene.stage);
-    state.PauseTiming();
+    scene->renderer->draw(*scene->stage);
   }
 }
 BENCHMARK(BM_FirstFrameLevel1)->Unit(benchmark::kMillisecond)->Iterations(3);

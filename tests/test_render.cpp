@@ -35,9 +35,9 @@ std::string svg(int w, int h, const std::string& body) {
          std::to_string(h) + "\" viewBox=\"0 0 " + std::to_string(w) + " " + std::to_string(h) + "\">" + body + "</svg>";
 }
 
-// A hidden window of the offscreen driver with the software renderer; the stage is drawn at
-// 0.25 so that a 320 x 200 window holds it exactly.
-class RenderTest : public testing::Test {
+// A hidden window of the offscreen driver with the software renderer, and with the OpenGL one
+// where the machine has it; the stage is drawn at 0.25 so that a 320 x 200 window holds it exactly.
+class RenderTest : public testing::TestWithParam<const char*> {
  protected:
   static void SetUpTestSuite() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -46,8 +46,15 @@ class RenderTest : public testing::Test {
   static void TearDownTestSuite() { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
 
   void SetUp() override {
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+      SDL_RendererInfo info;
+      if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::string(info.name) == GetParam()) driver_ = i;
+    }
+    if (driver_ < 0) GTEST_SKIP() << "no " << GetParam() << " renderer here";
     content_ = std::make_unique<ContentSdl>(kFont);
     setContentSource(content_.get());
+    open();
+    if (!renderer_) GTEST_SKIP() << GetParam() << " renderer does not start: " << SDL_GetError();
   }
   void TearDown() override {
     close();
@@ -61,12 +68,13 @@ class RenderTest : public testing::Test {
   }
 
   Renderer& open(int w = 320, int h = 200) {
-    window_ = SDL_CreateWindow("test", 0, 0, w, h, SDL_WINDOW_HIDDEN);
-    EXPECT_NE(window_, nullptr) << SDL_GetError();
-    sdl_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
-    EXPECT_NE(sdl_, nullptr) << SDL_GetError();
-    renderer_ = std::make_unique<Renderer>(sdl_, *content_);
-    renderer_->setOutputSize(w, h);
+    close();
+    window_ = SDL_CreateWindow("test", 0, 0, w, h, SDL_WINDOW_HIDDEN | (std::string(GetParam()) == "opengl" ? SDL_WINDOW_OPENGL : 0));
+    if (window_) sdl_ = SDL_CreateRenderer(window_, driver_, SDL_RENDERER_TARGETTEXTURE);
+    if (sdl_) {
+      renderer_ = std::make_unique<Renderer>(sdl_, *content_);
+      renderer_->setOutputSize(w, h);
+    }
     return *renderer_;
   }
 
@@ -103,6 +111,7 @@ class RenderTest : public testing::Test {
     }
   }
 
+  int driver_ = -1;
   std::unique_ptr<ContentSdl> content_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdl_ = nullptr;
@@ -116,8 +125,7 @@ class RenderTest : public testing::Test {
 
 }  // namespace
 
-TEST_F(RenderTest, AStrokeColourReachesTheScreenExactly) {
-  open();
+TEST_P(RenderTest, AStrokeColourReachesTheScreenExactly) {
   auto root = std::make_shared<Clip>();
   auto layer = std::make_shared<StrokeLayer>();
   root->addChild(layer);
@@ -132,8 +140,7 @@ TEST_F(RenderTest, AStrokeColourReachesTheScreenExactly) {
   EXPECT_EQ(at(600, 500), 0xffffffffu);
 }
 
-TEST_F(RenderTest, ATintReplacesColourExactlyAndKeepsAlpha) {
-  open();
+TEST_P(RenderTest, ATintReplacesColourExactlyAndKeepsAlpha) {
   // Left half opaque white, right half white at half opacity.
   ArtFixture art(R"({"symbols": {"S": {"children": [
       {"picture": "w.svg", "x": 400, "y": 200, "tint": "#fd5f9a"}]}}})",
@@ -147,14 +154,13 @@ TEST_F(RenderTest, ATintReplacesColourExactlyAndKeepsAlpha) {
   EXPECT_EQ(at(300, 400), 0xffffffffu);
 }
 
-TEST_F(RenderTest, TheStageIsLetterboxedWithBlackBars) {
+TEST_P(RenderTest, TheStageIsLetterboxedWithBlackBars) {
   struct Case {
     int w, h;
     SDL_Rect box;
   } cases[] = {{400, 200, {40, 0, 320, 200}}, {320, 300, {0, 50, 320, 200}}, {320, 200, {0, 0, 320, 200}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
-    close();
     Renderer& r = open(c.w, c.h);
     renderer_->setBackground(0x00ff00);
     frame();
@@ -184,8 +190,7 @@ TEST_F(RenderTest, TheStageIsLetterboxedWithBlackBars) {
   }
 }
 
-TEST_F(RenderTest, PaintShowsInsideTheMaskAndNotOutside) {
-  open();
+TEST_P(RenderTest, PaintShowsInsideTheMaskAndNotOutside) {
   // The mask is placed visible and opaque here: being a mask is enough for it not to be drawn.
   ArtFixture art(R"({"symbols": {"Canvas": {"children": [
       {"name": "masca", "picture": "m.svg", "x": 400, "y": 200}]}}})",
@@ -213,8 +218,7 @@ TEST_F(RenderTest, PaintShowsInsideTheMaskAndNotOutside) {
   EXPECT_LT(renderer_->stats().strokeUploadPixels, full / 2);
 }
 
-TEST_F(RenderTest, InvisibleTransparentAndMaskClipsAreNotDrawn) {
-  open();
+TEST_P(RenderTest, InvisibleTransparentAndMaskClipsAreNotDrawn) {
   ArtFixture art(R"({"symbols": {"S": {"children": [
       {"name": "shown", "picture": "r.svg", "x": 0, "y": 0},
       {"name": "hidden", "picture": "r.svg", "x": 400, "y": 0, "visible": false},
@@ -237,8 +241,7 @@ TEST_F(RenderTest, InvisibleTransparentAndMaskClipsAreNotDrawn) {
   }
 }
 
-TEST_F(RenderTest, AlphaMultipliesDownTheTree) {
-  open();
+TEST_P(RenderTest, AlphaMultipliesDownTheTree) {
   ArtFixture art(R"({"symbols": {
       "Inner": {"children": [{"picture": "r.svg", "alpha": 0.5}]},
       "S": {"children": [{"symbol": "Inner", "x": 400, "y": 200, "alpha": 0.5}]}}})",
@@ -249,8 +252,7 @@ TEST_F(RenderTest, AlphaMultipliesDownTheTree) {
   expectNear(at(600, 400), 0xffffbfbf, 2);
 }
 
-TEST_F(RenderTest, RecolourSubstitutesEverySpellingOfTheColour) {
-  open();
+TEST_P(RenderTest, RecolourSubstitutesEverySpellingOfTheColour) {
   const char* spellings[] = {"#ff0000", "#FF0000", "#f00", "#F00", "rgb(255, 0, 0)", "rgb(255,0,0)"};
   std::string json = R"({"symbols": {"S": {"children": [)";
   std::map<std::string, std::string> svgs;
@@ -270,6 +272,9 @@ TEST_F(RenderTest, RecolourSubstitutesEverySpellingOfTheColour) {
   }
 }
 
+INSTANTIATE_TEST_SUITE_P(Renderers, RenderTest, testing::Values("software", "opengl"),
+                         [](const testing::TestParamInfo<const char*>& i) { return std::string(i.param); });
+
 TEST(RecolorSvg, LeavesReferencesAndOtherColoursAlone) {
   struct Case {
     const char* in;
@@ -288,8 +293,7 @@ TEST(RecolorSvg, LeavesReferencesAndOtherColoursAlone) {
   for (const Case& c : cases) EXPECT_EQ(ContentSdl::recolorSvg(c.in, map), c.out);
 }
 
-TEST_F(RenderTest, RotationTurnsAboutTheClipOrigin) {
-  open();
+TEST_P(RenderTest, RotationTurnsAboutTheClipOrigin) {
   ArtFixture art(R"({"symbols": {"S": {"children": [
       {"picture": "bar.svg", "x": 640, "y": 400, "rotation": 90}]}}})",
                  {{"bar.svg", ArtFixture::rectSvg(400, 80, "#ff0000")}});
@@ -301,8 +305,7 @@ TEST_F(RenderTest, RotationTurnsAboutTheClipOrigin) {
   EXPECT_EQ(at(600, 300), 0xffffffffu);
 }
 
-TEST_F(RenderTest, TextHasItsOutlineUnderTheFill) {
-  open();
+TEST_P(RenderTest, TextHasItsOutlineUnderTheFill) {
   renderer_->setBackground(0x000000);
   ArtFixture art(R"({"symbols": {"S": {"children": [
       {"text": "Hello", "size": 200, "color": "#ffffff", "outline": 16, "outlineColor": "#5b2a6e", "x": 100, "y": 100}]}}})",
@@ -318,8 +321,7 @@ TEST_F(RenderTest, TextHasItsOutlineUnderTheFill) {
   EXPECT_GT(b.h, 200);
 }
 
-TEST_F(RenderTest, PicturesAreHitOnlyWhereTheyAreDrawn) {
-  open();
+TEST_P(RenderTest, PicturesAreHitOnlyWhereTheyAreDrawn) {
   ArtFixture art(R"({"symbols": {"S": {"children": [{"name": "p", "picture": "c.svg"}]}}})",
                  {{"c.svg", svg(100, 100, "<circle cx=\"50\" cy=\"50\" r=\"40\" fill=\"#ff0000\"/>")}});
   auto s = show(art, "S");
@@ -329,8 +331,7 @@ TEST_F(RenderTest, PicturesAreHitOnlyWhereTheyAreDrawn) {
   EXPECT_FALSE(content_->pictureHit(pic.picture(), {150, 50}));
 }
 
-TEST_F(RenderTest, ALoaderDrawsItsDecodedPng) {
-  open();
+TEST_P(RenderTest, ALoaderDrawsItsDecodedPng) {
   // A PNG of 200 x 200: opaque 0x123456 above, 0x123456 at alpha 0x80 below.
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_ARGB8888);
   ASSERT_NE(s, nullptr);

@@ -77,8 +77,8 @@ def smooth(points, closed=True, k=1.0):
     return d + (" Z" if closed else "")
 
 
-def limb(centre, widths, cap0=0.8, cap1=0.9):
-    """Closed outline of a tapered limb along a centre line, rounded at both ends."""
+def limb_edges(centre, widths):
+    """The two side lines of a tapered limb (left and right of the direction of travel)."""
     left, right = [], []
     n = len(centre)
     for i, (p, w) in enumerate(zip(centre, widths)):
@@ -90,6 +90,14 @@ def limb(centre, widths, cap0=0.8, cap1=0.9):
         nx, ny = -ty, tx
         left.append((p[0] + nx * w / 2, p[1] + ny * w / 2))
         right.append((p[0] - nx * w / 2, p[1] - ny * w / 2))
+    return left, right
+
+
+def limb(centre, widths, cap0=0.8, cap1=0.9):
+    """Closed outline of a tapered limb along a centre line, rounded at both ends."""
+    left, right = limb_edges(centre, widths)
+    n = len(centre)
+
     def tangent(i, j):
         tx, ty = centre[j][0] - centre[i][0], centre[j][1] - centre[i][1]
         ln = math.hypot(tx, ty)
@@ -331,13 +339,15 @@ def draw_papusa():
         kx = leg[2][0]
         p.path("M%s,556 q6,5 12,0" % num(kx - 6), stroke=SKIN_SHADE, sw=2.5)
     # feet, seen from the front, toes a little outward; drawn over the ankles so the leg flows on
-    for cx, turn in ((152, -1), (208, 1)):
-        ax = 155 if turn < 0 else 205
-        side = [(ax - 1 - 16, 628), (ax - 0.5 - 14.75, 640), (ax - 13.6, 652), (cx - 17 + turn * 2, 668), (cx - 15 + turn * 3, 685),
-                (cx + turn * 3, 692), (cx + 15 + turn * 3, 685), (cx + 17 + turn * 2, 668), (ax + 13.6, 652),
-                (ax - 0.5 + 14.75, 640), (ax - 1 + 16, 628)]
-        d = smooth(side, False, 0.9)
-        p.path(d + " Z", fill=skin_fill(p, ax - 1 - 40, ax + 40))
+    for (cx, turn), leg in zip(((152, -1), (208, 1)), (left_leg, mirror(left_leg))):
+        ax = leg[-1][0]
+        a, b = limb_edges(leg, widths)
+        if a[-1][0] > b[-1][0]:
+            a, b = b, a
+        side = a[2:] + [ (cx - 17 + turn * 2, 668), (cx - 15 + turn * 3, 685),
+                (cx + turn * 3, 692), (cx + 15 + turn * 3, 685), (cx + 17 + turn * 2, 668)] + b[2:][::-1]
+        d = smooth(side, False, 1.0)
+        p.path(d + " Z", fill=skin_fill(p, ax - 41, ax + 39))
         p.path(d, **ol)
         p.path("M%s,686 q4,3 8,0" % num(cx - 4 + turn * 3), stroke=SKIN_SHADE, sw=2)
     # neck, under the head and the vest
@@ -1418,7 +1428,7 @@ def play_screen(S):
     for k in range(15):
         r, c = divmod(k, 3)
         kids.append({"name": "hairstyle%d" % (k + 1), "symbol": "Hairstyle_btn", "frame": k + 1,
-                     "x": 850 + c * 145, "y": 100 + r * 118, "from": 5, "to": 5, "hand": True, "depth": 500})
+                     "x": 846 + c * 145, "y": 97 + r * 121, "from": 5, "to": 5, "hand": True, "depth": 500})
     kids.append({"name": "next_vopsea", "symbol": "Doll_Done", "x": 902, "y": 540, "from": 6, "to": 6,
                  "hand": True, "depth": 500})
     kids.append({"name": "Next_btn", "symbol": "Doll_Again", "x": 150, "y": 470, "from": 14, "to": 14,
@@ -1439,6 +1449,23 @@ def play_screen(S):
 
 # ---------------------------------------------------------------- write everything
 
+def wrap_named_pictures(S):
+    """The game drives every named child as a clip (frames, masks, tints, hit tests), so a named
+    picture goes into a one-picture symbol of its own; the instance keeps its place and flags."""
+    for sym in list(S.values()):
+        for i, c in enumerate(sym.get("children", [])):
+            if "name" not in c or "picture" not in c:
+                continue
+            inner = {"picture": c.pop("picture")}
+            key = pathlib.Path(inner["picture"]).stem
+            if "recolor" in c:
+                inner["recolor"] = c.pop("recolor")
+                key += "_" + "_".join(v.lstrip("#") for v in inner["recolor"].values())
+            wrapper = "Pic_" + key
+            S.setdefault(wrapper, {"class": "", "children": [inner]})
+            sym["children"][i] = dict(c, symbol=wrapper)
+
+
 def main():
     S = {}
     S["Papusa"] = {"class": "", "children": [draw_papusa().place()]}
@@ -1449,6 +1476,7 @@ def main():
     lipstick_canvas(S)
     finished_looks(S)
     play_screen(S)
+    wrap_named_pictures(S)
 
     PICTURES.mkdir(parents=True, exist_ok=True)
     for old in PICTURES.glob("*.svg"):

@@ -84,11 +84,12 @@ HUES = {
     "copper": Hue("#ffac6a", "#e77a36", "#aa4a1c", "#9c4016"),
     "lightbrown": Hue("#dcb286", "#b98a5e", "#87603d", "#7a5233"),
     "strawberry": Hue("#fccfa4", "#eda474", "#c2754a", "#b46840"),
-    "espresso": Hue("#7a5240", "#4c2e22", "#2c1a12", "#20120c"),
+    "espresso": Hue("#94654c", "#5e3a2a", "#362016", "#2a160e"),
     "blueblack": Hue("#5e6488", "#343852", "#1c1e30", "#111222"),
     "caramel": Hue("#f0c080", "#cf9050", "#9a6230", "#8c5426"),
     "platinum": Hue("#fffdf4", "#f3e6bf", "#d2bb88", "#bca26c"),
     "red": Hue("#e8745a", "#c2432f", "#86231b", "#7a1d16"),
+    "mocha": Hue("#d09a78", "#a5694a", "#6f4130", "#633826"),
 }
 
 
@@ -660,8 +661,7 @@ def plain():
                              [(189, 44), (226, 50), (258, 82), (268, 128)],
                              [(284, 260), (273, 212), (270, 160)],
                              [(265, 262), (262, 236)],
-                             [(240, 262), (236, 246)],
-                             [(199, 76), (231, 90), (250, 116)], mirror=True)[1:],
+                             [(240, 262), (236, 246)], mirror=True)[1:],
            grad=("rad", 160, 40, 250, 1, 1.3))
     h.gloss(smooth([(118, 74), (136, 52), (162, 40)], False), 7)
     h.gloss(smooth([(196, 38), (214, 41)], False), 6)
@@ -704,8 +704,7 @@ def long_straight():
     h.hair(sym(right), lines([(180, 69), (181, 46)],
                              [(190, 45), (228, 51), (262, 88), (276, 140)],
                              [(281, 428), (272, 360), (266, 290), (256, 250)],
-                             [(258, 432), (252, 370), (244, 310)],
-                             [(200, 76), (231, 90), (252, 112)], mirror=True)[1:],
+                             [(258, 432), (252, 370), (244, 310)], mirror=True)[1:],
            grad=("lin", 180, 20, 180, 440))
     h.gloss(smooth([(116, 76), (134, 52), (162, 39)], False), 7)
     h.gloss(smooth([(196, 37), (216, 40)], False), 6)
@@ -720,16 +719,15 @@ def long_curly():
     outer = scallop([(180, 8), (214, 10), (246, 24), (272, 48), (289, 80), (298, 116), (304, 154),
                      (308, 194), (310, 236), (312, 278), (312, 320), (308, 360), (300, 398), (286, 426)], 9)
     bottom = scallop([(286, 426), (264, 430), (244, 416)], 9)[1:]
-    inner = [(238, 380), (234, 330), (224, 292), (208, 268), (198, 258, "c"), (197, 240, "c"), (226, 232),
-             (256.5, 229, "c"), (256.5, 176), (256.5, 122)]
+    inner = scallop([(244, 416), (238, 380), (234, 340), (228, 304), (216, 280), (200, 266)], 7)[1:] \
+        + [(197, 240, "c"), (226, 232), (256.5, 229, "c")] \
+        + scallop([(256.5, 229), (256.5, 201), (256.5, 174), (256.5, 147), (256.5, 122)], -6)[1:]
     fringe = scallop([(256.5, 118), (246, 101), (228, 106), (212, 97), (196, 106), (180, 100)], 5)[1:]
     right = outer + bottom + inner + fringe
-    curls = []
-    for cx, cy, s in ((286, 170, 1), (292, 240, -1), (284, 310, 1), (270, 380, -1), (226, 308, 1),
-                      (272, 110, -1), (244, 54, 1), (204, 40, -1)):
-        curls.append([(cx - 8 * s, cy - 10), (cx + 6 * s, cy - 8), (cx + 6 * s, cy + 4), (cx - 4 * s, cy + 6),
-                      (cx - 6 * s, cy - 2)])
-    h.hair(sym(right), lines(*curls, mirror=True), grad=("rad", 170, 60, 330, 1, 1.3))
+    marks = [(284, 150, 1), (290, 214, -1), (284, 280, 1), (288, 346, -1), (266, 392, 1), (254, 318, -1),
+             (272, 104, -1), (244, 48, 1), (208, 30, -1), (272, 246, 1)]
+    marks += [(360 - x, y, -s) for x, y, s in marks]
+    h.hair(sym(right), curl_marks(marks, 8), grad=("rad", 170, 60, 330, 1, 1.3))
     h.gloss(smooth([(112, 70), (132, 44), (160, 30)], False), 7)
     h.gloss(smooth([(192, 26), (214, 29)], False), 6)
     h.gloss(smooth([(64, 200), (62, 236)], False), 5, 0.4)
@@ -737,10 +735,314 @@ def long_curly():
     return h
 
 
-STYLES = [plain, bob, long_straight, long_curly]
+def wavy_line(a, b, amp, waves, phase=0.0):
+    """Nodes of a wavy strand from a to b."""
+    n = max(2, int(waves * 4))
+    d = sub(b, a)
+    l = length(d) or 1
+    nrm = (-d[1] / l, d[0] / l)
+    return [add(add(a, mul(d, i / n)), mul(nrm, amp * math.sin(phase + i / n * waves * 2 * math.pi)))
+            for i in range(n + 1)]
 
 
-# ---------------------------------------------------------------- the hair clips, frame by frame
+def curl_marks(centres, r=7):
+    """Little C-shaped curl lines for curly hair, at (x, y, turn) centres."""
+    out = []
+    for cx, cy, s in centres:
+        out.append(smooth([(cx + r * s, cy - r * 0.9), (cx - r * 0.2 * s, cy - r * 1.05), (cx - r * s, cy),
+                           (cx - r * 0.2 * s, cy + r), (cx + r * 0.7 * s, cy + r * 0.55)], False))
+    return out
+
+
+def mirror_curve(c):
+    return c.map(lambda p: (360 - p[0], p[1]))
+
+
+def high_ponytail():
+    """A high ponytail swinging out to one side, with a scrunchie."""
+    h = Hairdo("high_ponytail", "chestnut")
+    tail = smooth([(194, 16, "c"), (214, 4), (246, 0), (280, 12), (306, 38), (321, 80), (326, 130), (322, 186),
+                   (314, 240), (304, 286), (310, 324, "c"), (292, 306), (287, 326, "c"), (280, 298),
+                   (274, 312, "c"), (276, 276), (286, 228), (294, 178), (295, 130), (288, 90), (272, 60),
+                   (250, 44), (226, 38), (206, 36, "c")])
+    h.hair(tail, lines([(226, 16), (270, 30), (302, 74), (310, 140), (304, 210), (292, 270)],
+                       [(250, 26), (286, 60), (300, 120), (298, 190), (288, 252)],
+                       [(210, 24), (246, 16), (284, 28)]),
+           grad=("lin", 250, 0, 300, 320))
+    cap = [(180, 25), (216, 28), (247, 45), (268, 74), (278, 106), (277, 122)] + BACK_LINE
+    h.hair(sym(cap), lines([(180, 69), (184, 50), (194, 32)],
+                           [(222, 80), (216, 56), (204, 32)],
+                           [(252, 106), (244, 72), (212, 34)],
+                           [(140, 76), (160, 50), (190, 30)],
+                           [(108, 110), (120, 72), (186, 30)]),
+           grad=("rad", 160, 45, 240, 1, 1.1))
+    h.tie(ellipse(203, 26, 15, 11, -25))
+    h.gloss(smooth([(116, 84), (134, 58), (160, 44)], False), 7)
+    h.gloss(smooth([(258, 18), (286, 34)], False), 6)
+    h.gloss(smooth([(312, 120), (310, 170)], False), 5, 0.4)
+    return h
+
+
+def two_braids():
+    """Parted in the middle and plaited into two braids that hang in front of the shoulders."""
+    h = Hairdo("two_braids", "honey")
+    for side in (1, -1):
+        path = [(268, 244), (272, 300), (274, 360), (272, 412)]
+        if side < 0:
+            path = mirror_nodes(path)
+        lobes = braid(path, 40, 19)
+        for c, ang, s in reversed(lobes):
+            h.hair(ellipse(c[0], c[1], 14.5, 19.5, ang),
+                   lines([(c[0] - 5 * s, c[1] - 9), (c[0] + 4 * s, c[1] + 9)]))
+        bx = path[-1][0]
+        tuft = smooth([(bx - 9, 420, "c"), (bx - 15, 438), (bx - 16, 456, "c"), (bx - 6, 446), (bx, 462, "c"),
+                       (bx + 6, 446), (bx + 16, 456, "c"), (bx + 15, 438), (bx + 9, 420, "c")])
+        h.hair(tuft, lines([(bx, 428), (bx, 448)]))
+        h.tie(ellipse(bx, 420, 14, 7))
+    right = DOME + [(284, 150), (286, 196), (284, 230), (278, 250, "c"), (268, 246), (258, 252, "c"),
+                    (256.5, 236), (256.5, 176), (256.5, 124), (252, 106), (240, 91), (221, 79), (199, 71), (180, 68, "c")]
+    h.hair(sym(right), lines([(189, 44), (226, 50), (258, 82), (272, 140), (272, 230)],
+                             [(200, 34), (240, 44), (270, 90)], mirror=True) + lines([(180, 68), (181, 46)]),
+           grad=("rad", 160, 40, 240, 1, 1.2))
+    h.gloss(smooth([(118, 74), (136, 52), (162, 40)], False), 7)
+    h.gloss(smooth([(196, 38), (214, 41)], False), 6)
+    return h
+
+
+def top_bun():
+    """Everything up in a round bun on top of the head."""
+    h = Hairdo("top_bun", "darkbrown")
+    cap = [(180, 27), (216, 30), (247, 46), (268, 75), (278, 106), (277, 122)] + BACK_LINE
+    h.hair(sym(cap), lines([(252, 106), (244, 72), (200, 40)], [(222, 80), (212, 56), (192, 40)], mirror=True)
+           + lines([(180, 69), (180, 44)]), grad=("rad", 160, 45, 240, 1, 1.1))
+    h.tie(smooth([(154, 39), (180, 36), (206, 39), (209, 47), (180, 51), (151, 47)], True, 0.7), (LILAC, "#8d5fd0"))
+    h.hair(ellipse(180, 26, 36, 25), [smooth([(182, 26), (192, 22), (186, 14), (170, 17), (166, 30), (186, 37),
+                                              (208, 28), (202, 10), (178, 5), (152, 14), (146, 30)], False)],
+           grad=("rad", 166, 12, 50, 1.3, 1))
+    h.gloss(smooth([(116, 86), (134, 60), (158, 50)], False), 7)
+    h.gloss(smooth([(154, 14), (170, 7)], False), 5)
+    return h
+
+
+def pigtails():
+    """Two bunches tied high at the sides, springing out and down."""
+    h = Hairdo("pigtails", "copper")
+    for side in (1, -1):
+        bunch = [(272, 90, "c"), (300, 80), (320, 98), (328, 136), (326, 182), (316, 222), (326, 252, "c"),
+                 (304, 240), (302, 266, "c"), (290, 238), (276, 252, "c"), (280, 210), (284, 166), (282, 128),
+                 (272, 112, "c")]
+        st = [[(294, 100), (306, 140), (302, 196), (300, 236)], [(282, 112), (292, 160), (286, 220)]]
+        if side < 0:
+            bunch, st = mirror_nodes(bunch), [mirror_nodes(s) for s in st]
+        h.hair(smooth(bunch), lines(*st), grad=("lin", 180 + side * 110, 90, 180 + side * 120, 260))
+    cap = [(180, 22), (216, 25), (248, 42), (268, 70), (277, 94), (276, 118)] + BACK_LINE
+    h.hair(sym(cap), lines([(190, 42), (232, 52), (262, 90)], [(200, 72), (240, 80), (266, 100)], mirror=True)
+           + lines([(180, 68), (181, 46)]), grad=("rad", 160, 40, 240, 1, 1.1))
+    for side in (1, -1):
+        h.tie(ellipse(180 + side * 93, 101, 9, 15, side * -20))
+    h.gloss(smooth([(118, 72), (136, 50), (162, 40)], False), 7)
+    h.gloss(smooth([(196, 37), (214, 40)], False), 6)
+    h.gloss(smooth([(312, 140), (310, 180)], False), 5, 0.4)
+    h.gloss(smooth([(48, 140), (50, 180)], False), 5, 0.4)
+    return h
+
+
+def side_ponytail():
+    """Swept to one side and tied low, the ponytail falling over the shoulder."""
+    h = Hairdo("side_ponytail", "lightbrown")
+    tail = smooth([(88, 226, "c"), (74, 262), (66, 310), (66, 360), (74, 400), (96, 430, "c"), (100, 412),
+                   (116, 424, "c"), (114, 398), (108, 352), (110, 300), (112, 258), (106, 228, "c")])
+    h.hair(tail, lines([(86, 240), (76, 300), (80, 370), (96, 414)], [(100, 240), (94, 310), (104, 380)]),
+           grad=("lin", 90, 220, 90, 430))
+    cap = smooth([(180, 20), (216, 24), (248, 42), (269, 72), (278, 106), (277, 122)] + BACK_LINE[:7]
+                 + [(226, 78, "c"), (204, 84), (178, 93), (150, 101), (126, 106), (106, 109, "c"), (103.5, 126),
+                    (103.5, 180), (104, 218, "c"), (86, 218, "c"), (80, 180), (78, 140), (81, 104), (92, 72),
+                    (113, 44), (144, 25)])
+    h.hair(cap, lines([(226, 78), (220, 52), (200, 32), (170, 26)], [(252, 106), (246, 66), (222, 40)],
+                      [(210, 86), (160, 84), (118, 96), (94, 130), (92, 200)],
+                      [(196, 60), (140, 56), (102, 84), (88, 140)]),
+           grad=("rad", 200, 40, 250, 1, 1.2))
+    h.tie(ellipse(96, 224, 15, 9, 8), (MINT, "#3fae86"))
+    h.gloss(smooth([(120, 66), (140, 44), (166, 34)], False), 7)
+    h.gloss(smooth([(226, 40), (244, 52)], False), 6)
+    h.gloss(smooth([(76, 300), (76, 350)], False), 5, 0.4)
+    return h
+
+
+def wavy_fringe():
+    """Long, loose waves and a soft wispy fringe."""
+    h = Hairdo("wavy_fringe", "strawberry")
+    right = DOME + [(282, 146), (292, 184), (284, 224), (294, 266), (304, 306), (296, 346), (306, 384),
+                    (300, 414, "c"), (288, 398), (278, 418, "c"), (268, 398), (254, 410, "c"), (248, 384),
+                    (240, 348), (244, 308), (230, 282), (206, 266), (197, 256, "c"), (197, 238, "c"), (226, 231),
+                    (256.5, 229, "c"), (256.5, 176), (256.5, 120, "c"), (255.6, 110.5, "c")] \
+        + scallop([(254, 104), (236, 94), (216, 96), (198, 92), (180, 95)], 9)[1:-1] + [(180, 95, "c")]
+    h.hair(sym(right, 0.95), lines(wavy_line((276, 130), (286, 390), 6, 2.5), wavy_line((262, 250), (266, 392), 5, 1.6),
+                                   [(236, 94), (234, 66), (226, 42)], [(216, 96), (212, 60), (204, 36)],
+                                   [(198, 92), (194, 58), (188, 34)], mirror=True),
+           grad=("lin", 180, 20, 180, 420))
+    h.gloss(smooth([(116, 78), (134, 54), (160, 40)], False), 7)
+    h.gloss(smooth([(198, 36), (218, 40)], False), 6)
+    h.gloss(smooth([(70, 280), (66, 310)], False), 5, 0.4)
+    h.gloss(smooth([(292, 260), (298, 292)], False), 5, 0.4)
+    return h
+
+
+def puff(cx, cy, r, n):
+    pts = [(cx + r * math.cos(2 * math.pi * i / n), cy + r * math.sin(2 * math.pi * i / n)) for i in range(n)]
+    return smooth(scallop(pts, r * 0.2, True))
+
+
+def afro_puffs():
+    """Two big round puffs of curls high on the head."""
+    h = Hairdo("afro_puffs", "espresso")
+    cap = [(180, 28), (216, 31), (247, 47), (268, 75), (278, 106), (277, 122)] + BACK_LINE
+    h.hair(sym(cap), lines([(180, 69), (180, 40)], [(200, 70), (208, 48)], [(160, 70), (152, 48)],
+                           [(240, 92), (250, 74)], [(120, 92), (110, 74)]), grad=("rad", 160, 45, 240, 1, 1.1))
+    for side in (1, -1):
+        cx = 180 + side * 70
+        h.tie(ellipse(180 + side * 44, 58, 9, 15, side * 40), (SKY, "#3c8fd0"))
+        h.hair(puff(cx, 45, 40, 16), curl_marks([(cx - 14, 30, 1), (cx + 14, 40, -1), (cx - 4, 60, 1),
+                                                (cx + 20, 16, -1), (cx - 22, 54, -1)], 6),
+               grad=("rad", cx - 12, 28, 56, 1, 1))
+    h.gloss(smooth([(96, 24), (110, 14)], False), 6)
+    h.gloss(smooth([(236, 14), (252, 10)], False), 6)
+    h.gloss(smooth([(150, 90), (166, 82)], False), 5, 0.4)
+    return h
+
+
+def side_fringe():
+    """Long hair with a deep side part and a sweeping fringe."""
+    h = Hairdo("side_fringe", "blueblack")
+    hair = smooth(mirror_nodes(DOME[1:])[::-1] + DOME + [
+        (284, 150), (286, 210), (290, 270), (294, 330), (294, 388), (288, 420, "c"), (278, 410), (266, 424, "c"),
+        (254, 410), (242, 418, "c"), (236, 396), (232, 350), (226, 308), (216, 284), (201, 266), (197, 256, "c"),
+        (197, 238, "c"), (226, 231), (256.5, 229, "c"), (256.5, 176), (256.5, 122, "c"),
+        (255.6, 110.5), (250, 105.5, "c"), (226, 101), (196, 94), (170, 84), (142, 79, "c"), (126, 88), (113, 103),
+        (103.5, 118), (103.5, 176), (103.5, 229, "c"), (134, 231), (163, 238, "c"), (163, 256, "c"), (159, 266),
+        (144, 284), (134, 308), (128, 350), (124, 396), (118, 418, "c"), (106, 410), (94, 424, "c"), (82, 410),
+        (72, 420, "c"), (66, 388), (66, 330), (70, 270), (74, 210), (76, 150)])
+    h.hair(hair, lines([(142, 79), (170, 52), (214, 40), (254, 62), (272, 110)],
+                       [(170, 84), (212, 74), (248, 90), (266, 130)],
+                       [(142, 79), (118, 70), (96, 110), (90, 200)],
+                       [(278, 410), (274, 330), (266, 280)], [(254, 410), (250, 340)],
+                       [(82, 410), (86, 330), (94, 280)], [(106, 410), (110, 340)]),
+           grad=("lin", 180, 20, 180, 420))
+    h.gloss(smooth([(184, 44), (214, 42), (240, 52)], False), 7)
+    h.gloss(smooth([(114, 64), (126, 50)], False), 6)
+    h.gloss(smooth([(80, 250), (80, 320)], False), 5, 0.4)
+    return h
+
+
+def space_buns():
+    """Two little buns on top and the rest of the hair loose to the shoulders."""
+    h = Hairdo("space_buns", "caramel")
+    right = DOME + [(282, 150), (283, 196), (290, 236), (302, 262, "c"), (286, 258), (280, 280, "c"), (268, 262),
+                    (254, 276, "c"), (246, 262), (226, 266, "c"), (210, 259), (197, 258, "c"), (197, 240, "c"),
+                    (226, 232), (256.5, 229, "c"), (256.5, 176), (256.5, 124), (252, 106), (240, 91), (221, 79),
+                    (199, 71), (180, 68, "c")]
+    h.hair(sym(right), lines([(180, 68), (181, 46)], [(204, 72), (216, 58)], [(238, 90), (254, 64)],
+                             [(274, 120), (276, 200), (290, 250)], [(266, 200), (268, 256)], mirror=True)[1:],
+           grad=("rad", 160, 40, 250, 1, 1.3))
+    for side in (1, -1):
+        cx = 180 + side * 60
+        h.tie(ellipse(cx - side * 3, 52, 21, 7, side * 14), (PINK, ROSE))
+        h.hair(ellipse(cx, 31, 30, 27), [smooth([(cx, 33), (cx + 8 * side, 27), (cx, 19), (cx - 12 * side, 26),
+                                                 (cx - 7 * side, 42), (cx + 14 * side, 40), (cx + 20 * side, 22),
+                                                 (cx + 6 * side, 9), (cx - 14 * side, 10)], False)],
+               grad=("rad", cx - 9, 17, 38, 1, 1))
+    h.gloss(smooth([(116, 92), (126, 76)], False), 6)
+    h.gloss(smooth([(222, 14), (234, 9)], False), 5)
+    h.gloss(smooth([(102, 14), (114, 9)], False), 5)
+    h.gloss(smooth([(90, 170), (91, 212)], False), 5, 0.4)
+    return h
+
+
+def pixie():
+    """A short pixie cut with a feathered fringe swept to the side."""
+    h = Hairdo("pixie", "platinum")
+    hair = smooth([(176, 17), (214, 19), (246, 34), (268, 60), (280, 90), (282, 114), (277, 129, "c"), (269, 121),
+                   (264, 130, "c"), (257.5, 118), (255.6, 110.5), (254, 100, "c"), (246, 105), (230, 107.5, "c"),
+                   (226, 94, "c"), (214, 104), (196, 106.5, "c"), (192, 92, "c"), (178, 102), (160, 104.5, "c"),
+                   (156, 90, "c"), (142, 99), (124, 101.5, "c"), (119, 93, "c"), (111, 103), (103, 113, "c"),
+                   (98, 118), (91, 129, "c"),
+                   (86, 118), (79, 98), (83, 70), (100, 44), (126, 26), (150, 19)])
+    h.hair(hair, lines([(226, 94), (226, 66), (216, 44)], [(192, 92), (190, 62), (178, 40)],
+                       [(156, 90), (152, 64), (140, 46)], [(119, 93), (114, 72), (106, 62)],
+                       [(252, 98), (250, 70), (238, 48)], [(268, 100), (264, 74)], [(92, 112), (90, 90)]),
+           grad=("rad", 170, 40, 200, 1, 1.1))
+    h.gloss(smooth([(112, 64), (130, 44), (154, 34)], False), 7)
+    h.gloss(smooth([(198, 30), (218, 34)], False), 5)
+    return h
+
+
+def fishtail():
+    """A thick fishtail braid brought forward over one shoulder."""
+    h = Hairdo("fishtail", "red")
+    path = smooth([(274, 238), (280, 300), (278, 362), (270, 420)], False).points(0.5)
+    acc, marks = 0.0, [path[0]]
+    for p, q in zip(path, path[1:]):
+        acc += length(sub(q, p))
+        if acc >= 11:
+            marks.append(q)
+            acc = 0.0
+    leaves = []
+    for i, c in enumerate(marks):
+        w = 40 - 12 * i / len(marks)
+        for s in (1, -1):
+            leaves.append((c, s, w))
+    for c, s, w in reversed(leaves):
+        ex = c[0] + s * w * 0.25
+        h.hair(ellipse(ex, c[1] + 4, w * 0.31, 7, s * -27))
+    bx = marks[-1][0]
+    by = marks[-1][1] + 12
+    tuft = smooth([(bx - 9, by, "c"), (bx - 16, by + 18), (bx - 16, by + 34, "c"), (bx - 6, by + 24),
+                   (bx, by + 40, "c"), (bx + 6, by + 24), (bx + 16, by + 34, "c"), (bx + 15, by + 18),
+                   (bx + 9, by, "c")])
+    h.hair(tuft, lines([(bx, by + 6), (bx, by + 28)]))
+    h.tie(ellipse(bx, by, 14, 7), (BUTTER, "#e0b23a"))
+    hair = smooth([(180, 19), (217, 23), (249, 41), (270, 71), (282, 108), (290, 160), (298, 204), (302, 246, "c"),
+                   (274, 238), (250, 248, "c"), (256.5, 226), (256.5, 176), (256.5, 122, "c"), (255.6, 110.5), (250, 105.5, "c"),
+                   (222, 99), (194, 90), (168, 80), (150, 75, "c"), (134, 80), (118, 92), (106, 106),
+                   (103.5, 118), (100, 126), (88, 130, "c"), (82, 104), (92, 70), (112, 42), (143, 23)])
+    h.hair(hair, lines([(150, 75), (176, 50), (222, 42), (262, 74), (280, 130), (290, 210)],
+                       [(172, 82), (216, 78), (252, 100), (270, 160), (276, 220)],
+                       [(150, 75), (126, 66), (104, 90), (94, 118)]),
+           grad=("rad", 200, 40, 240, 1, 1.2))
+    h.gloss(smooth([(186, 40), (214, 40), (240, 52)], False), 7)
+    h.gloss(smooth([(106, 82), (120, 60)], False), 6)
+    return h
+
+
+def half_up():
+    """The top half smoothed back, the rest falling in curls from behind the ears."""
+    h = Hairdo("half_up", "mocha")
+    for side in (1, -1):
+        curls = [(270, 124, "c")] + scallop([(284, 118), (298, 150), (306, 192), (308, 236), (306, 280),
+                                             (300, 322), (292, 356)], 8)[1:] \
+            + scallop([(292, 356), (274, 370), (256, 360), (244, 340)], 8)[1:] \
+            + scallop([(244, 340), (240, 306), (244, 272), (250, 246), (256.5, 229)], 6)[1:] \
+            + [(258, 192), (268, 172), (274, 150), (272, 134)]
+        marks = [(290, 170, 1), (294, 226, -1), (290, 284, 1), (280, 338, -1), (262, 300, 1), (262, 252, -1)]
+        if side < 0:
+            curls = mirror_nodes(curls)
+            marks = [(360 - x, y, -s) for x, y, s in marks]
+        h.hair(smooth(curls), curl_marks(marks, 8), grad=("lin", 180, 120, 180, 370))
+    cap = [(180, 20), (216, 24), (248, 42), (269, 72), (280, 104), (282, 122)] + BACK_LINE
+    h.hair(sym(cap), lines([(200, 71), (212, 46), (200, 30)], [(226, 82), (240, 56), (222, 34)],
+                           [(250, 104), (262, 74), (246, 46)], mirror=True) + lines([(180, 68), (180, 36)]),
+           grad=("rad", 160, 40, 240, 1, 1.1))
+    h.gloss(smooth([(116, 80), (134, 56), (160, 42)], False), 7)
+    h.gloss(smooth([(196, 38), (214, 41)], False), 6)
+    h.gloss(smooth([(64, 200), (62, 240)], False), 5, 0.4)
+    h.gloss(smooth([(298, 250), (300, 276)], False), 5, 0.4)
+    return h
+
+
+# Frame 1 is the doll's own hair; frames 2-16 are the hairstyles of the buttons 1-15, in order.
+STYLES = [plain, bob, long_straight, long_curly, high_ponytail, two_braids, top_bun, pigtails, side_ponytail,
+          wavy_fringe, afro_puffs, side_fringe, space_buns, pixie, fishtail, half_up]
+
 
 def hair_box(hd, grow):
     pts = [p for part in hd.parts for p in part.curve.points(2)]

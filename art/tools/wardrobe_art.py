@@ -9,9 +9,18 @@ after any change:
                                                       # doll) into DIR, to rasterize with svgpreview
 
 Every worn item is drawn once, in doll coordinates (the doll's box is 360 x 700, see LAYOUT.md), in
-the four "key" colours below. Each item's five colour variants are five recolor maps of that one
-picture. The key colours are the pink variant's colours, each moved by one step in its last digit, so
-that an editor shows the picture in its first variant while no variant's colour is ever also a key.
+the four "key" colours below; a bracelet is drawn once round a wrist and placed on both wrists. Each
+item's five colour variants are five recolor maps of that one picture. The key colours are the pink
+variant's colours, each moved by one step in its last digit, so that an editor shows the picture in
+its first variant while no variant's colour is ever also a key.
+
+Each picture is cropped to its item (its placement carries the offset), so a rack can show the same
+picture scaled up on its card. The dresses are fitted to the doll's own vest and shorts, which they
+must hide, and keep clear of its hands.
+
+The play screen only ever shows racks, so racks shown on one category's stage would stay on top of
+the next category's. Each rack therefore stands at its place on its own category's stage and is
+parked far off the stage (keys per frame) on the other wardrobe stages.
 """
 import json
 import math
@@ -366,9 +375,9 @@ def hem_y(x, x0, x1, y, curve):
 
 
 # --------------------------------------------------------------------------------------------
-# Dresses (outline 3), doll coordinates. Waist y 380 (x 138-222), hips y 430 (x 115-245); the hands
-# hang at (86, 468) and (274, 468), so every skirt stays inside x 104-256 down to y 490 and only
-# flares below that.
+# Dresses (outline 3), doll coordinates. Every dress covers the doll's own vest (its puff sleeves
+# x 88-138 and 222-272, y 262-329; its body down to y 402) and shorts (x 113-247 down to y 476),
+# while the skirt stays inside x 103-257 at the hands (y 444-490) and only flares below them.
 # --------------------------------------------------------------------------------------------
 
 def mirror_pt(p, cx=180.0):
@@ -401,47 +410,64 @@ def side_outline(top, segs, hem, cx=180.0):
     return cmds
 
 
-def mirrored_segs(segs, start, cx=180.0):
-    """The segments of a side path mirrored (same direction), for drawing the other side's details."""
-    return [(s[0],) + tuple(mirror_pt(p, cx) for p in s[1:]) for s in segs]
+# The upper skirt, waist to below the hands (right side; the left is its mirror).
+SKIRT_TOP = (224, 376)
+SKIRT_HIPS = [("C", (236, 392), (248, 410), (251, 436)),
+              ("C", (253, 456), (254, 476), (256, 490))]
 
 
-def bodice(p, fill, neck="scoop", waist=382, shoulder=True):
-    """The top of a dress, covering the shoulders (x 110-250) down to the waist."""
+def bodice(p, fill, neck="scoop", waist=384):
+    """The top of a dress, from the neckline to the waist, over the doll's vest. The neckline starts
+    at the neck's sides (x 165 and 195, y 262), so that the neck's outline runs into it."""
     if neck == "scoop":
-        start = (180, 277)
-        first = [("Q", (194, 276), (199, 263))]
+        start = (180, 276)
+        dip = [("Q", (193, 275), (195, 262))]
     elif neck == "sweet":
-        start = (180, 280)
-        first = [("C", (184, 270), (196, 266), (200, 264))]
+        start = (180, 279)
+        dip = [("C", (183, 269), (190, 263), (195, 262))]
     elif neck == "square":
-        start = (180, 282)
-        first = [("L", (198, 282)), ("L", (199, 264))]
-    else:  # round, high
-        start = (180, 268)
-        first = [("Q", (192, 268), (196, 260))]
-    # skin under the neckline, so that no vest shows above it
-    p.path("M 161 263 L 199 263 L 199 292 L 161 292 Z", SKIN, None)
-    segs = first + [
-        ("L", (232, 266)),
-        ("C", (245, 268), (252, 277), (249, 291)),
-        ("Q", (245, 298), (241, 302)),
-        ("C", (238, 330), (226, 352), (223, waist)),
+        start = (180, 281)
+        dip = [("L", (200, 281)), ("L", (200, 269)), ("L", (195, 262))]
+    else:  # round and high
+        start = (180, 272)
+        dip = [("Q", (191, 272), (195, 262))]
+    # skin in the neckline's dip, so that no vest shows in it
+    p.add(sym(start, dip + [("L", (195, 260))]), SKIN, None)
+    segs = dip + [
+        ("L", (228, 263)),
+        ("C", (240, 264), (247, 272), (247, 284)),
+        ("L", (248, 300)),
+        ("C", (246, 330), (236, 352), (229, waist)),
         ("L", (180, waist)),
     ]
     p.add(sym(start, segs), fill)
 
 
-def puff_sleeves(p, fill, shade, light, big=1.0):
-    for side in (1, -1):
-        cx = 180 + side * 66
-        sp = Pic(p.sw)
-        rx, ry = 19 * big, 15 * big
-        sp.ellipse(cx, 284, rx, ry, fill, rot=side * 22)
-        sp.path("M %f %f Q %f %f %f %f" % (cx - 8, 274, cx - 2, 284, cx - 6, 296), None, OUTLINE, sw=1.6, sop=0.45)
-        sp.path("M %f %f Q %f %f %f %f" % (cx + 6, 272, cx + 10, 283, cx + 6, 297), None, OUTLINE, sw=1.6, sop=0.45)
-        sp.shine(cx - 4, 276, 7 * big, 3.5 * big, rot=side * 22, op=0.6)
-        p.extend(sp)
+SLEEVE = ("M 140 266 C 136 260 112 260 106 263 C 98 267 90 278 88 292 C 86 306 88 322 94 328 "
+          "C 100 334 116 334 124 329 C 128 320 128 306 131 298 C 134 288 143 272 140 266 Z")
+
+
+def sleeves(p, fill, style="puff", trim=None):
+    """Short sleeves over the doll's own: puff (gathered, with a cuff), flutter (a frilled edge),
+    or plain (a turned-up cuff)."""
+    one = Pic(p.sw)
+    one.path(SLEEVE, fill)
+    if style == "puff":
+        for d in ("M 104 266 Q 98 290 100 316", "M 118 263 Q 118 290 116 318", "M 131 270 Q 126 292 125 314"):
+            one.path(d, None, OUTLINE, sw=1.6, sop=0.4)
+        one.path("M 89 313 C 98 321 118 322 128 312 L 125 327 C 116 336 99 335 93 328 Z", trim or fill)
+        one.shine(106, 282, 5, 9, rot=20, op=0.55)
+    elif style == "flutter":
+        one.path("M 100 268 Q 104 290 102 312", None, OUTLINE, sw=1.6, sop=0.35)
+        for i in range(4):
+            x = 90 + i * 10.5
+            one.circle(x + 5, 327 - (i % 2) * 1.5 - (2 if i == 3 else 0), 6.2, trim or fill, sw=2)
+        one.shine(108, 280, 5, 8, rot=20, op=0.5)
+    else:
+        one.path("M 89 312 C 98 320 118 321 128 311 L 125 327 C 116 336 99 335 93 328 Z", trim or fill)
+        one.shine(106, 284, 4, 8, rot=20, op=0.5)
+    p.extend(one)
+    p.extend(one, mirror_x(180))
 
 
 def fold(p, x_top, y_top, x_bot, y_bot, w, fill, op=None):
@@ -453,71 +479,67 @@ def fold(p, x_top, y_top, x_bot, y_bot, w, fill, op=None):
     p.path(d, fill, None, op=op)
 
 
+def sash(p, fill, y=372, h=18):
+    p.path("M 132 %f Q 180 %f 228 %f L 230 %f Q 180 %f 130 %f Z" % (
+        y, y + 8, y, y + h, y + h + 8, y + h), fill)
+
+
 def dress_ball_gown():
     p = Pic(3)
-    top = (220, 372)
-    segs = [("C", (232, 392), (246, 412), (248, 440)),
-            ("C", (250, 466), (252, 482), (257, 494)),
-            ("C", (276, 530), (304, 566), (316, 604))]
+    segs = SKIRT_HIPS + [("C", (276, 530), (304, 566), (316, 604))]
     # petticoat peeking under the hem
-    p.add(side_outline((250, 500), [("C", (286, 540), (314, 576), (322, 612))],
+    p.add(side_outline((254, 500), [("C", (288, 540), (314, 576), (322, 612))],
                        [("L", (322, 612))] + scallop_hem(38, 322, 612, 9, 5, 6)), KL)
-    p.add(side_outline(top, segs, scallop_hem(44, 316, 604, 7, 7, 8)), KM)
+    p.add(side_outline(SKIRT_TOP, segs, scallop_hem(44, 316, 604, 7, 7, 8)), KM)
     for x0, x1 in ((150, 104), (180, 180), (210, 256)):
         fold(p, x0, 500, x1, 562, 7, KS)
-    for x, y, r in ((128, 536, 5), (232, 530, 5), (156, 552, 4), (206, 552, 4)):
+    for x, y, r in ((128, 536, 5), (232, 530, 5), (156, 552, 4), (206, 552, 4), (96, 584, 4), (264, 584, 4)):
         p.sparkle(x, y, r)
-    # the upper tier, scalloped, with roses where the scallops meet
-    tier_segs = segs[:2] + [("C", (259, 498), (261, 502), (263, 508))]
-    flounce = segs[:2] + [("C", (262, 502), (266, 510), (270, 518))]
-    p.add(side_outline(top, flounce, scallop_hem(90, 270, 518, 6, 7, 6)), KL)
-    p.add(side_outline(top, tier_segs, scallop_hem(97, 263, 508, 5, 8, 6)), KM)
-    for x0, x1 in ((152, 130), (180, 180), (208, 230)):
+    # the upper tier, scalloped over a light flounce, with roses where the scallops meet
+    flounce = SKIRT_HIPS + [("C", (260, 500), (266, 510), (270, 518))]
+    p.add(side_outline(SKIRT_TOP, flounce, scallop_hem(90, 270, 518, 6, 7, 6)), KL)
+    tier = SKIRT_HIPS + [("C", (258, 496), (261, 502), (263, 508))]
+    p.add(side_outline(SKIRT_TOP, tier, scallop_hem(97, 263, 508, 5, 8, 6)), KM)
+    for x0, x1 in ((152, 128), (180, 180), (208, 232)):
         fold(p, x0, 398, x1, 500, 6, KS)
     for x0, x1 in ((166, 152), (194, 207)):
         fold(p, x0, 404, x1, 492, 4, WHITE, op=0.35)
     w = (263 - 97) / 5.0
     for i in range(6):
         x = 97 + i * w
-        y = hem_y(x, 97, 263, 508, 6)
-        p.flower(x, y, 9 if 0 < i < 5 else 8, KA, WHITE, sw=1.6)
+        p.flower(x, hem_y(x, 97, 263, 508, 6), 9 if 0 < i < 5 else 8, KA, WHITE, sw=1.6)
     bodice(p, KM, "sweet")
-    p.path("M 152 276 C 162 270 174 272 180 280 C 186 272 198 270 208 276", None, KL, sw=4)
-    p.shine(160, 312, 7, 16, rot=-10, op=0.45)
-    # sash and brooch
-    p.path("M 137 368 Q 180 376 223 368 L 224 388 Q 180 396 136 388 Z", KS)
-    p.flower(180, 382, 11, KA, WHITE, sw=2)
-    puff_sleeves(p, KL, KS, KL, big=1.1)
+    p.path("M 150 275 C 160 268 174 270 180 278 C 186 270 200 268 210 275", None, KL, sw=4)
+    p.shine(158, 312, 7, 16, rot=-10, op=0.45)
+    sash(p, KS)
+    p.flower(180, 384, 11, KA, WHITE, sw=2)
+    sleeves(p, KL, "puff", KM)
     return p
 
 
 def dress_sundress():
     p = Pic(3)
-    top = (221, 378)
-    segs = [("C", (234, 396), (244, 414), (246, 436)),
-            ("C", (249, 462), (252, 480), (262, 512))]
-    hem = [("Q", (222, 524), (180, 524)), ("Q", (138, 524), (98, 512))]
-    p.add(side_outline(top, segs, hem), KM)
+    segs = SKIRT_HIPS + [("C", (259, 500), (262, 510), (264, 518))]
+    hem = [("Q", (222, 530), (180, 530)), ("Q", (138, 530), (96, 518))]
+    p.add(side_outline(SKIRT_TOP, segs, hem), KM)
     # hem band
-    p.path("M 98 512 Q 138 524 180 524 Q 222 524 262 512 L 256 496 Q 220 508 180 508 Q 140 508 104 496 Z", KA)
-    # dots
-    for x, y in ((140, 410), (210, 418), (175, 440), (125, 460), (232, 456), (150, 478),
-                 (200, 480), (118, 488), (176, 490), (242, 486)):
+    p.path("M 96 518 Q 138 530 180 530 Q 222 530 264 518 L 259 500 Q 220 512 180 512 "
+           "Q 140 512 101 500 Z", KA)
+    for x, y in ((142, 412), (212, 418), (176, 440), (124, 458), (234, 454), (152, 478), (202, 480),
+                 (116, 488), (176, 494), (244, 484)):
         p.circle(x, y, 4.5, WHITE, None, op=0.9)
-    for x0, x1 in ((158, 140), (204, 222)):
-        fold(p, x0, 392, x1, 505, 5, KS, op=0.6)
-    # top: wide straps and a square neckline
+    for x0, x1 in ((158, 138), (204, 224)):
+        fold(p, x0, 394, x1, 508, 5, KS, op=0.6)
     bodice(p, KM, "square")
-    p.path("M 150 268 L 172 268 L 168 296 L 152 300 Z", None, None)
     # a shirred band across the chest
     for y in (294, 302, 310):
-        p.path("M 134 %d Q 180 %d 226 %d" % (y, y + 4, y), None, OUTLINE, sw=1.6, sop=0.4)
+        p.path("M 126 %d Q 180 %d 234 %d" % (y, y + 4, y), None, OUTLINE, sw=1.6, sop=0.4)
     # pocket
-    p.path("M 200 430 L 226 428 L 228 448 Q 214 456 202 450 Z", KL)
-    p.heart(214, 441, 9, 8, KS, sw=1.5)
-    # flowers on the straps
-    p.flower(140, 272, 9, KA, WHITE, sw=1.8)
-    p.flower(220, 272, 9, KA, WHITE, sw=1.8)
+    p.path("M 202 432 L 228 430 L 230 450 Q 216 458 204 452 Z", KL)
+    p.heart(216, 443, 9, 8, KS, sw=1.5)
+    sleeves(p, KM, "flutter", KM)
+    p.flower(154, 268, 9, KA, WHITE, sw=1.8)
+    p.flower(206, 268, 9, KA, WHITE, sw=1.8)
     return p
 
 
@@ -536,17 +558,15 @@ def tulle_hem(x0, x1, y, n, depth):
 
 def dress_tutu():
     p = Pic(3)
-    # three layers of tulle standing out from the waist, back to front
-    layers = [(446, 98, 262, KS, 8), (440, 102, 258, KL, 8), (428, 108, 252, KM, 7)]
-    for hy, x0, x1, fill, n in layers:
-        segs = [("C", (240, 382), (x1 - 1, 398), (x1, hy - 8))]
-        p.add(side_outline((214, 378), segs, tulle_hem(x0, x1, hy - 8, n, 10)), fill)
-    # tulle lines
-    for x0, x1 in ((150, 126), (168, 160), (192, 200), (210, 234)):
-        p.path("M %f 392 Q %f 410 %f 428" % (x0, (x0 + x1) / 2.0 + (4 if x1 > x0 else -4), x1),
+    # three layers of tulle puffing out from the waist, back to front
+    for hy, x1, fill, n in ((482, 257, KS, 8), (472, 255, KL, 8), (456, 252, KM, 7)):
+        segs = [("C", (240, 380), (x1, 396), (x1, 430)), ("L", (x1 - 1, hy))]
+        p.add(side_outline(SKIRT_TOP, segs, tulle_hem(360 - x1, x1, hy, n, 11)), fill)
+    for x0, x1 in ((150, 128), (168, 160), (192, 200), (210, 232)):
+        p.path("M %f 394 Q %f 420 %f 448" % (x0, (x0 + x1) / 2.0 + (5 if x1 > x0 else -5), x1),
                None, WHITE, sw=2, sop=0.55)
-    for x, y, r in ((130, 412, 3.5), (166, 404, 3), (198, 414, 3.5), (234, 404, 3), (182, 430, 3.5),
-                    (148, 432, 3), (216, 432, 3)):
+    for x, y, r in ((130, 414, 3.5), (166, 404, 3), (198, 416, 3.5), (234, 406, 3), (182, 436, 3.5),
+                    (146, 444, 3), (218, 442, 3), (120, 474, 3), (240, 474, 3)):
         p.sparkle(x, y, r)
     # leotard bodice with a sparkly trim
     bodice(p, KM, "round")
@@ -554,14 +574,13 @@ def dress_tutu():
     p.path("M 146 296 Q 180 330 214 296", None, OUTLINE, sw=1.5, sop=0.5)
     for x, y in ((146, 296), (162, 310), (180, 316), (198, 310), (214, 296)):
         p.circle(x, y, 3.5, WHITE, OUTLINE, sw=1.2)
-    p.shine(158, 338, 6, 14, rot=-10, op=0.4)
-    # waistband with a star
-    p.path("M 136 368 Q 180 376 224 368 L 226 386 Q 180 394 134 386 Z", KS)
-    p.star(180, 378, 11, fill=KA, sw=2)
-    p.circle(180, 379, 2.5, WHITE, None)
+    p.shine(156, 340, 6, 14, rot=-10, op=0.4)
+    sash(p, KS, 370, 16)
+    p.star(180, 381, 11, fill=KA, sw=2)
+    p.circle(180, 382, 2.5, WHITE, None)
+    sleeves(p, KL, "puff", KM)
     for side in (1, -1):
-        p.ellipse(180 + side * 64, 280, 15, 9.5, KL, rot=side * 25)
-        p.circle(180 + side * 64, 280, 2.2, WHITE, None)
+        p.sparkle(180 + side * 70, 290, 3.5)
     return p
 
 
@@ -589,90 +608,72 @@ def bow_shape(p, cx, cy, w, h, loop, knot, tail=None, rot=0, sw=None):
 
 def dress_party_bow():
     p = Pic(3)
-    top = (221, 376)
-    segs = [("C", (236, 392), (246, 414), (247, 438)),
-            ("C", (249, 462), (252, 480), (264, 500))]
     # petticoat
-    p.add(side_outline((236, 420), [("C", (252, 460), (262, 486), (272, 512))],
-                       [("L", (272, 512))] + scallop_hem(88, 272, 512, 7, 4)), KL)
-    p.add(side_outline(top, segs, scallop_hem(96, 264, 500, 5, 6, 4)), KM)
-    # gathers
-    for x0, x1 in ((150, 126), (180, 180), (210, 234)):
-        fold(p, x0, 394, x1, 494, 6, KS)
-    for x0, x1 in ((165, 152), (195, 207)):
-        fold(p, x0, 396, x1, 488, 4, WHITE, op=0.35)
-    # hearts sprinkled
-    for x, y, s in ((132, 450, 9), (224, 462, 9), (180, 468, 8), (152, 420, 7), (208, 424, 7)):
+    p.add(side_outline((252, 440), [("C", (256, 470), (264, 490), (274, 512))],
+                       [("L", (274, 512))] + scallop_hem(86, 274, 512, 7, 4)), KL)
+    segs = SKIRT_HIPS + [("C", (260, 496), (264, 500), (266, 504))]
+    p.add(side_outline(SKIRT_TOP, segs, scallop_hem(94, 266, 504, 5, 6, 4)), KM)
+    for x0, x1 in ((150, 124), (180, 180), (210, 236)):
+        fold(p, x0, 396, x1, 498, 6, KS)
+    for x0, x1 in ((165, 150), (195, 209)):
+        fold(p, x0, 398, x1, 490, 4, WHITE, op=0.35)
+    for x, y, s in ((132, 452, 9), (226, 464, 9), (180, 472, 8), (152, 424, 7), (208, 428, 7)):
         p.heart(x, y, s, s * 0.9, KL, sw=1.4)
     bodice(p, KM, "sweet")
-    # bodice trim
-    p.path("M 152 276 C 162 270 174 272 180 280 C 186 272 198 270 208 276", None, KL, sw=5)
-    p.shine(158, 318, 7, 15, rot=-10, op=0.45)
-    # sash with a big bow
-    p.path("M 137 366 Q 180 374 223 366 L 224 388 Q 180 396 136 388 Z", KA)
-    bow_shape(p, 180, 378, 78, 30, KA, KA, tail=KA, sw=2.5)
-    # little cap sleeves
-    for side in (1, -1):
-        p.path("M %f 266 Q %f 272 %f 296 Q %f 292 %f 286 Z" % (
-            180 + side * 48, 180 + side * 74, 180 + side * 70, 180 + side * 62, 180 + side * 56), KL)
+    p.path("M 150 275 C 160 268 174 270 180 278 C 186 270 200 268 210 275", None, KL, sw=5)
+    p.shine(156, 318, 7, 15, rot=-10, op=0.45)
+    sash(p, KA, 368, 20)
+    bow_shape(p, 180, 380, 84, 32, KA, KA, tail=KA, sw=2.5)
+    sleeves(p, KM, "puff", KL)
     return p
 
 
 def dress_princess():
     p = Pic(3)
-    top = (226, 318)
-    segs = [("C", (232, 360), (244, 400), (250, 440)),
+    top = (236, 318)
+    segs = [("C", (241, 360), (249, 400), (252, 440)),
             ("C", (254, 468), (255, 482), (258, 500)),
             ("C", (266, 550), (282, 586), (298, 614))]
-    # long flowing skirt from an empire waist
     p.add(side_outline(top, segs, [("Q", (240, 626), (180, 626)), ("Q", (120, 626), (62, 614))]), KM)
-    # centre panel in light colour, trimmed
+    # centre panel in the light colour, trimmed, with stars
     p.path("M 166 322 L 194 322 Q 214 470 236 618 Q 180 630 124 618 Q 146 470 166 322 Z", KL)
     p.path("M 166 322 Q 146 470 124 618", None, KA, sw=4)
     p.path("M 194 322 Q 214 470 236 618", None, KA, sw=4)
     for y in (360, 420, 480, 540, 600):
         t = (y - 322) / 296.0
-        w = 14 + 44 * t * t * 0.6 + 10 * t
         p.star(180, y, 6 + 3 * t, fill=KA, sw=1.4)
-    for x0, x1 in ((148, 90), (212, 270)):
+    for x0, x1 in ((146, 90), (214, 270)):
         fold(p, x0, 340, x1, 610, 9, KS)
-    for x0, x1 in ((158, 110), (202, 252)):
+    for x0, x1 in ((156, 110), (204, 252)):
         fold(p, x0, 350, x1, 600, 4, WHITE, op=0.3)
     # bodice with an empire waist band
     bodice(p, KM, "sweet", waist=326)
-    p.path("M 124 306 Q 180 316 236 306 L 236 326 Q 180 336 124 326 Z", KA)
-    p.path("M 124 306 Q 180 316 236 306 L 236 326 Q 180 336 124 326 Z", None, OUTLINE, sw=2)
-    for x in (140, 160, 180, 200, 220):
-        p.circle(x, 317 + (4 if x == 180 else 2 if x in (160, 200) else 0), 3.5, WHITE, OUTLINE, sw=1.2)
-    # gauzy off-shoulder sleeves
-    puff_sleeves(p, KL, KS, KL, big=1.15)
-    p.star(180, 296, 9, fill=KA, sw=1.8)
+    p.path("M 118 304 Q 180 316 242 304 L 242 326 Q 180 338 118 326 Z", KA)
+    for x in (134, 157, 180, 203, 226):
+        p.circle(x, 317 + (5 if x == 180 else 3 if x in (157, 203) else 0), 3.5, WHITE, OUTLINE, sw=1.2)
+    sleeves(p, KL, "puff", KA)
+    p.star(180, 294, 9, fill=KA, sw=1.8)
     return p
 
 
 def dress_default():
     """The dress the doll wears before any pick: a simple pastel everyday dress."""
     p = Pic(3)
-    body, shade, light = "#bfe3ff", "#8fc4ee", "#e6f4ff"
-    top = (221, 378)
-    segs = [("C", (234, 396), (244, 414), (246, 436)),
-            ("C", (249, 462), (252, 480), (258, 500))]
-    p.add(side_outline(top, segs, [("Q", (220, 510), (180, 510)), ("Q", (140, 510), (102, 500))]), body)
-    for x0, x1 in ((160, 140), (200, 220)):
-        fold(p, x0, 392, x1, 500, 5, shade)
+    body, shade = "#bfe3ff", "#8fc4ee"
+    segs = SKIRT_HIPS + [("C", (258, 500), (260, 506), (262, 510))]
+    p.add(side_outline(SKIRT_TOP, segs, [("Q", (220, 520), (180, 520)), ("Q", (140, 520), (98, 510))]), body)
+    for x0, x1 in ((160, 138), (200, 222)):
+        fold(p, x0, 394, x1, 510, 5, shade)
     bodice(p, body, "round")
-    # short sleeves
+    sleeves(p, body, "plain", "#e6f4ff")
+    # collar and buttons
     for side in (1, -1):
-        p.path("M %f 266 Q %f 270 %f 302 Q %f 300 %f 292 Z" % (
-            180 + side * 46, 180 + side * 76, 180 + side * 72, 180 + side * 62, 180 + side * 56), body)
-    # collar
-    for side in (1, -1):
-        p.path("M 180 270 Q %f 262 %f 262 Q %f 272 %f 284 Q %f 288 180 278 Z" % (
-            180 + side * 10, 180 + side * 22, 180 + side * 28, 180 + side * 22, 180 + side * 10), WHITE, sw=2)
+        p.path("M 180 272 Q %f 262 %f 259 Q %f 270 %f 283 Q %f 287 180 278 Z" % (
+            180 + side * 10, 180 + side * 23, 180 + side * 30, 180 + side * 22, 180 + side * 10), WHITE, sw=2)
     for y in (300, 322, 344):
         p.circle(180, y, 3.5, "#ffe27a", OUTLINE, sw=1.4)
-    p.path("M 138 380 Q 180 388 222 380", None, shade, sw=4)
-    p.shine(158, 318, 6, 14, rot=-10, op=0.5)
+    p.path("M 134 382 Q 180 390 226 382", None, shade, sw=4)
+    p.shine(154, 318, 6, 14, rot=-10, op=0.5)
     return p
 
 
@@ -756,19 +757,12 @@ class Scene:
 
 
 # --------------------------------------------------------------------------------------------
-# Shoes (outline 2). One shoe is drawn for the right-hand side foot in local coordinates (origin at
-# the foot's centre, the ankle at (-3, -22)); the left one is its mirror image.
+# Shoes (outline 2). One shoe is drawn for the right-hand side foot in local coordinates: origin at
+# the foot's centre (211, 672); the foot spans x -18..18, y -27..20, the leg above it is centred at
+# x -5 and about 38 wide. The left shoe is its mirror image.
 # --------------------------------------------------------------------------------------------
 
-FOOT_R = (208, 672)
-
-
-def foot_skin(p):
-    """The foot itself, where a shoe leaves it bare; its top blends into the doll's ankle."""
-    p.path("M -13 -30 C -14 -16 -22 -10 -22 3 C -22 14 -12 18 0 18 C 12 18 22 14 22 3 "
-           "C 22 -10 9 -16 8 -30 Z", SKIN, None)
-    p.path("M -13 -30 C -14 -16 -22 -10 -22 3", None, OUTLINE)
-    p.path("M 8 -30 C 9 -16 22 -10 22 3", None, OUTLINE)
+FOOT_R = (211, 672)
 
 
 def shoe_pair(shoe):
@@ -779,79 +773,87 @@ def shoe_pair(shoe):
     return p
 
 
+def toe_box(p, fill, top=-12, half=22):
+    h = half
+    p.path("M %f 6 C %f -6 %f %f -9 %f Q -2 %f 5 %f C %f %f %f -6 %f 6 "
+           "C %f 15 13 19 0 19 C -13 19 %f 15 %f 6 Z" % (
+               -h, -h - 1, -h + 6, top, top, top + 6, top, h - 7, top, h + 1, h, h, -h, -h), fill)
+
+
 def shoe_flats():
     p = Pic(2)
     # ribbons criss-crossing up the ankle
-    for a, b in (((-12, -8), (9, -34)), ((8, -8), (-12, -34)), ((-12, -34), (8, -54)), ((9, -34), (-11, -54))):
+    for a, b in (((-16, -9), (11, -32)), ((9, -9), (-20, -32)), ((-20, -32), (11, -54)), ((11, -32), (-21, -54))):
         p.path("M %f %f L %f %f" % (a + b), None, OUTLINE, sw=6.5)
         p.path("M %f %f L %f %f" % (a + b), None, KL, sw=3.5)
-    p.ellipse(-1, -55, 11, 3.2, KL, sw=1.6)
-    p.path("M -24 6 C -25 -6 -17 -12 -9 -12 Q 0 -6 7 -12 C 17 -12 25 -6 24 6 "
-           "C 24 15 14 18 0 18 C -14 18 -24 15 -24 6 Z", KM)
-    p.path("M -21 -3 C -16 -9 -12 -10 -9 -10 Q 0 -4 7 -10 C 12 -10 17 -8 21 -3", None, KL, sw=3)
-    p.rrect(-24, 13, 48, 7, 3.5, KS)
-    p.shine(-12, 4, 6, 3, rot=-20, op=0.7)
-    bow_shape(p, -1, -8, 20, 9, KA, KA, sw=1.5)
+    p.ellipse(-5, -55, 18, 3.6, KL, sw=1.6)
+    toe_box(p, KM)
+    p.path("M -19 -3 C -15 -9 -12 -10 -9 -10 Q -2 -4 5 -10 C 10 -10 15 -8 19 -3", None, KL, sw=3)
+    p.rrect(-22, 14, 44, 7, 3.5, KS)
+    p.shine(-11, 4, 6, 3, rot=-20, op=0.7)
+    bow_shape(p, -2, -8, 20, 9, KA, KA, sw=1.5)
     return p
 
 
 def shoe_sneakers():
     p = Pic(2)
-    p.path("M -14 -30 L 10 -30 C 12 -18 24 -10 24 4 L -24 4 C -24 -10 -16 -18 -14 -30 Z", KM)
+    p.path("M -23 -30 L 13 -30 C 15 -18 24 -10 24 4 L -24 4 C -24 -10 -22 -18 -23 -30 Z", KM)
     # tongue and laces
-    p.path("M -9 -30 L 5 -30 L 6 -4 L -10 -4 Z", KL)
+    p.path("M -13 -30 L 3 -30 L 4 -4 L -14 -4 Z", KL)
     for y in (-24, -17, -10):
-        p.line(-9, y, 5, y + 4, WHITE, sw=2.5)
-        p.line(5, y, -9, y + 4, WHITE, sw=2.5)
+        p.line(-12, y, 3, y + 4, WHITE, sw=2.5)
+        p.line(3, y, -12, y + 4, WHITE, sw=2.5)
     # collar
-    p.rrect(-16, -34, 28, 7, 3.5, KS)
+    p.rrect(-26, -35, 41, 8, 4, KS)
     # toe cap
     p.path("M -24 4 C -24 -4 -14 -6 0 -6 C 14 -6 24 -4 24 4 Z", KL)
     # chunky sole
-    p.rrect(-26, 2, 52, 17, 7, WHITE)
-    p.path("M -24 11 L 24 11", None, KA, sw=3)
-    p.star(16, -12, 5, fill=KA, sw=1.3)
-    p.shine(-16, -10, 3, 6, rot=15, op=0.6)
+    p.rrect(-26, 3, 52, 17, 7, WHITE)
+    p.path("M -24 12 L 24 12", None, KA, sw=3)
+    p.star(15, -14, 5, fill=KA, sw=1.3)
+    p.shine(-19, -12, 3, 6, rot=15, op=0.6)
     return p
 
 
 def shoe_boots():
     p = Pic(2)
-    # shaft and foot in one
-    p.path("M -22 -88 L 16 -88 C 16 -60 14 -40 12 -24 C 22 -16 25 -6 24 6 C 24 15 14 18 0 18 "
-           "C -14 18 -24 15 -24 6 C -25 -6 -21 -16 -18 -24 C -20 -40 -22 -60 -22 -88 Z", KM)
-    p.path("M 8 -84 C 8 -60 7 -40 5 -24 C 14 -16 18 -6 18 4", None, KS, sw=5)
-    p.shine(-14, -62, 3, 14, op=0.55)
+    p.path("M -27 -88 L 18 -88 C 18 -60 15 -40 13 -24 C 22 -16 25 -6 24 6 C 24 15 14 19 0 19 "
+           "C -14 19 -24 15 -24 6 C -25 -6 -23 -16 -23 -24 C -25 -40 -27 -60 -27 -88 Z", KM)
+    p.path("M 10 -84 C 10 -60 9 -40 7 -24 C 14 -16 18 -6 18 4", None, KS, sw=5)
+    p.shine(-19, -62, 3, 14, op=0.55)
     # fluffy cuff
-    cuff = [("M", [-24, -80])]
+    cuff = [("M", [-29, -80])]
     n = 5
+    x0, x1 = -29.0, 20.0
     for i in range(n):
-        xa = -24 + i * 42.0 / n
-        xb = xa + 42.0 / n
-        cuff.append(("C", [xa, -90, xb, -90, xb, -80]))
+        xa = x0 + i * (x1 - x0) / n
+        xb = xa + (x1 - x0) / n
+        cuff.append(("C", [xa, -91, xb, -91, xb, -80]))
     for i in range(n):
-        xa = 18 - i * 42.0 / n
-        xb = xa - 42.0 / n
-        cuff.append(("C", [xa, -70, xb, -70, xb, -80]))
+        xa = x1 - i * (x1 - x0) / n
+        xb = xa - (x1 - x0) / n
+        cuff.append(("C", [xa, -69, xb, -69, xb, -80]))
     cuff.append(("Z", []))
     p.add(cuff, KL)
-    # hearts down the front and a sole
     for y in (-56, -38):
-        p.heart(-4, y, 9, 8, KA, sw=1.3)
-    p.rrect(-25, 12, 50, 8, 4, KS)
+        p.heart(-5, y, 9, 8, KA, sw=1.3)
+    p.rrect(-25, 13, 50, 8, 4, KS)
     return p
 
 
 def shoe_sandals():
     p = Pic(2)
-    # sole with a light footbed, straps joined to it at the sides
-    p.rrect(-26, 8, 52, 12, 6, KL)
-    p.path("M -24 11 Q 0 15 24 11", None, WHITE, sw=2.5, sop=0.8)
-    p.path("M -24 15.5 L 24 15.5", None, KS, sw=3)
-    p.path("M -22 -4 Q 0 2 22 -4 L 23 10 L 18 10 L 18 5 Q 0 10 -18 5 L -18 10 L -23 10 Z", KM)
-    p.path("M -15 -24 Q -2 -20 11 -24 L 12 -16 Q -2 -12 -16 -16 Z", KM)
-    p.path("M -6 -16 L 2 -16 L 3 0 L -5 0 Z", KM)
-    p.flower(-1, -1, 8, KA, WHITE, sw=1.4)
+    # straps down the sides to the heel, then the sole with a light footbed
+    p.path("M -24 -21 Q -27 -6 -23 10 L -19 10 Q -22 -6 -19 -19 Z", KS)
+    p.path("M 11 -21 Q 17 -6 22 10 L 18 10 Q 13 -6 8 -19 Z", KS)
+    p.rrect(-24, 9, 48, 12, 6, KL)
+    p.path("M -22 12 Q 0 16 22 12", None, WHITE, sw=2.5, sop=0.8)
+    p.path("M -22 16.5 L 22 16.5", None, KS, sw=3)
+    p.path("M -21 -4 Q 0 2 21 -4 L 22 11 L 17 11 L 17 5 Q 0 10 -17 5 L -17 11 L -22 11 Z", KM)
+    p.path("M -23 -25 Q -6 -20 11 -25 L 12 -17 Q -6 -12 -24 -17 Z", KM)
+    p.path("M -9 -16 L -1 -16 L 0 0 L -8 0 Z", KM)
+    p.flower(-4, -1, 8, KA, WHITE, sw=1.4)
+    p.circle(9, -21, 2.2, WHITE, sw=1.1)
     p.shine(-14, -1, 3.5, 1.6, op=0.7)
     return p
 
@@ -859,19 +861,18 @@ def shoe_sandals():
 def shoe_party():
     p = Pic(2)
     # a small heel peeking out at the back, outer side
-    p.path("M 14 8 L 24 8 L 23 23 L 16 23 Z", KS)
-    p.path("M -25 6 C -26 -8 -18 -14 -8 -14 Q 0 -9 6 -14 C 18 -14 26 -8 25 6 "
-           "C 25 14 14 18 0 18 C -14 18 -25 14 -25 6 Z", KM)
-    p.path("M -21 -6 C -16 -11 -12 -12 -8 -12 Q 0 -7 6 -12 C 12 -12 17 -10 21 -6", None, KL, sw=3)
+    p.path("M 12 8 L 22 8 L 21 23 L 14 23 Z", KS)
+    toe_box(p, KM, -14, 23)
+    p.path("M -20 -6 C -15 -11 -12 -12 -9 -12 Q -2 -7 5 -12 C 10 -12 15 -10 20 -6", None, KL, sw=3)
     # strap with a jewel
-    p.path("M -14 -25 Q -2 -21 10 -25 L 11 -18 Q -2 -14 -15 -18 Z", KM)
-    p.path("M -15 -18 L -14 -10", None, OUTLINE, sw=1.6)
-    p.path("M 11 -18 L 10 -10", None, OUTLINE, sw=1.6)
-    p.circle(-2, -19, 5, KA, sw=1.5)
-    p.circle(-3.5, -20.5, 1.5, WHITE, None)
-    p.rrect(-25, 14, 50, 6, 3, KS)
-    p.shine(-12, 1, 7, 3.2, rot=-20, op=0.8)
-    for x, y, r in ((8, 2, 3), (16, -4, 2.4), (-4, 9, 2.2), (13, 10, 2)):
+    p.path("M -23 -25 Q -6 -21 11 -25 L 12 -18 Q -6 -14 -24 -18 Z", KM)
+    p.path("M -22 -18 L -20 -9", None, OUTLINE, sw=1.6)
+    p.path("M 11 -18 L 11 -10", None, OUTLINE, sw=1.6)
+    p.circle(-6, -19.5, 5, KA, sw=1.5)
+    p.circle(-7.5, -21, 1.5, WHITE, None)
+    p.rrect(-23, 15, 46, 6, 3, KS)
+    p.shine(-11, 2, 7, 3.2, rot=-20, op=0.8)
+    for x, y, r in ((8, 3, 3), (15, -3, 2.4), (-3, 10, 2.2), (12, 11, 2)):
         p.sparkle(x, y, r)
     return p
 
@@ -879,14 +880,13 @@ def shoe_party():
 def shoe_default():
     p = Pic(2)
     body, trim = "#fdfbff", "#8fc4ee"
-    p.path("M -24 6 C -25 -6 -17 -12 -9 -12 Q 0 -7 7 -12 C 17 -12 25 -6 24 6 "
-           "C 24 15 14 18 0 18 C -14 18 -24 15 -24 6 Z", body)
-    p.path("M -13 -23 Q -2 -19 9 -23 L 10 -17 Q -2 -13 -14 -17 Z", trim)
-    p.path("M -14 -17 L -14 -10", None, OUTLINE, sw=1.6)
-    p.path("M 10 -17 L 9 -10", None, OUTLINE, sw=1.6)
-    p.circle(6, -20, 2.2, WHITE, sw=1.2)
-    p.rrect(-24, 13, 48, 7, 3.5, trim)
-    p.shine(-11, 3, 6, 3, rot=-20, op=0.9)
+    toe_box(p, body)
+    p.path("M -22 -24 Q -6 -20 10 -24 L 11 -17 Q -6 -13 -23 -17 Z", trim)
+    p.path("M -21 -17 L -19 -9", None, OUTLINE, sw=1.6)
+    p.path("M 10 -17 L 10 -10", None, OUTLINE, sw=1.6)
+    p.circle(6, -20.5, 2.2, WHITE, sw=1.2)
+    p.rrect(-22, 14, 44, 7, 3.5, trim)
+    p.shine(-10, 4, 6, 3, rot=-20, op=0.9)
     return p
 
 
@@ -895,7 +895,6 @@ def shoe_default():
 # the hand, so the fingers seem to close over them.
 # --------------------------------------------------------------------------------------------
 
-HAND = (274, 468)
 
 
 def strap(p, pts, fill, width=5, sw=2):
@@ -1152,15 +1151,12 @@ def bracelet_charms():
 
 def bracelet_beads():
     p = Pic(2)
-    pts = []
-    for i in range(7):
-        x = -15 + i * 5
-        y = 4.0 * (1 - (x / 15.0) ** 2)
-        pts.append((x, y))
-    fills = [KM, KL, KA, KM, KL, KA, KM]
-    for (x, y), f in zip(pts, fills):
-        p.circle(x, y, 3.6, f, sw=1.4)
-        p.circle(x - 1.1, y - 1.2, 1.1, WHITE, None, op=0.9)
+    xs = (-14, -8.4, -2.8, 2.8, 8.4, 14)
+    fills = [KM, KL, KA, KM, KL, KA]
+    for x, f in zip(xs, fills):
+        y = 4.0 * (1 - (x / 16.0) ** 2)
+        p.circle(x, y, 4.3, f, sw=1.4)
+        p.circle(x - 1.3, y - 1.4, 1.3, WHITE, None, op=0.9)
     return p
 
 
@@ -1250,16 +1246,17 @@ def hair_flower_crown():
 def hair_headband():
     p = Pic(2)
     cx, cy = 180, 126
-    outer = [(cx + 95 * math.cos(math.radians(a)), cy + 99 * math.sin(math.radians(a))) for a in range(196, 345, 2)]
-    inner = [(cx + 82 * math.cos(math.radians(a)), cy + 86 * math.sin(math.radians(a))) for a in range(344, 195, -2)]
+    outer = [(cx + 97 * math.cos(math.radians(a)), cy + 101 * math.sin(math.radians(a))) for a in range(196, 345, 2)]
+    inner = [(cx + 81 * math.cos(math.radians(a)), cy + 85 * math.sin(math.radians(a))) for a in range(344, 195, -2)]
     d = "M %f %f " % outer[0] + " ".join("L %f %f" % q for q in outer[1:] + inner) + " Z"
     p.path(d, KM)
-    hl = [(cx + 91 * math.cos(math.radians(a)), cy + 95 * math.sin(math.radians(a))) for a in range(212, 300, 2)]
-    p.path("M %f %f " % hl[0] + " ".join("L %f %f" % q for q in hl[1:]), None, KL, sw=3)
-    for a in range(205, 340, 11):
+    hl = [(cx + 92 * math.cos(math.radians(a)), cy + 96 * math.sin(math.radians(a))) for a in range(212, 296, 2)]
+    p.path("M %f %f " % hl[0] + " ".join("L %f %f" % q for q in hl[1:]), None, KL, sw=3.5)
+    for a in range(205, 340, 10):
         r = math.radians(a)
-        p.circle(cx + 87 * math.cos(r), cy + 91 * math.sin(r), 2.2, WHITE, None)
-    bow_shape(p, 232, 52, 40, 18, KA, KA, rot=28, sw=1.8)
+        p.circle(cx + 88 * math.cos(r), cy + 92 * math.sin(r), 2.4, WHITE, None)
+    bow_shape(p, 234, 50, 54, 24, KA, KA, rot=28, sw=2)
+    p.circle(234, 50, 2, WHITE, None)
     return p
 
 
@@ -1392,8 +1389,8 @@ class Built:
     def __init__(self):
         self.pics = {}  # name -> (x0, y0, w, h), pic
 
-    def write(self, name, pic):
-        text, box = pic.svg()
+    def write(self, name, pic, box=None):
+        text, box = pic.svg(box)
         for bad in ("<text", "clipPath", "<mask", "<use", "<filter", "<image"):
             assert bad not in text
         path = os.path.join(OUT_DIR, name + ".svg")
@@ -1461,8 +1458,8 @@ def build():
     b = Built()
     symbols = {}
     level = []
-    b.write("rack_card", rack_card())
-    b.write("cat_button", cat_button())
+    b.write("rack_card", rack_card(), (0, 0, RACK, RACK))
+    b.write("cat_button", cat_button(), (0, 0, BTN_W, BTN_H))
 
     box = b.write("rochie_prima", dress_default())
     symbols["Rochie_prima"] = {"class": "", "frames": 1, "children": [

@@ -27,12 +27,52 @@ std::optional<Color> parseColor(const std::string& text) {
   return c;
 }
 
+std::string svgWellFormedProblem(const std::string& text) {
+  std::vector<std::string> open;
+  bool sawRoot = false;
+  size_t i = 0;
+  while ((i = text.find('<', i)) != std::string::npos) {
+    if (text.compare(i, 4, "<!--") == 0) {
+      size_t end = text.find("-->", i);
+      if (end == std::string::npos) return "a comment is not closed";
+      i = end + 3;
+      continue;
+    }
+    size_t end = text.find('>', i);
+    if (end == std::string::npos) return "a tag is not closed";
+    std::string tag = text.substr(i + 1, end - i - 1);
+    i = end + 1;
+    if (tag.empty()) return "an empty tag";
+    if (tag[0] == '?' || tag[0] == '!') continue;
+    bool closing = tag[0] == '/';
+    bool selfClosing = tag.back() == '/';
+    size_t nameStart = closing ? 1 : 0;
+    size_t nameEnd = tag.find_first_of(" \t\r\n/", nameStart);
+    std::string name = tag.substr(nameStart, nameEnd == std::string::npos ? std::string::npos : nameEnd - nameStart);
+    if (name.empty()) return "a tag has no name";
+    if (closing) {
+      if (open.empty() || open.back() != name) return "</" + name + "> closes an element that is not open";
+      open.pop_back();
+    } else if (!selfClosing) {
+      if (open.empty() && sawRoot) return "there is more than one root element";
+      if (open.empty() && name != "svg") return "the root element is not <svg>";
+      sawRoot = true;
+      open.push_back(name);
+    }
+  }
+  if (!sawRoot) return "there is no <svg> element";
+  if (!open.empty()) return "<" + open.back() + "> is never closed";
+  return "";
+}
+
 std::pair<float, float> svgSize(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw ArtError(file, "picture file is missing");
-  std::string head(4096, '\0');
-  in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<size_t>(in.gcount()));
+  std::stringstream all;
+  all << in.rdbuf();
+  std::string head = all.str();
+  if (std::string problem = svgWellFormedProblem(head); !problem.empty())
+    throw ArtError(file, "the SVG does not parse: " + problem);
   size_t svg = head.find("<svg");
   if (svg == std::string::npos) throw ArtError(file, "not an SVG picture (no <svg> element)");
   size_t end = head.find('>', svg);

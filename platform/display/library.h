@@ -113,7 +113,11 @@ class ArtLibrary {
   std::map<std::string, std::shared_ptr<const Picture>> pictures_;
 };
 
-// Reads the width and height of an SVG file; throws ArtError if it has none or cannot be read.
+// Why an SVG's text is not well-formed XML with an <svg> root; empty when it is.
+std::string svgWellFormedProblem(const std::string& text);
+
+// Reads the width and height of an SVG file; throws ArtError if it cannot be read, does not parse
+// or has no size.
 std::pair<float, float> svgSize(const std::string& file);
 
 // Parses "#rrggbb".

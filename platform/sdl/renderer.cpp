@@ -27,6 +27,15 @@ float quantizeScale(float s) {
   return std::clamp(q, 1.0f / 16, 8.0f);
 }
 
+// A texture's scale mode is texture state, not draw state: flush the queued draws before changing
+// it, so a texture drawn twice in a frame keeps the mode each draw asked for.
+void setScaleMode(SDL_Renderer* r, SDL_Texture* t, SDL_ScaleMode mode) {
+  SDL_ScaleMode current;
+  if (SDL_GetTextureScaleMode(t, &current) == 0 && current == mode) return;
+  SDL_RenderFlush(r);
+  SDL_SetTextureScaleMode(t, mode);
+}
+
 Uint8 alphaByte(float a) { return static_cast<Uint8>(std::clamp(std::lround(a * 255.0f), 0l, 255l)); }
 
 std::string textKey(const display::TextStyle& s, float scale, std::optional<Color> tint) {
@@ -105,7 +114,7 @@ void Renderer::draw(display::Stage& stage) {
   SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
   SDL_RenderClear(sdl_);
   SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
-  SDL_SetTextureScaleMode(target_, box_.w == targetW_ && box_.h == targetH_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  setScaleMode(sdl_, target_, box_.w == targetW_ && box_.h == targetH_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   SDL_RenderCopy(sdl_, target_, nullptr, &box_);
   evict();
 }
@@ -155,7 +164,7 @@ void Renderer::drawClip(Clip& c, const Matrix& parent, float alpha, std::optiona
 
   if (auto* pic = dynamic_cast<display::PictureClip*>(&c)) {
     float rs = scale_ * quantizeScale(std::max(m.scaleX(), m.scaleY()));
-    if (Tex* t = pictureTexture(pic->picture(), rs, tint)) copy(t->texture, t->w, t->h, t->box, m, a);
+    if (Tex* t = pictureTexture(pic->picture(), rs, tint)) copy(t->texture, t->w, t->h, t->box, m, a, t->opaque);
   } else if (auto* text = dynamic_cast<display::TextClip*>(&c)) {
     float rs = scale_ * quantizeScale(std::max(m.scaleX(), m.scaleY()));
     if (Tex* t = textTexture(text->style(), rs, tint)) copy(t->texture, t->w, t->h, t->box, m, a);
@@ -168,7 +177,8 @@ void Renderer::drawClip(Clip& c, const Matrix& parent, float alpha, std::optiona
   if (clipped) SDL_RenderSetClipRect(sdl_, hadClip ? &saved : nullptr);
 }
 
-void Renderer::copy(SDL_Texture* tex, int texW, int texH, const Rect& local, const Matrix& stageM, float alpha) {
+void Renderer::copy(SDL_Texture* tex, int texW, int texH, const Rect& local, const Matrix& stageM, float alpha,
+                    bool opaque) {
   if (!tex || local.empty()) return;
   Uint8 a8 = alphaByte(alpha);
   if (a8 == 0) return;
@@ -192,14 +202,17 @@ void Renderer::copy(SDL_Texture* tex, int texW, int texH, const Rect& local, con
     if (x1 <= x0 || y1 <= y0) return;
     SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
     if (std::abs(dst.w - texW) <= 1 && std::abs(dst.h - texH) <= 1) dst.w = texW, dst.h = texH;
-    SDL_SetTextureScaleMode(tex, dst.w == texW && dst.h == texH ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    setScaleMode(sdl_, tex, dst.w == texW && dst.h == texH ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    // An opaque picture at full alpha is a plain copy (much cheaper in the software renderer).
+    SDL_SetTextureBlendMode(tex, opaque && a8 == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderCopy(sdl_, tex, nullptr, &dst);
     return;
   }
   // Rotated about the clip's origin, which lies at (-x, -y) from the box's corner before rotation.
   SDL_FRect dst{m.tx + x, m.ty + y, w, h};
   SDL_FPoint center{-x, -y};
-  SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+  setScaleMode(sdl_, tex, SDL_ScaleModeLinear);
+  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_RenderCopyExF(sdl_, tex, nullptr, &dst, angle, &center, flip ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
 }
 
@@ -233,6 +246,7 @@ Renderer::Tex* Renderer::pictureTexture(const display::Picture& pic, float rs, s
       t.texture = makeTexture(*img, tint);
       t.w = img->width, t.h = img->height;
       t.scale = rs;
+      t.opaque = std::all_of(img->pixels.begin(), img->pixels.end(), [](std::uint32_t p) { return (p >> 24) == 255; });
       t.box = {0, 0, static_cast<float>(img->width) / rs, static_cast<float>(img->height) / rs};
       t.bytes = static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4;
       stats_.textureBytes += t.bytes;

@@ -74,6 +74,7 @@ class Renderer {
     float scale = 1;      // texture pixels per local unit
     display::Rect box;    // where the texture goes, in local units
     size_t bytes = 0;
+    bool opaque = false;  // every pixel at alpha 255: copied without blending when not faded
     std::uint64_t lastUsed = 0;
   };
   struct StrokeTex {
@@ -100,7 +101,8 @@ class Renderer {
   void drawStrokes(display::Clip& layer, const display::Matrix& m, float alpha);
   void drawLoader(display::Clip& loader, const display::Matrix& m, float alpha, std::optional<display::Color> tint);
   SDL_Texture* makeTexture(const display::Image& img, std::optional<display::Color> tint);
-  void copy(SDL_Texture* tex, int texW, int texH, const display::Rect& local, const display::Matrix& m, float alpha);
+  void copy(SDL_Texture* tex, int texW, int texH, const display::Rect& local, const display::Matrix& m, float alpha,
+            bool opaque = false);
   void evict();
 
   SDL_Renderer* sdl_;
@@ -113,7 +115,7 @@ class Renderer {
   int targetW_ = 0, targetH_ = 0;
   display::Color background_ = 0xffffff;
   std::uint64_t frame_ = 0;
-  size_t budget_ = size_t{512} << 20;
+  size_t budget_ = size_t{256} << 20;
   struct PictureKey {
     const display::Picture* picture;
     long scale;           // raster scale x 1024

@@ -1,0 +1,73 @@
+// What the player sees of the paint: the real play screen rendered by the software renderer.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include "platform/sdl/content_sdl.h"
+#include "platform/sdl/renderer.h"
+#include "tests/play_fixture.h"
+
+namespace {
+
+struct Frame {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* sdl = nullptr;
+  std::unique_ptr<platform::sdl::Renderer> renderer;
+  std::vector<std::uint32_t> pixels;
+  int w = 0, h = 0;
+
+  explicit Frame(platform::sdl::ContentSdl& content) {
+    SDL_InitSubSystem(SDL_INIT_VIDEO);
+    window = SDL_CreateWindow("test", 0, 0, 1280, 800, SDL_WINDOW_HIDDEN);
+    sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    renderer = std::make_unique<platform::sdl::Renderer>(sdl, content);
+    renderer->setOutputSize(1280, 800);
+  }
+  ~Frame() {
+    renderer.reset();
+    if (sdl) SDL_DestroyRenderer(sdl);
+    if (window) SDL_DestroyWindow(window);
+  }
+  void draw(display::Stage& stage) {
+    renderer->draw(stage);
+    renderer->readPixels(pixels, w, h);
+  }
+  std::uint32_t rgb(display::Point p) const {
+    float s = static_cast<float>(w) / 1280.0f;
+    int x = static_cast<int>(p.x * s), y = static_cast<int>(p.y * s);
+    return pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] & 0xffffff;
+  }
+};
+
+struct PaintPixels : PlayFixture, ::testing::Test {
+  Frame frame{*h.content};
+  // A point of the canvas's own coordinates on the stage.
+  display::Point onStage(BrushCanvas& cv, float x, float y) { return cv.localToGlobal({x, y}); }
+};
+
+TEST_F(PaintPixels, PaintShowsInsideTheMaskInExactlyThePickedColourAndNowhereElse) {
+  press("machiaj_btn");
+  BrushCanvas& cv = canvas("machiaj");
+  pressIn("machiaj", "machiaj9");  // 0xFF0000
+  press("mana_mc");                // the palette goes; the brush stays where it is, over the face
+  ASSERT_EQ(level->stage(), 1);
+  display::Point lid = onStage(cv, 150, 121);       // the left eyelid, inside the mask
+  display::Point forehead = onStage(cv, 180, 75);   // on the face, outside the mask
+  frame.draw(h.stage);
+  std::uint32_t foreheadBefore = frame.rgb(forehead);
+  ASSERT_NE(frame.rgb(lid), 0xFF0000u);
+
+  press("machiaj_btn");
+  pressIn("machiaj", "machiaj9");
+  h.stage.pointerMove(lid);
+  h.stage.pointerDown(lid);
+  for (float t = 0; t <= 1.0f; t += 0.1f)
+    h.stage.pointerMove({lid.x + (forehead.x - lid.x) * t, lid.y + (forehead.y - lid.y) * t});
+  h.stage.pointerUp(forehead);
+  ASSERT_GT(cv.shapes->segmentCount(), 5u);
+  cv.child("pensula").visible = false;  // keep the brush picture out of the reading
+  frame.draw(h.stage);
+  EXPECT_EQ(frame.rgb(lid), 0xFF0000u);
+  EXPECT_EQ(frame.rgb(forehead), foreheadBefore) << "paint outside the mask is not shown";
+}
+
+}  // namespace
