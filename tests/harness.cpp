@@ -99,8 +99,9 @@ void Harness::pointerDown(display::Clip& c) {
   stage.pointerDown(p);
 }
 
-void Harness::press(display::Clip& c) {
-  display::Point p = hitPoint(c);
+void Harness::press(display::Clip& c) { pressAt(hitPoint(c)); }
+
+void Harness::pressAt(display::Point p) {
   stage.pointerMove(p);
   stage.pointerDown(p);
   stage.pointerUp(p);

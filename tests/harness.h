@@ -43,6 +43,7 @@ class Harness {
   // Pointer input at the clip's hit point: over, press, release.
   void press(const std::string& path);
   void press(display::Clip& c);
+  void pressAt(display::Point p);
   void pointerDown(display::Clip& c);
   void hover(display::Clip& c);
   display::Clip* screen() const { return main ? main->currentScreen() : nullptr; }

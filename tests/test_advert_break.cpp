@@ -74,10 +74,11 @@ TEST_F(Break, EnteringStageSixAgainNeverAddsASecondSet) {
   ASSERT_EQ(level->stage(), 6);
   EXPECT_EQ(h.ads.listenerCount(AdEvent::Failed), 1u);
   size_t banners = h.ads.count("loadBanner bottom");
-  press("next_vopsea");
-  press("next_vopsea");
+  display::Point done = h.hitPoint(c("next_vopsea"));
+  h.pressAt(done);
+  h.pressAt(done);
   h.advanceMs(3000);
-  EXPECT_EQ(h.ads.count("showFullScreen"), 1u) << "a second press during the break is ignored";
+  EXPECT_EQ(h.ads.count("showFullScreen"), 1u) << "a second tap during the break is ignored";
   h.ads.send(AdEvent::Failed);
   EXPECT_EQ(h.ads.count("loadBanner bottom"), banners + 1) << "one ResumeSound";
 }

@@ -138,6 +138,7 @@ TEST_F(PlayScreen, TheBackControlDoesNothingWhereItsStageGaveItNoAction) {
 
 TEST_F(PlayScreen, RestartBeforeTheFinalStageShowsTheTitleWithoutResumingSound) {
   press("machiaj_btn");
+  ASSERT_TRUE(level->machiaj_var);
   size_t banners = h.ads.count("loadBanner bottom");
   press("Restart_btn");
   EXPECT_EQ(h.screenName(), Config::SPLASH_SCREEN);
@@ -145,8 +146,7 @@ TEST_F(PlayScreen, RestartBeforeTheFinalStageShowsTheTitleWithoutResumingSound) 
   EXPECT_EQ(logged("restart"), 0u);
   h.press("container/SplashScreen/playBtn");
   auto* fresh = dynamic_cast<Level_1*>(h.screen());
-  ASSERT_NE(fresh, nullptr);
-  EXPECT_NE(fresh, level);
+  ASSERT_NE(fresh, nullptr);  // the old screen is gone, so its address may come back
   EXPECT_FALSE(fresh->machiaj_var);
   EXPECT_EQ(fresh->childAs<BrushCanvas>("machiaj").shapes->segmentCount(), 0u);
 }
