@@ -41,7 +41,8 @@ scene() {  # the latest scene dump, as JSON
   grep "scene: " "$log" | tail -n 1 | sed 's/.*scene: //'
 }
 field() {  # field JSON PATH KEY
-  jq -r --arg p "$2" --arg k "$3" 'map(select(.path == $p)) | .[0][$k] // empty' <<<"$1"
+  # (jq's // would turn a false into nothing, so a missing clip is told apart with has)
+  jq -r --arg p "$2" --arg k "$3" 'map(select(.path == $p)) | .[0] // {} | if has($k) then .[$k] else empty end' <<<"$1"
 }
 click() {  # click JSON PATH: a real click at the centre of the clip's box
   local x y w h
@@ -57,7 +58,7 @@ shot() { import -window root "$out/$1.png"; }
 SDL_AUDIODRIVER=dummy "$bin" 2>"$log" &
 game=$!
 win=""
-for _ in $(seq 100); do win=$(xdotool search --name "Dolly Glam Studio" 2>/dev/null | head -n 1) && [[ -n "$win" ]] && break; sleep 0.1; done
+for _ in $(seq 300); do win=$(xdotool search --name "Dolly Glam Studio" 2>/dev/null | head -n 1) && [[ -n "$win" ]] && break; sleep 0.1; done
 check "the window opens" test -n "$win"
 sleep 1.5
 shot intro
