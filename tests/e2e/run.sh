@@ -54,6 +54,14 @@ click() {  # click JSON PATH: a real click at the centre of the clip's box
   sleep 0.4
 }
 shot() { import -window root "$out/$1.png"; }
+drag() {  # drag X Y X Y ...: a real press at the first point, moves through the rest, release
+  xdotool mousemove "$1" "$2"; sleep 0.1; xdotool mousedown 1; shift 2
+  while [[ $# -gt 0 ]]; do xdotool mousemove "$1" "$2"; sleep 0.05; shift 2; done
+  xdotool mouseup 1; sleep 0.2
+}
+pixel() {  # pixel NAME X Y: the colour of a screenshot's pixel as RRGGBB
+  convert "$out/$1.png" -format "%[hex:p{$2,$3}]" info:
+}
 
 SDL_AUDIODRIVER=dummy "$bin" 2>"$log" &
 game=$!
@@ -79,6 +87,40 @@ click "$s" "container/SplashScreen/playBtn"
 s=$(scene)
 check "Play shows the play screen at stage 1" test "$(field "$s" "container/Level_1" frame)" = 1
 shot play
+
+# Makeup: the doll stands at (460, 20), so her left eyelid is at (610, 134) and her forehead at
+# (640, 95); the fifth swatch paints 0xFC1DB4.
+click "$s" "container/Level_1/machiaj_btn"
+s=$(scene)
+click "$s" "container/Level_1/machiaj/machiaj5"
+drag 588 136 600 132 612 132 624 136 640 95 660 95
+xdotool mousemove 300 400; sleep 0.3
+shot makeup
+check "eye shadow shows on the eyelid in the picked colour" test "$(pixel makeup 610 134)" = FC1DB4
+check "no paint shows outside the eyelids" test "$(pixel makeup 640 95)" = "$(pixel play 640 95)"
+s=$(scene)
+click "$s" "container/Level_1/mana_mc"
+s=$(scene)
+click "$s" "container/Level_1/ruj_btn"
+s=$(scene)
+click "$s" "container/Level_1/ruj_holder/ruj3"
+drag 620 216 630 212 640 214 650 212 660 216 650 222 640 224 630 222 622 217
+xdotool mousemove 520 330; sleep 0.3
+shot lipstick
+check "lipstick shows on the lips in the picked colour" test "$(pixel lipstick 640 214)" = 972200
+s=$(scene)
+click "$s" "container/Level_1/mana_mc"
+s=$(scene)
+check "Next waits until every tool was opened" test "$(field "$s" "container/Level_1/next1" frame)" = 1
+click "$s" "container/Level_1/ruj_texturi"
+s=$(scene)
+click "$s" "container/Level_1/ruj_holder/textura_ruj4"
+shot texture
+s=$(scene)
+check "the texture lies over the lips" test "$(field "$s" "container/Level_1/ruj_holder/textura_ruj_holder" frame)" = 5
+click "$s" "container/Level_1/mana_mc"
+s=$(scene)
+check "Next is offered after all three tools" test "$(field "$s" "container/Level_1/next1" frame)" = 2
 
 xdotool key --window "$win" Escape; sleep 0.4
 s=$(scene)
