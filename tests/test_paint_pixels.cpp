@@ -2,6 +2,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "canvas/palettes.h"
 #include "platform/sdl/content_sdl.h"
 #include "platform/sdl/renderer.h"
 #include "tests/play_fixture.h"
@@ -68,6 +69,31 @@ TEST_F(PaintPixels, PaintShowsInsideTheMaskInExactlyThePickedColourAndNowhereEls
   frame.draw(h.stage);
   EXPECT_EQ(frame.rgb(lid), 0xFF0000u);
   EXPECT_EQ(frame.rgb(forehead), foreheadBefore) << "paint outside the mask is not shown";
+}
+
+// The brush tip is drawn white and tinted, so on screen it is exactly the picked colour, for every
+// colour of both tinted palettes (the dye palette differs from the makeup one in seven places).
+TEST_F(PaintPixels, TheBrushTipShowsExactlyThePickedColour) {
+  struct Case {
+    const char* canvas;
+    const std::array<display::Color, 24>* colours;
+    display::Point inTip;  // well inside the tip's shape, in the brush's own units (origin at its point)
+  };
+  for (const Case& k : {Case{"machiaj", &palettes::kMakeup, {14, -20}},
+                        Case{"hairstyle_holder", &palettes::kHairDye, {20, -15}}}) {
+    SCOPED_TRACE(k.canvas);
+    if (std::string(k.canvas) == "machiaj") press("machiaj_btn");
+    else reachDyeStage();
+    BrushCanvas& cv = canvas(k.canvas);
+    for (size_t i = 0; i < k.colours->size(); ++i) {
+      pressIn(k.canvas, "machiaj" + std::to_string(i + 1));
+      h.stage.pointerMove({1000, 400});  // the brush follows, away from anything like its colour
+      h.tick();
+      frame.draw(h.stage);
+      EXPECT_EQ(frame.rgb(cv.child("pensula").localToGlobal(k.inTip)), (*k.colours)[i]) << "swatch " << i + 1;
+    }
+    press("mana_mc");
+  }
 }
 
 }  // namespace
