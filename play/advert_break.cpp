@@ -12,7 +12,11 @@ int serial = 0;
 AdvertBreak::AdvertBreak(Level_1& screen, Services& services)
     : screen_(screen), services_(services), key_("advert-break-" + std::to_string(++serial)) {}
 
-AdvertBreak::~AdvertBreak() { unbindSet(); }
+// A screen whose break is under way is held by the break's handlers and timer, so it only goes
+// when the advert service or the clock lets go of them: the service is then not to be called.
+AdvertBreak::~AdvertBreak() {
+  if (!running()) unbindSet();
+}
 
 void AdvertBreak::makeReady(int destination, bool finalPanel) {
   if (bound_) return;
@@ -22,12 +26,14 @@ void AdvertBreak::makeReady(int destination, bool finalPanel) {
   bindSet();
 }
 
-void AdvertBreak::bindSet() {
+// During a break the handlers hold the screen, so that it lasts until the break ends even if it
+// leaves the display; the advert service owns them, so nothing holds the screen once it is gone.
+void AdvertBreak::bindSet(const std::shared_ptr<display::Clip>& keep) {
   auto& ads = services_.ads;
-  ads.addListener(AdEvent::Shown, key_, [this](const platform::AdEventInfo&) { onShown(); });
-  ads.addListener(AdEvent::Closed, key_, [this](const platform::AdEventInfo&) { onClosed(); });
-  ads.addListener(AdEvent::Failed, key_, [this](const platform::AdEventInfo&) { onFailed(); });
-  ads.addListener(AdEvent::Clicked, key_, [this](const platform::AdEventInfo&) { onClicked(); });
+  ads.addListener(AdEvent::Shown, key_, [this, keep](const platform::AdEventInfo&) { onShown(); });
+  ads.addListener(AdEvent::Closed, key_, [this, keep](const platform::AdEventInfo&) { onClosed(); });
+  ads.addListener(AdEvent::Failed, key_, [this, keep](const platform::AdEventInfo&) { onFailed(); });
+  ads.addListener(AdEvent::Clicked, key_, [this, keep](const platform::AdEventInfo&) { onClicked(); });
   bound_ = true;
 }
 
@@ -41,11 +47,13 @@ void AdvertBreak::unbindSet() {
 void AdvertBreak::start() {
   if (running() || !bound_) return;
   state_ = State::Waiting;
-  keepAlive_ = screen_.shared_from_this();
+  auto keep = screen_.shared_from_this();
+  unbindSet();
+  bindSet(keep);
   screen_.child("ecran_negru").visible = true;
   screen_.child("level_complete_mc").visible = true;
   if (Main* main = Main::getInstance()) main->MuteSound();
-  services_.timer.schedule(kWaitMs, [this] { haida(); });
+  services_.timer.schedule(kWaitMs, [this, keep] { haida(); });
 }
 
 void AdvertBreak::haida() {
@@ -64,7 +72,7 @@ void AdvertBreak::onShown() {
 
 void AdvertBreak::onClosed() {
   if (!awaitingAnswer()) return;
-  auto keep = std::move(keepAlive_);
+  auto keep = screen_.shared_from_this();  // unbinding below lets go of the handlers' hold
   state_ = State::Ended;
   if (Main* main = Main::getInstance()) main->ResumeSound();
   screen_.child("ecran_negru").visible = false;
@@ -77,7 +85,7 @@ void AdvertBreak::onClosed() {
 
 void AdvertBreak::onFailed() {
   if (!awaitingAnswer()) return;
-  auto keep = std::move(keepAlive_);
+  auto keep = screen_.shared_from_this();  // unbinding below lets go of the handlers' hold
   state_ = State::Ended;
   screen_.child("level_complete_mc").visible = false;
   screen_.child("ecran_negru").visible = false;

@@ -36,7 +36,7 @@ class AdvertBreak {
   void onClosed();
   void onFailed();
   void onClicked();
-  void bindSet();
+  void bindSet(const std::shared_ptr<display::Clip>& keep = nullptr);
   void unbindSet();
   bool awaitingAnswer() const { return state_ == State::ShowRequested || state_ == State::AdvertShowing; }
 
@@ -47,6 +47,4 @@ class AdvertBreak {
   int destination_ = 0;
   bool finalPanel_ = false;
   State state_ = State::NoBreak;
-  // While a break runs, the screen lasts until the break ends, even if it was removed.
-  std::shared_ptr<display::Clip> keepAlive_;
 };

@@ -10,7 +10,7 @@
 namespace {
 
 struct Frame {
-  SDL_Window* window = nullptr;
+  SDL_Surface* surface = nullptr;
   SDL_Renderer* sdl = nullptr;
   std::unique_ptr<platform::sdl::Renderer> renderer;
   std::vector<std::uint32_t> pixels;
@@ -18,15 +18,15 @@ struct Frame {
 
   explicit Frame(platform::sdl::ContentSdl& content) {
     SDL_InitSubSystem(SDL_INIT_VIDEO);
-    window = SDL_CreateWindow("test", 0, 0, 1280, 800, SDL_WINDOW_HIDDEN);
-    sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 800, 32, SDL_PIXELFORMAT_ARGB8888);
+    sdl = SDL_CreateSoftwareRenderer(surface);
     renderer = std::make_unique<platform::sdl::Renderer>(sdl, content);
     renderer->setOutputSize(1280, 800);
   }
   ~Frame() {
     renderer.reset();
     if (sdl) SDL_DestroyRenderer(sdl);
-    if (window) SDL_DestroyWindow(window);
+    if (surface) SDL_FreeSurface(surface);
   }
   void draw(display::Stage& stage) {
     renderer->draw(stage);

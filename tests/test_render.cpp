@@ -64,13 +64,20 @@ class RenderTest : public testing::TestWithParam<const char*> {
     renderer_.reset();
     if (sdl_) SDL_DestroyRenderer(sdl_);
     if (window_) SDL_DestroyWindow(window_);
-    sdl_ = nullptr, window_ = nullptr;
+    if (surface_) SDL_FreeSurface(surface_);
+    sdl_ = nullptr, window_ = nullptr, surface_ = nullptr;
   }
 
   Renderer& open(int w = 320, int h = 200) {
     close();
-    window_ = SDL_CreateWindow("test", 0, 0, w, h, SDL_WINDOW_HIDDEN | (std::string(GetParam()) == "opengl" ? SDL_WINDOW_OPENGL : 0));
-    if (window_) sdl_ = SDL_CreateRenderer(window_, driver_, SDL_RENDERER_TARGETTEXTURE);
+    if (std::string(GetParam()) == "opengl") {
+      window_ = SDL_CreateWindow("test", 0, 0, w, h, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+      if (window_) sdl_ = SDL_CreateRenderer(window_, driver_, SDL_RENDERER_TARGETTEXTURE);
+    } else {
+      // The software renderer draws into a surface: no window, so no GL driver gets loaded.
+      surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+      if (surface_) sdl_ = SDL_CreateSoftwareRenderer(surface_);
+    }
     if (sdl_) {
       renderer_ = std::make_unique<Renderer>(sdl_, *content_);
       renderer_->setOutputSize(w, h);
@@ -114,6 +121,7 @@ class RenderTest : public testing::TestWithParam<const char*> {
   int driver_ = -1;
   std::unique_ptr<ContentSdl> content_;
   SDL_Window* window_ = nullptr;
+  SDL_Surface* surface_ = nullptr;
   SDL_Renderer* sdl_ = nullptr;
   std::unique_ptr<Renderer> renderer_;
   Stage stage_;

@@ -308,21 +308,6 @@ def clip_convex(poly, window):
     return out if len(out) >= 3 else []
 
 
-def subtract_convex(poly, conv):
-    """The polygon less a convex polygon, as a list of polygons."""
-    w = convex_ccw(conv)
-    pieces, rest = [], poly
-    for i in range(len(w)):
-        if len(rest) < 3:
-            break
-        a, b = w[i], w[(i + 1) % len(w)]
-        outside = clip_half(rest, a, b, False)
-        if len(outside) >= 3 and abs(area(outside)) > 0.01:
-            pieces.append(outside)
-        rest = clip_half(rest, a, b, True)
-    return pieces
-
-
 def clip_polyline(line, window):
     """The parts of a polyline inside a convex window (Cyrus-Beck per segment)."""
     w = convex_ccw(window)
@@ -564,20 +549,35 @@ def inset_within(poly, d):
     return [p for p in offset(poly, d) if edges.inside(p)]
 
 
-def mask_polys(hd):
-    """The dye's shape: every hair part shrunk by half an outline, less the hair ties above it."""
+def mask_shapes(hd):
+    """The dye's shape, one (outline, holes) per hair part: the part shrunk by half an outline,
+    with a hole wherever a hair tie drawn above it covers it. Each hole is the grown tie cut to the
+    shrunk part and runs the other way round, so one path with the part's outline and its holes
+    fills the hair and leaves the tie bare; cutting the part into pieces instead would leave
+    seams where the pieces meet and slivers reaching out across the face."""
     out = []
     for i, part in enumerate(hd.parts):
         if part.tie:
             continue
-        outline = part.curve.points(1.0)
-        polys = [inset_within(outline, OUTLINE / 2)]
+        body = inset_within(part.curve.points(1.0), OUTLINE / 2)
+        holes = []
         for above in hd.parts[i + 1:]:
             if above.tie:
                 grown = offset(above.curve.points(1.5), -OUTLINE / 2 - 0.5)
-                polys = [q for p in polys for q in subtract_convex(p, grown)]
-        out += polys
+                hole = clip_convex(body, grown)
+                if hole and abs(area(hole)) > 0.01:
+                    holes.append(hole if (area(hole) > 0) != (area(body) > 0) else hole[::-1])
+        out.append((body, holes))
     return out
+
+
+def mask_polys(hd):
+    """Every outline of the dye's shape, the parts' and their holes'."""
+    return [ring for body, holes in mask_shapes(hd) for ring in [body] + holes]
+
+
+def mask_d(body, holes):
+    return " ".join(poly_d(ring) for ring in [body] + holes)
 
 
 # ---------------------------------------------------------------- the hairstyles (doll coordinates)
@@ -722,7 +722,9 @@ def long_curly():
     inner = scallop([(244, 416), (238, 380), (234, 340), (228, 304), (216, 280), (200, 266)], 7)[1:] \
         + [(197, 240, "c"), (226, 232), (256.5, 229, "c")] \
         + scallop([(256.5, 229), (256.5, 201), (256.5, 174), (256.5, 147), (256.5, 122)], -6)[1:]
-    fringe = scallop([(256.5, 118), (246, 101), (228, 106), (212, 97), (196, 106), (180, 100)], 5)[1:]
+    # the side lock runs straight up past the corner of the face, so the first curl of the fringe
+    # hangs beside the others above the brow and not down into the face
+    fringe = scallop([(257, 106), (246, 101), (228, 106), (212, 97), (196, 106), (180, 100)], 5)
     right = outer + bottom + inner + fringe
     marks = [(284, 150, 1), (290, 214, -1), (284, 280, 1), (288, 346, -1), (266, 392, 1), (254, 318, -1),
              (272, 104, -1), (244, 48, 1), (208, 30, -1), (272, 246, 1)]
@@ -850,19 +852,21 @@ def pigtails():
 def side_ponytail():
     """Swept to one side and tied low, the ponytail falling over the shoulder."""
     h = Hairdo("side_ponytail", "lightbrown")
-    tail = smooth([(88, 226, "c"), (74, 262), (66, 310), (66, 360), (74, 400), (96, 430, "c"), (100, 412),
-                   (116, 424, "c"), (114, 398), (108, 352), (110, 300), (112, 258), (106, 228, "c")])
+    # the lock beside the face narrows into the tie and the tail springs out below it, both kept
+    # left of the corner of the chin, so the tie stays out of the face too
+    tail = smooth([(86, 226, "c"), (74, 262), (66, 310), (66, 360), (74, 400), (96, 430, "c"), (100, 412),
+                   (116, 424, "c"), (114, 398), (108, 352), (110, 300), (112, 258), (102, 227, "c")])
     h.hair(tail, lines([(86, 240), (76, 300), (80, 370), (96, 414)], [(100, 240), (94, 310), (104, 380)]),
            grad=("lin", 90, 220, 90, 430))
     cap = smooth([(180, 20), (216, 24), (248, 42), (269, 72), (278, 106), (277, 122)] + BACK_LINE[:7]
                  + [(226, 78, "c"), (204, 84), (178, 93), (150, 101), (126, 106), (106, 109, "c"), (103.5, 126),
-                    (103.5, 180), (104, 218, "c"), (86, 218, "c"), (80, 180), (78, 140), (81, 104), (92, 72),
+                    (103.5, 180), (101, 219, "c"), (84, 219, "c"), (80, 180), (78, 140), (81, 104), (92, 72),
                     (113, 44), (144, 25)])
     h.hair(cap, lines([(226, 78), (220, 52), (200, 32), (170, 26)], [(252, 106), (246, 66), (222, 40)],
                       [(210, 86), (160, 84), (118, 96), (94, 130), (92, 200)],
                       [(196, 60), (140, 56), (102, 84), (88, 140)]),
            grad=("rad", 200, 40, 250, 1, 1.2))
-    h.tie(ellipse(96, 224, 15, 9, 8), (MINT, "#3fae86"))
+    h.tie(ellipse(91.5, 223, 12.5, 8.5, 8), (MINT, "#3fae86"))
     h.gloss(smooth([(120, 66), (140, 44), (166, 34)], False), 7)
     h.gloss(smooth([(226, 40), (244, 52)], False), 6)
     h.gloss(smooth([(76, 300), (76, 350)], False), 5, 0.4)
@@ -1069,8 +1073,8 @@ def hair_frames(styles):
         draw_shine(s, hd)
         shine.append(save(s, "shine_" + name, **span))
         s = Svg(w, h, x, y)
-        for poly in mask_polys(hd):
-            s.path(poly_d(poly), fill=PLUM)
+        for body, holes in mask_shapes(hd):
+            s.path(mask_d(body, holes), fill=PLUM)
         mask.append(save(s, "mask_" + name, **span))
         x, y, w, h = hair_box(hd, HIT_GROW + 2)
         s = Svg(w, h, x, y)
@@ -1424,8 +1428,8 @@ def preview(styles, out_dir, doll_dir):
                         continue
                     # dye brushed over everything, then kept only inside the mask, as the game does
                     m = Svg(360, 520)
-                    for poly in mask_polys(hd):
-                        m.path(poly_d(poly), fill=dye)
+                    for body, holes in mask_shapes(hd):
+                        m.path(mask_d(body, holes), fill=dye)
                     parts.append(embed(m.text(), 0, 0, "m_"))
                     continue
                 text = WRITTEN["%s_%s" % (kind, name)]
