@@ -15,19 +15,7 @@ ART = pathlib.Path(__file__).resolve().parent.parent
 PICTURES = ART / "pictures" / "doll"
 LIBRARY = ART / "library" / "doll.json"
 
-PLUM = "#5b2a6e"
-PINK = "#ff7eb6"
-ROSE = "#e84393"
-LILAC = "#b98cf0"
-SKY = "#7cc8ff"
-MINT = "#7ee0b5"
-BUTTER = "#ffe27a"
-PEACH = "#ffb38a"
-CREAM = "#fff6ec"
-SKIN = "#ffd9c2"
-SKIN_SHADE = "#f5bfa3"
-WHITE = "#ffffff"
-TEMPLATE = "#ff00ff"  # the colour that "recolor" replaces in swatch templates
+from look import PLUM, PINK, ROSE, LILAC, SKY, MINT, BUTTER, PEACH, CREAM, SKIN, SKIN_SHADE, WHITE, TEMPLATE
 
 MAKEUP_COLOURS = ["#101EB2", "#0174E7", "#06A6FC", "#61E1FD", "#FC1DB4", "#A01EE0", "#47EB6E",
                   "#FEEB60", "#FF0000", "#FF7E7E", "#FF6B41", "#04F8FF", "#CE47FF", "#9A1E33",

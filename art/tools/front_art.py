@@ -14,10 +14,7 @@ PICTURES = os.path.join(ART, "pictures", "front")
 LIBRARY = os.path.join(ART, "library", "front.json")
 
 # The game's palette (art/LAYOUT.md).
-O = "#5b2a6e"          # the one outline colour, deep plum
-PINK, ROSE, LILAC, SKY = "#ff7eb6", "#e84393", "#b98cf0", "#7cc8ff"
-MINT, BUTTER, PEACH, CREAM = "#7ee0b5", "#ffe27a", "#ffb38a", "#fff6ec"
-WHITE = "#ffffff"
+from look import PLUM as O, PINK, ROSE, LILAC, SKY, MINT, BUTTER, PEACH, CREAM, WHITE
 CORAL = "#ff6f7d"
 GOLD = "#f7b733"
 

@@ -22,20 +22,9 @@ ART = pathlib.Path(__file__).resolve().parent.parent
 PICTURES = ART / "pictures" / "hair"
 LIBRARY = ART / "library" / "hair.json"
 
-PLUM = "#5b2a6e"
+from look import PLUM, PINK, ROSE, LILAC, SKY, MINT, BUTTER, PEACH, CREAM, SKIN, SKIN_SHADE, WHITE, TEMPLATE
+
 OUTLINE = 3.0
-PINK = "#ff7eb6"
-ROSE = "#e84393"
-LILAC = "#b98cf0"
-SKY = "#7cc8ff"
-MINT = "#7ee0b5"
-BUTTER = "#ffe27a"
-PEACH = "#ffb38a"
-CREAM = "#fff6ec"
-SKIN = "#ffd9c2"
-SKIN_SHADE = "#f5bfa3"
-WHITE = "#ffffff"
-TEMPLATE = "#ff00ff"  # the swatch picture's colour that "recolor" replaces
 
 DYE_COLOURS = ["#101EB2", "#0174E7", "#FFFFFF", "#5D3413", "#FC1DB4", "#A01EE0", "#47EB6E",
                "#FF5300", "#FF0000", "#660000", "#FF6B41", "#04F8FF", "#CE47FF", "#9A1E33",

@@ -34,11 +34,7 @@ PICTURES = os.path.join(ART, "pictures")
 OUT_DIR = os.path.join(PICTURES, "wardrobe")
 LIBRARY = os.path.join(ART, "library", "wardrobe.json")
 
-OUTLINE = "#5b2a6e"
-WHITE = "#ffffff"
-CREAM = "#fff6ec"
-SKIN = "#ffd9c2"
-SKIN_SHADE = "#f5bfa3"
+from look import PLUM as OUTLINE, WHITE, CREAM, SKIN, SKIN_SHADE
 GOLD = "#ffd65a"
 GOLD_SHADE = "#eaa63c"
 LEAF = "#6fd6a4"
