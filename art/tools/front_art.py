@@ -820,8 +820,8 @@ def build_logo_button():
     kids = [place(glow, -26, -26, **{"from": 2, "to": 2}), place(badge),
             place("Lark", 58, 52, scale=.42, **{"from": 1, "to": 1}),
             place("Lark_flap", 58, 50, scale=.44, **{"from": 2, "to": 2}),
-            text("Little Lark", 108, 20, 29, 124, O, 0),
-            text("Studio", 108, 56, 26, 124, ROSE, 0),
+            text("Little Lark", 104, 22, 25, 124, O, 0),
+            text("Studio", 104, 56, 24, 124, ROSE, 0),
             place("Fx_sparkle", 228, 8, scale=.4, **{"from": 2, "to": 2})]
     return sym("Studio_logo_btn", kids, frames=2, actions={"1": "stop"})
 
@@ -1099,7 +1099,7 @@ def build_levels():
         place("Level_card_3", 800, 206, rotation=1.5),
         place("Level_card_4", 1036, 196, rotation=-1),
         place("Fx_sparkle", 500, 170, scale=.7), place("Fx_star", 84, 560, scale=.6),
-        place("More_btn_simple", 30, 684, name="Morebtn"),
+        place("More_btn_simple", 30, 24, name="Morebtn"),  # the bottom middle is the banner's
         place("Studio_logo_btn", 1030, 674, name="yourLogoSmll"),
     ], cls="LevelSelection")
 
