@@ -25,6 +25,7 @@ void collect(const Clip& c, bool shown, const std::function<Rect(Rect)>& toWindo
 std::string sceneDump(Stage& stage, const std::function<Rect(Rect)>& stageToWindow) {
   nlohmann::json out = nlohmann::json::array();
   if (stage.root()) collect(*stage.root(), true, stageToWindow, out);
+  collect(stage.overlay(), true, stageToWindow, out);  // the platform's own layers: adverts
   return out.dump();
 }
 

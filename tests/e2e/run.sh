@@ -75,6 +75,7 @@ sleep 0.5
 shot title
 s=$(scene)
 check "the title screen shows Play" test "$(field "$s" "container/SplashScreen/playBtn" visible)" = true
+check "the banner stands at the bottom edge" test "$(field "$s" "overlay/house_banner" visible)/$(field "$s" "overlay/house_banner" y)" = true/700
 
 x=$(field "$s" "container/SplashScreen/playBtn" x); y=$(field "$s" "container/SplashScreen/playBtn" y)
 w=$(field "$s" "container/SplashScreen/playBtn" w); h=$(field "$s" "container/SplashScreen/playBtn" h)
@@ -126,11 +127,13 @@ xdotool key --window "$win" Escape; sleep 0.4
 s=$(scene)
 check "Escape opens the exit dialog" test "$(field "$s" "options_mc" visible)" = true
 check "the music button goes with it" test "$(field "$s" "songs_btn" visible)" = false
+check "the banner goes with it" test "$(field "$s" "overlay/house_banner" visible)" != true
 shot exit-dialog
 click "$s" "options_mc/No_btn"
 s=$(scene)
 check "No closes the dialog" test "$(field "$s" "options_mc" visible)" = false
 check "No brings the music button back" test "$(field "$s" "songs_btn" visible)" = true
+check "No brings a banner back" test "$(field "$s" "overlay/house_banner" visible)" = true
 
 click "$s" "container/Level_1/Restart_btn"
 s=$(scene)
