@@ -69,6 +69,8 @@ void BM_PointerMoveNaiveRestroke(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PointerMoveNaiveRestroke)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+// A third of a second a move: a few moves are enough.
+BENCHMARK(BM_PointerMoveNaiveRestroke)->Arg(100000)->Iterations(5)->Unit(benchmark::kMicrosecond);
 
 // Both in one run, so the ratio comes from the same machine state.
 void BM_NaiveOverIncremental(benchmark::State& state) {
@@ -102,6 +104,7 @@ void BM_NaiveOverIncremental(benchmark::State& state) {
   state.counters["naive_over_incremental"] = tInc > 0 ? tNaive / tInc : 0;
 }
 BENCHMARK(BM_NaiveOverIncremental)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NaiveOverIncremental)->Arg(100000)->Iterations(5)->Unit(benchmark::kMicrosecond);
 
 void BM_SegmentMemory(benchmark::State& state) {
   size_t bytes = 0, count = 0;
