@@ -123,6 +123,32 @@ click "$s" "container/Level_1/mana_mc"
 s=$(scene)
 check "Next is offered after all three tools" test "$(field "$s" "container/Level_1/next1" frame)" = 2
 
+# The first advert break: a hairstyle, the dye stage, Done; the house advert comes after 3 s and
+# its close control ends the break at the wardrobe.
+click "$s" "container/Level_1/next1"
+s=$(scene)
+click "$s" "container/Level_1/hairstyle4"
+s=$(scene)
+click "$s" "container/Level_1/next1"
+s=$(scene)
+check "the dye stage follows the hairstyle" test "$(field "$s" "container/Level_1" frame)" = 6
+click "$s" "container/Level_1/next_vopsea"
+s=$(scene)
+check "Done covers the game for the break" test "$(field "$s" "container/Level_1/ecran_negru" visible)" = true
+sleep 3.5
+s=$(scene)
+check "the advert comes after the wait" test "$(field "$s" "overlay/house_advert" visible)" = true
+shot advert
+sleep 3
+s=$(scene)
+close=$(jq -r 'map(select(.path | endswith("/close_btn")) | select(.visible)) | .[0].path // empty' <<<"$s")
+check "the advert's close control appears" test -n "$close"
+[[ -n "$close" ]] && click "$s" "$close"
+s=$(scene)
+check "closing the advert ends the break at the wardrobe" test "$(field "$s" "container/Level_1" frame)" = 7
+check "the music button is back after the break" test "$(field "$s" "songs_btn" visible)" = true
+shot wardrobe
+
 xdotool key --window "$win" Escape; sleep 0.4
 s=$(scene)
 check "Escape opens the exit dialog" test "$(field "$s" "options_mc" visible)" = true
