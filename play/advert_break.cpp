@@ -59,6 +59,14 @@ void AdvertBreak::start() {
 void AdvertBreak::haida() {
   state_ = State::ShowRequested;
   services_.ads.showFullScreen();
+  // A service that never answers would leave the child before a black screen for good: with no
+  // word at all by then, the break ends as if the advert had failed. A shown advert has answered
+  // and may take as long as it likes.
+  if (state_ == State::ShowRequested)
+    answerTimer_ = services_.timer.schedule(kAnswerTimeoutMs, [this, keep = screen_.shared_from_this()] {
+      answerTimer_ = 0;
+      if (state_ == State::ShowRequested) onFailed();
+    });
 }
 
 // Events only count while the break waits for the advert's answer: an event that comes before
@@ -66,6 +74,7 @@ void AdvertBreak::haida() {
 void AdvertBreak::onShown() {
   if (state_ != State::ShowRequested) return;
   state_ = State::AdvertShowing;
+  cancelAnswerTimer();
   screen_.child("ecran_negru").visible = true;
   screen_.child("level_complete_mc").visible = false;
 }
@@ -74,6 +83,7 @@ void AdvertBreak::onClosed() {
   if (!awaitingAnswer()) return;
   auto keep = screen_.shared_from_this();  // unbinding below lets go of the handlers' hold
   state_ = State::Ended;
+  cancelAnswerTimer();
   if (Main* main = Main::getInstance()) main->ResumeSound();
   screen_.child("ecran_negru").visible = false;
   screen_.child("level_complete_mc").visible = false;
@@ -87,12 +97,18 @@ void AdvertBreak::onFailed() {
   if (!awaitingAnswer()) return;
   auto keep = screen_.shared_from_this();  // unbinding below lets go of the handlers' hold
   state_ = State::Ended;
+  cancelAnswerTimer();
   screen_.child("level_complete_mc").visible = false;
   screen_.child("ecran_negru").visible = false;
   screen_.moveTo(destination_);
   if (finalPanel_) screen_.arata_baner();
   if (Main* main = Main::getInstance()) main->ResumeSound();
   unbindSet();
+}
+
+void AdvertBreak::cancelAnswerTimer() {
+  if (answerTimer_) services_.timer.cancel(answerTimer_);
+  answerTimer_ = 0;
 }
 
 void AdvertBreak::onClicked() { services_.device.log(platform::adEventName(AdEvent::Clicked)); }

@@ -13,6 +13,8 @@ class Level_1;
 class AdvertBreak {
  public:
   static constexpr double kWaitMs = 3000;
+  // How long a show request may go without any answer from the advert service.
+  static constexpr double kAnswerTimeoutMs = 10000;
   enum class State { NoBreak, Waiting, ShowRequested, AdvertShowing, Ended };
 
   AdvertBreak(Level_1& screen, Services& services);
@@ -38,6 +40,7 @@ class AdvertBreak {
   void onClicked();
   void bindSet(const std::shared_ptr<display::Clip>& keep = nullptr);
   void unbindSet();
+  void cancelAnswerTimer();
   bool awaitingAnswer() const { return state_ == State::ShowRequested || state_ == State::AdvertShowing; }
 
   Level_1& screen_;
@@ -47,4 +50,5 @@ class AdvertBreak {
   int destination_ = 0;
   bool finalPanel_ = false;
   State state_ = State::NoBreak;
+  platform::Timer::Id answerTimer_ = 0;
 };

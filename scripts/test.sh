@@ -7,6 +7,5 @@ scripts/install-deps.sh --test
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRESSUP_WERROR=ON >/dev/null
 cmake --build build -j"$(nproc)"
 build/artcheck art
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-(cd build && ctest --output-on-failure -j"$(nproc)" --timeout 300)
+(cd build && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ctest --output-on-failure -j"$(nproc)" --timeout 300)
 tests/e2e/run.sh build/dressup

@@ -2,6 +2,7 @@
 // harness clock.
 #include <gtest/gtest.h>
 
+#include "play/advert_break.h"
 #include "tests/play_fixture.h"
 
 namespace {
@@ -62,6 +63,32 @@ TEST_F(Break, AShownThenClosedAdvertMovesOnAndLoadsTheNext) {
   h.ads.send(AdEvent::Closed);
   h.ads.send(AdEvent::Failed);
   EXPECT_EQ(h.ads.count("loadFullScreen"), loads + 1) << "late events change nothing";
+  EXPECT_EQ(level->stage(), 7);
+}
+
+TEST_F(Break, AServiceThatNeverAnswersEndsTheBreakAsIfItFailed) {
+  startFirstBreak();
+  h.advanceMs(3000);
+  size_t loads = h.ads.count("loadFullScreen");
+  h.advanceMs(AdvertBreak::kAnswerTimeoutMs - 10);
+  EXPECT_EQ(level->stage(), 6);
+  h.advanceMs(20);
+  EXPECT_EQ(level->stage(), 7);
+  EXPECT_FALSE(c("ecran_negru").visible);
+  EXPECT_TRUE(music().visible);
+  EXPECT_EQ(h.ads.count("loadFullScreen"), loads);
+  EXPECT_EQ(h.ads.listenerCount(AdEvent::Closed), 0u);
+  h.ads.send(AdEvent::Closed);
+  EXPECT_EQ(level->stage(), 7) << "a late answer changes nothing";
+}
+
+TEST_F(Break, AShownAdvertKeepsTheBreakAsLongAsItLasts) {
+  startFirstBreak();
+  h.advanceMs(3000);
+  h.ads.send(AdEvent::Shown);
+  h.advanceMs(60000);
+  EXPECT_EQ(level->stage(), 6);
+  h.ads.send(AdEvent::Closed);
   EXPECT_EQ(level->stage(), 7);
 }
 

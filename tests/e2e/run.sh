@@ -63,11 +63,12 @@ pixel() {  # pixel NAME X Y: the colour of a screenshot's pixel as RRGGBB
   convert "$out/$1.png" -format "%[hex:p{$2,$3}]" info:
 }
 
-SDL_AUDIODRIVER=dummy "$bin" 2>"$log" &
+SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$bin" 2>"$log" &
 game=$!
 win=""
 for _ in $(seq 300); do win=$(xdotool search --name "Dolly Glam Studio" 2>/dev/null | head -n 1) && [[ -n "$win" ]] && break; sleep 0.1; done
 check "the window opens" test -n "$win"
+[[ -n "$win" ]] || { echo "e2e: no window, nothing more to drive"; exit 1; }
 sleep 1.5
 shot intro
 check "the intro leads to the title screen" wait_log "f2" 20
