@@ -16,6 +16,7 @@ PICTURES = ART / "pictures" / "doll"
 LIBRARY = ART / "library" / "doll.json"
 
 from look import PLUM, PINK, ROSE, LILAC, SKY, MINT, BUTTER, PEACH, CREAM, SKIN, SKIN_SHADE, WHITE, TEMPLATE
+from look import socket
 
 MAKEUP_COLOURS = ["#101EB2", "#0174E7", "#06A6FC", "#61E1FD", "#FC1DB4", "#A01EE0", "#47EB6E",
                   "#FEEB60", "#FF0000", "#FF7E7E", "#FF6B41", "#04F8FF", "#CE47FF", "#9A1E33",
@@ -718,7 +719,9 @@ PANEL_R = (390, 80, 410, 590)    # right panel in canvas coordinates
 HEADER_H = 76
 
 
-def draw_card(name, base, rim):
+def draw_card(name, base, rim, sockets=()):
+    """A palette card of the panel's size, drawn at its own (0, 0); sockets are the boxes
+    (x, y, w, h, r) in card coordinates of the empty wells under its swatches."""
     x, y, w, h = 0, 0, PANEL_L[2], PANEL_L[3]
     p = Pic(name, w + 2, h + 10, -1, -1)
     p.path(rounded_rect(x, y + 7, w, h, 34), fill=PLUM, op=0.18)
@@ -732,7 +735,38 @@ def draw_card(name, base, rim):
     # little sparkles in the corners of the header
     p.path(sparkle_path(22, 22, 7), fill=WHITE, op=0.9)
     p.path(sparkle_path(w - 118, 56, 5), fill=WHITE, op=0.8)
+    for box in sockets:
+        socket(p, *box)
     return p
+
+
+# The swatches' places on the left panel, in canvas coordinates. A picked swatch is hidden while its
+# colour is on the brush, so the card draws an empty socket at each place, a little larger than the
+# swatch: 4 units wider on each side, and as tall as the rows allow without two sockets overlapping.
+
+def makeup_swatch_centres():
+    px, py, pw, ph = PANEL_L
+    return [(px + pw / 2 + (k % 4 - 1.5) * 92, py + HEADER_H + 56 + (k // 4) * 80)
+            for k in range(len(MAKEUP_COLOURS))]
+
+
+def lipstick_swatch_places():
+    """The top centre of each lipstick swatch."""
+    px, py, pw, ph = PANEL_L
+    return [(px + pw / 2 + (k % 3 - 1) * 126, py + HEADER_H + 14 + (k // 3) * 70)
+            for k in range(len(LIPSTICK_COLOURS))]
+
+
+def makeup_sockets():
+    # the swatch is a disc of radius 35.5 over the centre with its rim 5 units lower; rows 80 apart
+    px, py = PANEL_L[:2]
+    return [(cx - px - 39.5, cy - py - 36.5, 79, 78, 39) for cx, cy in makeup_swatch_centres()]
+
+
+def lipstick_sockets():
+    # the swatch is 112 wide and 70.5 tall from its top with corners of 23.5; rows 70 apart
+    px, py = PANEL_L[:2]
+    return [(cx - px - 60, y - py + 1, 120, 68.4, 27) for cx, y in lipstick_swatch_places()]
 
 
 def card_symbol(card_pic, title):
@@ -845,7 +879,7 @@ def makeup_canvas(S):
         mask.circle(cx, cy, 20, fill="#ff66aa")
     hit = Pic("makeup_hit", 164, 188, 98, 41)
     hit.ellipse(*HEAD, fill=SKIN)
-    card = draw_card("makeup_card", PINK, ROSE)
+    card = draw_card("makeup_card", PINK, ROSE, makeup_sockets())
     S["Doll_MakeupCard"] = card_symbol(card, "Makeup")
     swatch = draw_makeup_swatch()
     reset = draw_reset()
@@ -860,10 +894,7 @@ def makeup_canvas(S):
             hit.place(name="hit_area", alpha=0),
             {"name": "suport", "symbol": "Doll_MakeupCard", "x": px, "y": py}]
     swatch_pic = swatch.save()
-    for k, col in enumerate(MAKEUP_COLOURS):
-        r, c = divmod(k, 4)
-        cx = px + pw / 2 + (c - 1.5) * 92
-        cy = py + HEADER_H + 56 + r * 80
+    for k, (col, (cx, cy)) in enumerate(zip(MAKEUP_COLOURS, makeup_swatch_centres())):
         kids.append({"name": "machiaj%d" % (k + 1), "picture": swatch_pic, "x": round(cx - 38, 2),
                      "y": round(cy - 38, 2), "recolor": {TEMPLATE: col.lower()}, "hand": True})
     kids.append({"name": "reset_machiaj", "symbol": "Doll_ResetButton", "x": px + pw - 92, "y": py - 2,
@@ -897,7 +928,7 @@ def lipstick_canvas(S):
         tex_frames.append(t.place(**{"from": k + 2, "to": k + 2}))
     S["Doll_LipTextures"] = {"class": "", "frames": 13, "actions": {"1": "stop"}, "children": tex_frames}
 
-    card = draw_card("lipstick_card", ROSE, "#b0357f")
+    card = draw_card("lipstick_card", ROSE, "#b0357f", lipstick_sockets())
     S["Doll_LipstickCard"] = card_symbol(card, "Lipstick")
     tcard = draw_card("sparkle_card", LILAC, "#7d55c7")
     S["Doll_SparkleCard"] = card_symbol(tcard, "Sparkle")
@@ -929,10 +960,7 @@ def lipstick_canvas(S):
             line.place(name="contur", mouse=False),
             {"name": "textura_ruj_holder", "symbol": "Doll_LipTextures", "mouse": False},
             {"name": "suport", "symbol": "Doll_LipstickCard", "x": px, "y": py}]
-    for k, col in enumerate(LIPSTICK_COLOURS):
-        r, c = divmod(k, 3)
-        cx = px + pw / 2 + (c - 1) * 126
-        y = py + HEADER_H + 14 + r * 70
+    for k, (col, (cx, y)) in enumerate(zip(LIPSTICK_COLOURS, lipstick_swatch_places())):
         kids.append({"name": "ruj%d" % (k + 1), "picture": swatch, "x": round(cx - 56, 2), "y": y,
                      "recolor": {TEMPLATE: col.lower()}, "hand": True})
     kids.append({"name": "reset_ruj", "symbol": "Doll_ResetButton", "x": px + pw - 92, "y": py - 2, "hand": True})

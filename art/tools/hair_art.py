@@ -23,6 +23,7 @@ PICTURES = ART / "pictures" / "hair"
 LIBRARY = ART / "library" / "hair.json"
 
 from look import PLUM, PINK, ROSE, LILAC, SKY, MINT, BUTTER, PEACH, CREAM, SKIN, SKIN_SHADE, WHITE, TEMPLATE
+from look import socket
 
 OUTLINE = 3.0
 
@@ -1171,15 +1172,35 @@ def palette_card():
              fill=svg.lin(0, y + 10, 0, y + 64, [(0, "#ffa6cc"), (0.55, PINK), (1, ROSE)]),
              stroke=PLUM, sw=OUTLINE)
     svg.path(rounded_rect(x + 44, y + 15, w - 88, 10, 5).d(), fill=WHITE, fop=0.45)
-    # soft wells where the swatches sit, so a picked swatch leaves a little dimple
-    for cy in ROWS:
-        for cx in COLUMNS:
-            svg.path(ellipse(cx, cy + 2, SWATCH_R - 1, SWATCH_R - 1).d(), fill=PLUM, fop=0.1)
-            svg.path(ellipse(cx, cy + 2, SWATCH_R - 5, SWATCH_R - 5).d(), fill=PLUM, fop=0.06)
-    # a dotted line between the colours and the brush tools
+    # a dotted line between the colours and the brush tools; it runs under the last row of swatches,
+    # so it leaves out the dots that would fall into a socket
+    wells = sockets()
+    dot_y = TOOL_ROW - 47
     for cx in range(-400, -64, 16):
-        svg.path(ellipse(cx, TOOL_ROW - 47, 2.6, 2.6).d(), fill=LILAC, fop=0.8)
+        if not any(in_socket(box, (cx, dot_y), 3.5) for box in wells):
+            svg.path(ellipse(cx, dot_y, 2.6, 2.6).d(), fill=LILAC, fop=0.8)
+    # an empty socket where each swatch sits, so a picked (hidden) swatch leaves a little well
+    for box in wells:
+        socket(svg, *box)
     return svg
+
+
+def sockets():
+    """The boxes (x, y, w, h, r) of the swatches' sockets: 4 units wider than a swatch on each side
+    (a disc of radius SWATCH_R + 1.5 over its centre, with its rim 5 units lower) and as tall as the
+    rows allow without two sockets overlapping."""
+    r = SWATCH_R + 1.5
+    pitch = ROWS[1] - ROWS[0]
+    h = pitch - 1.6
+    return [(cx - r - 4, cy + 2.5 - h / 2, 2 * r + 8, h, h / 2) for cy in ROWS for cx in COLUMNS]
+
+
+def in_socket(box, p, margin=0.0):
+    """Whether p lies inside the rounded socket box (x, y, w, h, r), or within margin of it."""
+    x, y, w, h, r = box
+    qx = min(max(p[0], x + r), x + w - r)
+    qy = min(max(p[1], y + r), y + h - r)
+    return math.hypot(p[0] - qx, p[1] - qy) < r + margin
 
 
 def swatch():
