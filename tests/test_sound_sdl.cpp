@@ -1,5 +1,5 @@
-// The SDL2_mixer sound service on SDL's dummy audio driver (it mixes but plays nothing), with a
-// short OGG made by sox when the test runs.
+// The SDL2_mixer sound service on SDL's dummy audio driver (it mixes but plays nothing), with the
+// game's own tune copied into a scratch folder.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -40,10 +40,9 @@ class SoundSdlTest : public ::testing::Test {
   static void SetUpTestSuite() {
     std::string pattern = (fs::temp_directory_path() / "dressup_sound_XXXXXX").string();
     dir_ = new std::string(mkdtemp(pattern.data()) ? pattern : "");
-    // Four seconds of a tone; played with many repeats it is still playing whenever a test looks.
-    std::string cmd = "command -v sox >/dev/null 2>&1 && sox -q -n -r 44100 -c 2 '" + *dir_ +
-                      "/bgmusic.ogg' synth 4 sine 440 vol 0.5 >/dev/null 2>&1";
-    haveOgg_ = std::system(cmd.c_str()) == 0 && fs::exists(*dir_ + "/bgmusic.ogg");
+    // Half a minute of music: still playing whenever a test looks.
+    std::error_code ec;
+    fs::copy_file(fs::path(DRESSUP_SOURCE_DIR) / "art" / "music" / "bgmusic.ogg", *dir_ + "/bgmusic.ogg", ec);
     std::ofstream(*dir_ + "/broken.ogg") << "this is not an OGG file";
   }
   static void TearDownTestSuite() {
@@ -58,12 +57,10 @@ class SoundSdlTest : public ::testing::Test {
   }
 
   static std::string* dir_;
-  static bool haveOgg_;
   std::vector<std::string> lines_;
   ScopedEnv driver_{"SDL_AUDIODRIVER", "dummy"};
 };
 std::string* SoundSdlTest::dir_ = nullptr;
-bool SoundSdlTest::haveOgg_ = false;
 
 TEST_F(SoundSdlTest, ClassNamesMapToLowercaseOggFiles) {
   auto sound = make();
@@ -82,7 +79,6 @@ TEST_F(SoundSdlTest, NoSoundWithoutAReadableFile) {
 }
 
 TEST_F(SoundSdlTest, PlayStopAndPlaying) {
-  if (!haveOgg_) GTEST_SKIP() << "sox is needed to make the test's OGG";
   auto sound = make();
   auto clip = sound->create("BgMusic");
   ASSERT_NE(clip, nullptr);
@@ -105,7 +101,6 @@ TEST_F(SoundSdlTest, PlayStopAndPlaying) {
 }
 
 TEST_F(SoundSdlTest, AnOldChannelNoLongerControlsANewerPlayback) {
-  if (!haveOgg_) GTEST_SKIP() << "sox is needed to make the test's OGG";
   auto sound = make();
   auto first = sound->create("BgMusic");
   auto second = sound->create("bgmusic");
@@ -121,7 +116,6 @@ TEST_F(SoundSdlTest, AnOldChannelNoLongerControlsANewerPlayback) {
 }
 
 TEST_F(SoundSdlTest, ChannelsAndClipsOutliveTheService) {
-  if (!haveOgg_) GTEST_SKIP() << "sox is needed to make the test's OGG";
   auto sound = make();
   auto clip = sound->create("BgMusic");
   auto channel = clip->play(0, 9999);
