@@ -53,6 +53,10 @@ click() {  # click JSON PATH: a real click at the centre of the clip's box
   xdotool click 1
   sleep 0.4
 }
+tap() {  # tap PATH: a real click on the clip as the display has it now
+  s=$(scene)
+  click "$s" "$1"
+}
 shot() { import -window root "$out/$1.png"; }
 drag() {  # drag X Y X Y ...: a real press at the first point, moves through the rest, release
   xdotool mousemove "$1" "$2"; sleep 0.1; xdotool mousedown 1; shift 2
@@ -93,30 +97,24 @@ shot play
 # Makeup: the doll stands at (460, 20), so her left eyelid is at (610, 134) and her forehead at
 # (640, 95); the fifth swatch paints 0xFC1DB4.
 click "$s" "container/Level_1/machiaj_btn"
-s=$(scene)
-click "$s" "container/Level_1/machiaj/machiaj5"
+tap "container/Level_1/machiaj/machiaj5"
 drag 588 136 600 132 612 132 624 136 640 95 660 95
 xdotool mousemove 300 400; sleep 0.3
 shot makeup
 check "eye shadow shows on the eyelid in the picked colour" test "$(pixel makeup 610 134)" = FC1DB4
 check "no paint shows outside the eyelids" test "$(pixel makeup 640 95)" = "$(pixel play 640 95)"
-s=$(scene)
-click "$s" "container/Level_1/mana_mc"
-s=$(scene)
-click "$s" "container/Level_1/ruj_btn"
-s=$(scene)
-click "$s" "container/Level_1/ruj_holder/ruj3"
+tap "container/Level_1/mana_mc"
+tap "container/Level_1/ruj_btn"
+tap "container/Level_1/ruj_holder/ruj3"
 drag 620 216 630 212 640 214 650 212 660 216 650 222 640 224 630 222 622 217
 xdotool mousemove 520 330; sleep 0.3
 shot lipstick
 check "lipstick shows on the lips in the picked colour" test "$(pixel lipstick 640 214)" = 972200
-s=$(scene)
-click "$s" "container/Level_1/mana_mc"
+tap "container/Level_1/mana_mc"
 s=$(scene)
 check "Next waits until every tool was opened" test "$(field "$s" "container/Level_1/next1" frame)" = 1
 click "$s" "container/Level_1/ruj_texturi"
-s=$(scene)
-click "$s" "container/Level_1/ruj_holder/textura_ruj4"
+tap "container/Level_1/ruj_holder/textura_ruj4"
 shot texture
 s=$(scene)
 check "the texture lies over the lips" test "$(field "$s" "container/Level_1/ruj_holder/textura_ruj_holder" frame)" = 5
@@ -127,10 +125,8 @@ check "Next is offered after all three tools" test "$(field "$s" "container/Leve
 # The first advert break: a hairstyle, the dye stage, Done; the house advert comes after 3 s and
 # its close control ends the break at the wardrobe.
 click "$s" "container/Level_1/next1"
-s=$(scene)
-click "$s" "container/Level_1/hairstyle4"
-s=$(scene)
-click "$s" "container/Level_1/next1"
+tap "container/Level_1/hairstyle4"
+tap "container/Level_1/next1"
 s=$(scene)
 check "the dye stage follows the hairstyle" test "$(field "$s" "container/Level_1" frame)" = 6
 click "$s" "container/Level_1/next_vopsea"
@@ -163,15 +159,13 @@ check "No brings the music button back" test "$(field "$s" "songs_btn" visible)"
 check "No brings a banner back" test "$(field "$s" "overlay/house_banner" visible)" = true
 
 click "$s" "container/Level_1/Restart_btn"
-s=$(scene)
-click "$s" "container/SplashScreen/Level_btn"
+tap "container/SplashScreen/Level_btn"
 s=$(scene)
 check "the level button shows the level selection" test -n "$(field "$s" "container/LevelSelection/Morebtn" frame)"
 shot levels
 
 xdotool key --window "$win" Escape; sleep 0.4
-s=$(scene)
-click "$s" "options_mc/Yes_btn"
+tap "options_mc/Yes_btn"
 status=0
 for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
 wait "$game" || status=$?
