@@ -35,9 +35,3 @@ void StageHandlers::unbind(display::Clip& control, display::EventType type, int 
   if (auto t = tableFor(control, type, false)) t->byStage.erase(stage);
 }
 
-bool StageHandlers::bound(display::Clip& control, display::EventType type, int stage) const {
-  auto it = tables_.find({&control, type});
-  if (it == tables_.end() || !control.hasEventListener(type, kKey)) return false;
-  auto t = it->second.lock();
-  return t && t->byStage.count(stage);
-}

@@ -17,7 +17,6 @@ class StageHandlers {
   // Binds (or replaces) the handler of `stage` for one event type of a control.
   void bind(display::Clip& control, display::EventType type, int stage, Handler handler);
   void unbind(display::Clip& control, display::EventType type, int stage);
-  bool bound(display::Clip& control, display::EventType type, int stage) const;
 
  private:
   struct Table {

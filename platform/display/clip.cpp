@@ -281,12 +281,6 @@ bool Clip::hitTestObject(const Clip& other) const { return getBounds().intersect
 
 void Clip::setTint(std::optional<Color> tint) { tint_ = tint; }
 
-std::optional<Color> Clip::effectiveTint() const {
-  for (const Clip* c = this; c; c = c->parent_)
-    if (c->tint_) return c->tint_;
-  return std::nullopt;
-}
-
 void Clip::setMask(Clip* maskClip) {
   if (mask_ == maskClip) return;
   if (mask_) mask_->maskOf_ = nullptr;

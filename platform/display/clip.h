@@ -112,8 +112,6 @@ class Clip : public std::enable_shared_from_this<Clip> {
   // --- looks ---
   void setTint(std::optional<Color> tint);
   std::optional<Color> tint() const { return tint_; }
-  // The tint in force here: the nearest one on this clip or an ancestor.
-  std::optional<Color> effectiveTint() const;
   void setMask(Clip* maskClip);
   Clip* mask() const { return mask_; }
   bool isMask() const { return maskOf_ != nullptr; }

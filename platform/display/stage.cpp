@@ -169,13 +169,6 @@ bool Stage::addKeyListener(const std::string& key, KeyHandler handler) {
   return true;
 }
 
-bool Stage::removeKeyListener(const std::string& key) {
-  auto it = std::find_if(keyListeners_.begin(), keyListeners_.end(), [&](auto& l) { return l.key == key; });
-  if (it == keyListeners_.end()) return false;
-  keyListeners_.erase(it);
-  return true;
-}
-
 bool Stage::keyDown(Key key) {
   KeyEvent e;
   e.key = key;

@@ -47,7 +47,6 @@ class Stage {
 
   // Keys: application-wide handlers; returns whether the device's default handling was prevented.
   bool addKeyListener(const std::string& key, KeyHandler handler);
-  bool removeKeyListener(const std::string& key);
   bool keyDown(Key key);
 
   // Activation of the top-level display (foreground gained or lost).

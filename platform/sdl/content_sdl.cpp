@@ -261,15 +261,6 @@ void ContentSdl::dropCaches() {
   files_.clear();
 }
 
-size_t ContentSdl::cachedBytes() const {
-  size_t n = 0;
-  for (const auto& [k, img] : rasters_)
-    if (img) n += img->pixels.size() * 4;
-  for (const auto& [k, m] : hitMasks_) n += m.alpha.size();
-  for (const auto& [k, s] : files_) n += s.size();
-  return n;
-}
-
 // --- texts ---
 
 namespace {

@@ -47,7 +47,6 @@ class ContentSdl : public display::ContentSource {
 
   // Forgets cached rasters, hit masks and SVG sources.
   void dropCaches();
-  size_t cachedBytes() const;
 
   // The SVG text with colours substituted: #rrggbb in either case, #rgb shorthand and
   // rgb(r, g, b), each written back as #rrggbb. All substitutions apply at once (a -> b, b -> c

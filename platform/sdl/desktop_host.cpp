@@ -163,6 +163,10 @@ class SdlHost : public DesktopHost {
       case SDL_APP_DIDENTERFOREGROUND: stage_.setActive(true); break;
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET: renderer_->releaseTextures(); break;
+      case SDL_APP_LOWMEMORY:  // the device is short of memory: give back what is made again on use
+        renderer_->releaseTextures();
+        content_->dropCaches();
+        break;
       default: break;
     }
   }

@@ -337,25 +337,6 @@ void Renderer::drawLoader(Clip& c, const Matrix& m, float alpha, std::optional<C
        {0, 0, static_cast<float>(img->width), static_cast<float>(img->height)}, m, alpha);
 }
 
-// --- warming ---
-
-void Renderer::warm(Clip& clip) {
-  std::optional<Color> tint = clip.parent() ? clip.parent()->effectiveTint() : std::nullopt;
-  Matrix parent = clip.parent() ? clip.parent()->concatenatedMatrix() : Matrix{};
-  warmClip(clip, parent, tint);
-}
-
-void Renderer::warmClip(Clip& c, const Matrix& parent, std::optional<Color> tint) {
-  if (c.isMask() || c.alpha <= 0) return;
-  Matrix m = parent * c.localMatrix();
-  if (c.tint()) tint = c.tint();
-  float rs = scale_ * quantizeScale(std::max(m.scaleX(), m.scaleY()));
-  if (auto* pic = dynamic_cast<display::PictureClip*>(&c)) pictureTexture(pic->picture(), rs, tint);
-  else if (auto* text = dynamic_cast<display::TextClip*>(&c)) textTexture(text->style(), rs, tint);
-  else if (auto* layer = dynamic_cast<display::StrokeLayer*>(&c)) layer->raster().update(rs);
-  for (const auto& ch : c.children()) warmClip(*ch, m, tint);
-}
-
 // --- memory ---
 
 void Renderer::evict() {

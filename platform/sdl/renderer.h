@@ -48,10 +48,6 @@ class Renderer {
   // The last stage frame (not the window), 0xAARRGGBB, w x h = 1280 x 800 x render scale.
   bool readPixels(std::vector<std::uint32_t>& argb, int& w, int& h);
 
-  // Makes the textures of a subtree (hidden children included) ahead of drawing it, so showing it
-  // later costs no rasterization on the frame path.
-  void warm(display::Clip& clip);
-
   // Drops every texture (after SDL_RENDER_DEVICE_RESET, or to free memory); they are made again
   // on use, stroke layers uploading in full. The target is redrawn every frame, so a lost target
   // (SDL_RENDER_TARGETS_RESET) needs nothing.
@@ -95,7 +91,6 @@ class Renderer {
   void computeLayout();
   bool ensureTarget();
   void drawClip(display::Clip& c, const display::Matrix& parent, float alpha, std::optional<display::Color> tint);
-  void warmClip(display::Clip& c, const display::Matrix& parent, std::optional<display::Color> tint);
   Tex* pictureTexture(const display::Picture& pic, float rasterScale, std::optional<display::Color> tint);
   Tex* textTexture(const display::TextStyle& style, float rasterScale, std::optional<display::Color> tint);
   void drawStrokes(display::Clip& layer, const display::Matrix& m, float alpha);
