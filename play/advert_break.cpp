@@ -81,9 +81,7 @@ void AdvertBreak::onShown() {
 
 void AdvertBreak::onClosed() {
   if (!awaitingAnswer()) return;
-  auto keep = screen_.shared_from_this();  // unbinding below lets go of the handlers' hold
-  state_ = State::Ended;
-  cancelAnswerTimer();
+  auto keep = end();
   if (Main* main = Main::getInstance()) main->ResumeSound();
   screen_.child("ecran_negru").visible = false;
   screen_.child("level_complete_mc").visible = false;
@@ -95,15 +93,19 @@ void AdvertBreak::onClosed() {
 
 void AdvertBreak::onFailed() {
   if (!awaitingAnswer()) return;
-  auto keep = screen_.shared_from_this();  // unbinding below lets go of the handlers' hold
-  state_ = State::Ended;
-  cancelAnswerTimer();
+  auto keep = end();
   screen_.child("level_complete_mc").visible = false;
   screen_.child("ecran_negru").visible = false;
   screen_.moveTo(destination_);
   if (finalPanel_) screen_.arata_baner();
   if (Main* main = Main::getInstance()) main->ResumeSound();
   unbindSet();
+}
+
+std::shared_ptr<display::Clip> AdvertBreak::end() {
+  state_ = State::Ended;
+  cancelAnswerTimer();
+  return screen_.shared_from_this();  // the unbinding that closes the break lets go of the handlers' hold
 }
 
 void AdvertBreak::cancelAnswerTimer() {

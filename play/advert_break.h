@@ -41,6 +41,8 @@ class AdvertBreak {
   void bindSet(const std::shared_ptr<display::Clip>& keep = nullptr);
   void unbindSet();
   void cancelAnswerTimer();
+  // Marks the break ended; the screen it returns keeps it alive through the closing steps.
+  std::shared_ptr<display::Clip> end();
   bool awaitingAnswer() const { return state_ == State::ShowRequested || state_ == State::AdvertShowing; }
 
   Level_1& screen_;
