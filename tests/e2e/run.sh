@@ -7,11 +7,14 @@ bin=$(realpath "$1")
 out=$(realpath -m "$(dirname "$bin")/e2e")
 mkdir -p "$out"
 log="$out/game.log"
-display=":$(( 90 + RANDOM % 100 ))"
 passed=0 failed=0
 
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display itself, so several runs can share a machine.
+exec {dfd}<> <(:)
+Xvfb -displayfd "$dfd" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
+read -r -t 10 -u "$dfd" dnum || { echo "e2e: Xvfb did not start"; exit 1; }
+display=":$dnum"
 game=""
 cleanup() {
   [[ -n "$game" ]] && kill "$game" 2>/dev/null || true
@@ -19,7 +22,6 @@ cleanup() {
 }
 trap cleanup EXIT
 export DISPLAY="$display"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 check() {  # check NAME CONDITION...
   local name=$1; shift
