@@ -8,12 +8,13 @@
 #include <memory>
 #include <stdexcept>
 
+#include "build_settings.h"
+#include "platform/curl/curl_net.h"
 #include "platform/desktop.h"
 #include "platform/display/content.h"
 #include "platform/display/scene_dump.h"
 #include "platform/sdl/ads_local.h"
 #include "platform/sdl/content_sdl.h"
-#include "platform/sdl/offline_net.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/sdl_device.h"
 #include "platform/sdl/sound_sdl.h"
@@ -184,7 +185,7 @@ class SdlHost : public DesktopHost {
   std::unique_ptr<SoundSdl> sound_;
   sdl::SdlDevice device_;
   Timer timer_;
-  sdl::OfflineNet net_;
+  curl::CurlNet net_{DRESSUP_CA_FILE};
   display::Stage stage_;
   std::unique_ptr<LocalAds> ads_;
   SDL_Cursor* hand_ = nullptr;
