@@ -180,6 +180,14 @@ bool Stage::keyDown(Key key) {
   return e.defaultPrevented;
 }
 
+void Stage::removeKeyListener(const std::string& key) {
+  std::erase_if(keyListeners_, [&](const KeyListener& l) { return l.key == key; });
+}
+
+void Stage::removeActivationListener(const std::string& key) {
+  std::erase_if(activationListeners_, [&](const auto& l) { return l.first == key; });
+}
+
 bool Stage::addActivationListener(const std::string& key, std::function<void(bool)> handler) {
   for (auto& l : activationListeners_)
     if (l.first == key) return false;

@@ -46,11 +46,15 @@ class Stage {
   Clip* hitTest(Point p) const;
 
   // Keys: application-wide handlers; returns whether the device's default handling was prevented.
+  // Listeners hear a key in the order they were added; one that stops propagation hides it from
+  // those after it.
   bool addKeyListener(const std::string& key, KeyHandler handler);
+  void removeKeyListener(const std::string& key);
   bool keyDown(Key key);
 
   // Activation of the top-level display (foreground gained or lost).
   bool addActivationListener(const std::string& key, std::function<void(bool active)> handler);
+  void removeActivationListener(const std::string& key);
   void setActive(bool active);
   bool active() const { return active_; }
 
