@@ -25,11 +25,12 @@ Settings testSettings() {
 
 std::string artDir() { return std::string(DRESSUP_SOURCE_DIR) + "/art"; }
 
-Harness::Harness(Settings settings, Adverts adverts)
+Harness::Harness(Settings settings, Adverts adverts, platform::Net* network)
     : content(std::make_unique<platform::sdl::ContentSdl>(artDir() + "/fonts/Quicksand-Bold.ttf")),
       library(display::ArtLibrary::load(artDir())) {
   display::setContentSource(content.get());
-  Platform platform{stage, sound, device, timer, net, [this, adverts](display::ClipFactory& f) -> platform::Ads& {
+  platform::Net& fetcher = network ? *network : net;
+  Platform platform{stage, sound, device, timer, fetcher, [this, adverts](display::ClipFactory& f) -> platform::Ads& {
                       if (adverts == Adverts::Recording) return ads;
                       houseAds = std::make_unique<platform::LocalAds>(stage, f, timer);
                       return *houseAds;

@@ -31,7 +31,9 @@ enum class Adverts { Recording, House };
 
 class Harness {
  public:
-  explicit Harness(Settings settings = testSettings(), Adverts adverts = Adverts::Recording);
+  // The game fetches through `network` if given (a real one), else through the recording double.
+  explicit Harness(Settings settings = testSettings(), Adverts adverts = Adverts::Recording,
+                   platform::Net* network = nullptr);
   ~Harness();
 
   // Timeline ticks at 60 a second; the harness clock and the timers move with them.
