@@ -3,7 +3,6 @@
 // once the signature by the build's panel key holds and the file is a PNG of a sensible size.
 // A panel that fails any check stays empty, writes one log line and is never fetched again.
 #include <cstddef>
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,18 +12,12 @@
 #include "platform/display/loader.h"
 #include "platform/net.h"
 #include "platform/sodium/minisign.h"
+#include "screens/png_header.h"
 
 namespace panels {
 
 constexpr std::size_t kMaxPanelBytes = 1 << 20;
 constexpr std::size_t kMaxSignatureBytes = 4 << 10;
-constexpr std::uint32_t kMaxSide = 2048;
-constexpr std::uint64_t kMaxPixels = 4'000'000;
-
-enum class PngHeader { Good, NotPng, TooLarge };
-// Reads the PNG signature and the IHDR chunk's width and height, which a decoder allocates for,
-// without decoding anything.
-PngHeader checkPngHeader(const std::vector<std::uint8_t>& bytes);
 
 // A loader that fetches its own panel. Dropping it cancels both fetches, so nothing arrives for a
 // loader that has gone (a play screen restarted while its panel was on the way).

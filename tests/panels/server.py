@@ -18,6 +18,7 @@ import struct
 import subprocess
 import sys
 import threading
+import time
 import zlib
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -134,6 +135,14 @@ def handler_for(files, port):
     return Handler
 
 
+def exit_with_parent():
+    """Ends the server when whoever started it has gone, even by a crash that ran no clean-up."""
+    parent = os.getppid()
+    while os.getppid() == parent:
+        time.sleep(0.5)
+    os._exit(0)
+
+
 def silent(sock):
     """Accepts connections and never answers them."""
     held = []
@@ -166,6 +175,7 @@ def main():
     quiet.bind(("127.0.0.1", 0))
     quiet.listen(16)
     threading.Thread(target=silent, args=(quiet,), daemon=True).start()
+    threading.Thread(target=exit_with_parent, daemon=True).start()
 
     tmp = a.portfile + ".tmp"
     with open(tmp, "w") as f:
