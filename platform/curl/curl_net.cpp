@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -131,11 +132,13 @@ void CurlNet::poll() {
   int left = 0;
   while (CURLMsg* msg = curl_multi_info_read(n.multi, &left)) {
     if (msg->msg != CURLMSG_DONE) continue;
-    for (auto& t : n.transfers)
-      if (t->easy == msg->easy_handle) {
-        finished.emplace_back(t->completion, resultOf(*t, msg->data.result));
-        n.close(*t);
-      }
+    // The message dies with its handle, so it is read before the handle is closed.
+    CURL* easy = msg->easy_handle;
+    CURLcode code = msg->data.result;
+    auto t = std::find_if(n.transfers.begin(), n.transfers.end(), [easy](const auto& x) { return x->easy == easy; });
+    if (t == n.transfers.end()) continue;
+    finished.emplace_back((*t)->completion, resultOf(**t, code));
+    n.close(**t);
   }
   // A fetch whose handle was dropped is closed where it stands.
   for (auto& t : n.transfers)
