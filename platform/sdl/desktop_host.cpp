@@ -43,7 +43,8 @@ class SdlHost : public DesktopHost {
     content_ = std::make_unique<sdl::ContentSdl>(library.fontFile());
     display::setContentSource(content_.get());
     renderer_ = std::make_unique<sdl::Renderer>(sdlRenderer_, *content_);
-    sound_ = std::make_unique<SoundSdl>(library.musicDir(), [this](const std::string& l) { device_.log(l); });
+    sound_ = std::make_unique<SoundSdl>(library.musicDir(), library.soundsDir(),
+                                        [this](const std::string& l) { device_.log(l); });
     hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     updateOutputSize();
