@@ -1,5 +1,6 @@
 #include "play/advert_break.h"
 
+#include "app/config.h"
 #include "app/main_clip.h"
 #include "play/level_1.h"
 
@@ -83,6 +84,7 @@ void AdvertBreak::onClosed() {
   if (!awaitingAnswer()) return;
   auto keep = end();
   if (Main* main = Main::getInstance()) main->ResumeSound();
+  Main::effect(Config::SFX_ADVERT_CLOSED);
   screen_.child("ecran_negru").visible = false;
   screen_.child("level_complete_mc").visible = false;
   screen_.moveTo(destination_);
