@@ -25,12 +25,13 @@ Settings testSettings() {
 
 std::string artDir() { return std::string(DRESSUP_SOURCE_DIR) + "/art"; }
 
-Harness::Harness(Settings settings)
+Harness::Harness(Settings settings, platform::Sound* realSound)
     : content(std::make_unique<platform::sdl::ContentSdl>(artDir() + "/fonts/Quicksand-Bold.ttf")),
       library(display::ArtLibrary::load(artDir())) {
   display::setContentSource(content.get());
   factory = std::make_unique<display::ClipFactory>(library, classes);
-  services = std::make_unique<Services>(Services{stage, sound, device, timer, net, ads, std::move(settings)});
+  services = std::make_unique<Services>(
+      Services{stage, realSound ? *realSound : sound, device, timer, net, ads, std::move(settings)});
   registerGameClasses(classes, *services);
   main = startApplication(*factory, stage);
 }

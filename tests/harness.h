@@ -26,7 +26,8 @@ std::string artDir();
 
 class Harness {
  public:
-  explicit Harness(Settings settings = testSettings());
+  // `realSound`, if given, serves the game instead of the recording `sound`.
+  explicit Harness(Settings settings = testSettings(), platform::Sound* realSound = nullptr);
   ~Harness();
 
   // Timeline ticks at 60 a second; the harness clock and the timers move with them.
