@@ -25,13 +25,15 @@ Settings testSettings() {
 
 std::string artDir() { return std::string(DRESSUP_SOURCE_DIR) + "/art"; }
 
-Harness::Harness(Settings settings, platform::Sound* realSound)
+Harness::Harness(Settings settings, platform::Sound* realSound, const DeviceMaker& gameDevice)
     : content(std::make_unique<platform::sdl::ContentSdl>(artDir() + "/fonts/Quicksand-Bold.ttf")),
       library(display::ArtLibrary::load(artDir())) {
   display::setContentSource(content.get());
   factory = std::make_unique<display::ClipFactory>(library, classes);
-  services = std::make_unique<Services>(
-      Services{stage, realSound ? *realSound : sound, device, timer, net, ads, std::move(settings)});
+  if (gameDevice) wrappedDevice = gameDevice(*this);
+  services = std::make_unique<Services>(Services{stage, realSound ? *realSound : sound,
+                                                 wrappedDevice ? *wrappedDevice : device, timer, net, ads,
+                                                 std::move(settings)});
   registerGameClasses(classes, *services);
   main = startApplication(*factory, stage);
 }

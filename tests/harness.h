@@ -2,6 +2,7 @@
 // The headless harness: the real Main with the real art, the recording doubles of every platform
 // service, a clock the test moves, and controls pressed by instance path through the same input
 // path a pointer takes (so hit-testing is part of every press).
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,8 +27,13 @@ std::string artDir();
 
 class Harness {
  public:
-  // `realSound`, if given, serves the game instead of the recording `sound`.
-  explicit Harness(Settings settings = testSettings(), platform::Sound* realSound = nullptr);
+  // Makes the device the game is given, around the recording `device` (a decorator), with the
+  // harness's stage and factory at hand.
+  using DeviceMaker = std::function<std::unique_ptr<platform::Device>(Harness&)>;
+  // `realSound`, if given, serves the game instead of the recording `sound`; `gameDevice`, if
+  // given, makes the game's device instead of the recording `device` itself.
+  explicit Harness(Settings settings = testSettings(), platform::Sound* realSound = nullptr,
+                   const DeviceMaker& gameDevice = {});
   ~Harness();
 
   // Timeline ticks at 60 a second; the harness clock and the timers move with them.
@@ -60,6 +66,7 @@ class Harness {
   display::ArtLibrary library;
   display::ClassRegistry classes;
   std::unique_ptr<display::ClipFactory> factory;
+  std::unique_ptr<platform::Device> wrappedDevice;  // the game's device when one was made
   std::unique_ptr<Services> services;
   std::shared_ptr<Main> main;
   double nowMs = 0;
