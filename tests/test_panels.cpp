@@ -146,7 +146,7 @@ struct PanelGame : ::testing::Test {
     s.exitPanelUrl = exitUrl;
     s.finalPanelUrl = finalUrl;
     s.panelPublicKey = LocalPanelServer::publicKey();
-    h = std::make_unique<Harness>(s, Adverts::Recording, &net);
+    h = std::make_unique<Harness>(s, Adverts::Recording, nullptr, Harness::DeviceMaker{}, &net);
     h->start();
   }
   void framesUntil(const std::function<bool()>& done) {
