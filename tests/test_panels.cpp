@@ -202,6 +202,16 @@ TEST_F(PanelGame, TheFinalStagePanelIsShownAt715_0AboveThePlayScreen) {
   EXPECT_FLOAT_EQ(r.x, origin.x);
   EXPECT_FLOAT_EQ(r.y, origin.y);
   EXPECT_FLOAT_EQ(r.w, kExampleWidth);
+
+  // The panel lies over the rate button's left part; a tap there still reaches the button.
+  display::Rect rate = onStage(play().child("rate_us_btn"));
+  ASSERT_LT(rate.x + 8, r.x + r.w);
+  h->pressAt({(rate.x + r.x + r.w) / 2, rate.y + rate.h / 2});
+  EXPECT_EQ(h->device.opened, std::vector<std::string>{h->main->services().settings.ownStoreUrl});
+
+  // The exit panel's address has nothing: one line says so, and the game went on regardless.
+  auto& exitLoader = dynamic_cast<panels::PanelLoader&>(exitPanel());
+  framesUntil([&] { return !exitLoader.fetching(); });
   EXPECT_EQ(h->device.count("panel " + server.url("/missing.png") + " not shown: fetch failed: HTTP status 404") +
                 h->device.count("panel " + server.url("/missing.png") +
                                 " not shown: signature fetch failed: HTTP status 404"),
