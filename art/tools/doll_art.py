@@ -16,7 +16,7 @@ PICTURES = ART / "pictures" / "doll"
 LIBRARY = ART / "library" / "doll.json"
 
 from look import PLUM, PINK, ROSE, LILAC, SKY, MINT, BUTTER, PEACH, CREAM, SKIN, SKIN_SHADE, WHITE, TEMPLATE
-from look import socket
+from look import socket, on_head, on_body
 
 MAKEUP_COLOURS = ["#101EB2", "#0174E7", "#06A6FC", "#61E1FD", "#FC1DB4", "#A01EE0", "#47EB6E",
                   "#FEEB60", "#FF0000", "#FF7E7E", "#FF6B41", "#04F8FF", "#CE47FF", "#9A1E33",
@@ -317,7 +317,9 @@ def skin_fill(p, x1, x2):
 
 
 def draw_papusa():
-    p = Pic("papusa", 360, 700)
+    """The doll's body and her head, two pictures: the body is placed by the body map, the head by
+    the head map (look.py), the head over the top of the neck."""
+    p = Pic("papusa_body", 360, 700)
     ol = outline()
     # legs, behind the shorts
     left_leg = [(147, 436), (149, 500), (152, 560), (153, 604), (155, 652)]
@@ -341,7 +343,8 @@ def draw_papusa():
         p.path("M%s,686 q4,3 8,0" % num(cx - 4 + turn * 3), stroke=SKIN_SHADE, sw=2)
     # neck, under the head and the vest
     p.path("M166,205 L166,268 Q180,276 194,268 L194,205 Z", fill=skin_fill(p, 160, 200), **ol)
-    p.path("M167,224 Q180,236 193,224 L193,212 L167,212 Z", fill=SKIN_SHADE, op=0.8)
+    # the chin's shadow, just below where the head ends on the neck
+    p.path("M167,238 Q180,252 193,238 L193,226 L167,226 Z", fill=SKIN_SHADE, op=0.8)
     # shorts
     shorts = [(138, 380), (180, 383), (222, 380), (236, 404), (246, 432), (247, 470), (213, 476),
               (182, 470), (180, 452), (178, 470), (147, 476), (113, 470), (114, 432), (124, 404)]
@@ -377,6 +380,8 @@ def draw_papusa():
         p.path(smooth(sleeve, True, 0.6), fill=cream, **ol)
         p.path("M%s,316 Q%s,322 %s,317" % (num(x0 - 15 * s), num(x0 - 3 * s), num(x0 + 12 * s)),
                stroke="#ead7c6", sw=2.5)
+    body = p
+    p = Pic("papusa_head", 200, 210, 80, 30)
     # ears
     for ex, s in ((101, -1), (259, 1)):
         p.ellipse(ex, 150, 12, 17, fill=skin_fill(p, ex - 12, ex + 12), **ol)
@@ -401,7 +406,7 @@ def draw_papusa():
     p.path("M176,162 Q180,169 185,162", stroke="#d9957c", sw=2.6)
     p.circle(178, 159, 2.2, fill=WHITE, op=0.6)
     p.path("M163,196.5 Q180,205 197,196.5", stroke="#c4567c", sw=2.6)
-    return p
+    return body, p
 
 
 EYE_RX, EYE_RY = 21, 17
@@ -444,6 +449,26 @@ def draw_ochi():
         for (x1, y1, x2, y2) in ((cx + 18 * s, cy + 2, cx + 27 * s, cy + 8), (cx + 12 * s, cy + 5, cx + 18 * s, cy + 13)):
             q.path("M%s,%s L%s,%s" % tuple(map(num, (x1, y1, x2, y2))), stroke=PLUM, sw=3)
     return opened, closed
+
+
+BLINK_EVERY = 200  # frames between blinks (a little over three seconds at 60 a second)
+BLINK_FOR = 8
+
+
+def ochi_symbol(S):
+    """The eyes, open on frame 1 and closed on frame 2, and the blink: a small clip of the closed
+    lids that shows for a moment every few seconds. The blink is a child of the play screen on the
+    stages where nothing is painted on the eyes, and of the title doll."""
+    opened, closed = draw_ochi()
+    S["Ochi"] = {"class": "", "frames": 2, "actions": {"1": "stop"}, "children": [
+        on_head(opened.place(**{"from": 1, "to": 1})), on_head(closed.place(**{"from": 2, "to": 2}))]}
+    lids = Pic("ochi_lids", 136, 58, 112, 106)
+    for (cx, cy), s in zip(EYES, (-1, 1)):
+        ex, ey, rx, ry = eye_white(cx, cy)
+        lids.ellipse(ex, ey, rx + 1.6, ry + 1.6, fill=lids.lin(0, ey - ry, 0, ey + ry, [(0, "#ffe2d2"), (1, SKIN_SHADE)]))
+    lids.body += closed.body
+    S["Ochi_blink"] = {"class": "", "frames": BLINK_EVERY, "children": [
+        on_head(lids.place(**{"from": BLINK_EVERY - BLINK_FOR + 1, "to": BLINK_EVERY}))]}
 
 
 # ---------------------------------------------------------------- face shapes the canvases share
@@ -868,6 +893,30 @@ def sparkle_keys(x0, y0, x1, y1, f0, f1, scale=1.0, spin=90):
             {"f": f1, "x": x1, "y": y1, "scale": 0.2 * scale, "rotation": spin, "alpha": 0, "ease": "in"}]
 
 
+CHEEK_R = 23  # the blush circles; the soft rim starts at 0.62 of this
+
+
+def draw_makeup_gloss():
+    """What lies above the eye shadow and the blush and makes them read as makeup: a soft shade
+    along the lash line, a light on the brow bone and shimmer specks on the lids; on the cheeks a
+    soft light high on the cheekbone and a few specks. Thin and light, so the paint's own colour
+    fills most of each area."""
+    p = Pic("makeup_gloss", 144, 96, 108, 112)
+    for (cx, cy), s in zip(EYES, (-1, 1)):
+        p.path("M%s,%s Q%s,%s %s,%s" % tuple(map(num, (cx - 20, cy - 4, cx, cy - 24, cx + 20, cy - 4))),
+               stroke=PLUM, sw=2.4, op=0.16)
+        p.path("M%s,%s Q%s,%s %s,%s" % tuple(map(num, (cx - 11, cy - 24.5, cx + 2 * s, cy - 27.5, cx + 13, cy - 23.5))),
+               stroke=WHITE, sw=2.2, op=0.55)
+        for dx, dy, r in ((-9, -20, 1.1), (6 * s, -22, 0.9), (13 * s, -17, 1.2), (-2, -23.5, 0.8)):
+            p.circle(cx + dx, cy + dy, r, fill=WHITE, op=0.85)
+    for (cx, cy), s in zip(CHEEKS, (-1, 1)):
+        p.ellipse(cx + 7 * s, cy - 9, 9, 4.5, fill=p.rad(cx + 7 * s, cy - 9, 9, [(0, WHITE, 0.6), (1, WHITE, 0)],
+                                                          sy=0.5))
+        for dx, dy, r in ((11 * s, -2, 1.0), (-4 * s, -13, 0.8), (15 * s, -11, 0.9)):
+            p.circle(cx + dx, cy + dy, r, fill=WHITE, op=0.8)
+    return p
+
+
 def makeup_canvas(S):
     """MakeupCanvas: the eyelids and cheeks of the face; its palette on the left panel."""
     fond = Pic("makeup_base", 24, 12, 158, 80)
@@ -876,9 +925,12 @@ def makeup_canvas(S):
     for cx, cy in EYES:
         mask.path(eyelid_path(cx, cy), fill="#ff66aa")
     for cx, cy in CHEEKS:
-        mask.circle(cx, cy, 20, fill="#ff66aa")
+        # opaque in the middle, fading at the rim: blush with a soft edge
+        mask.circle(cx, cy, CHEEK_R, fill=mask.rad(cx, cy, CHEEK_R, [(0, "#ff66aa"), (0.62, "#ff66aa"),
+                                                                       (1, "#ff66aa", 0)]))
     hit = Pic("makeup_hit", 164, 188, 98, 41)
     hit.ellipse(*HEAD, fill=SKIN)
+    gloss = draw_makeup_gloss()
     card = draw_card("makeup_card", PINK, ROSE, makeup_sockets())
     S["Doll_MakeupCard"] = card_symbol(card, "Makeup")
     swatch = draw_makeup_swatch()
@@ -889,9 +941,10 @@ def makeup_canvas(S):
         tip.place(name="varf_machiaj"), tip_line.place(), body.place()]}
 
     px, py, pw, ph = PANEL_L
-    kids = [fond.place(name="fond"),
-            mask.place(name="masca", alpha=0, mouse=False),
-            hit.place(name="hit_area", alpha=0),
+    kids = [on_head(fond.place(name="fond")),
+            on_head(mask.place(name="masca", alpha=0, mouse=False)),
+            on_head(hit.place(name="hit_area", alpha=0)),
+            on_head(gloss.place(name="luciu", mouse=False)),
             {"name": "suport", "symbol": "Doll_MakeupCard", "x": px, "y": py}]
     swatch_pic = swatch.save()
     for k, (col, (cx, cy)) in enumerate(zip(MAKEUP_COLOURS, makeup_swatch_centres())):
@@ -913,8 +966,8 @@ def lipstick_canvas(S):
     natural.path(lips_d(), fill=natural.lin(0, 189, 0, 209, [(0, "#f5a0b4"), (1, "#ee8aa4")]), op=0.8)
     mask = Pic("lips_mask", 52, 26, 154, 186)
     mask.path(lips_d(), fill="#ff66aa")
-    hit = Pic("lips_hit", 90, 64, 135, 166)
-    hit.path(rounded_rect(137, 168, 86, 60, 28), fill="#ff66aa")
+    hit = Pic("lips_hit", 62, 34, 149, 181)
+    hit.path(lips_d(1.2), fill="#ff66aa")
     line = Pic("lips_line", 52, 26, 154, 186)
     line.path(lips_d(), stroke="#b44a74", sw=1.5)
     line.path(LIP_CREASE, stroke="#a13f68", sw=2)
@@ -925,7 +978,7 @@ def lipstick_canvas(S):
     for k, (name, fn) in enumerate(TEXTURES):
         t = Pic("lip_texture_%02d_%s" % (k + 1, name), tw, th, tx, ty)
         fn(t)
-        tex_frames.append(t.place(**{"from": k + 2, "to": k + 2}))
+        tex_frames.append(on_head(t.place(**{"from": k + 2, "to": k + 2})))
     S["Doll_LipTextures"] = {"class": "", "frames": 13, "actions": {"1": "stop"}, "children": tex_frames}
 
     card = draw_card("lipstick_card", ROSE, "#b0357f", lipstick_sockets())
@@ -954,10 +1007,10 @@ def lipstick_canvas(S):
                          "children": burst}
 
     px, py, pw, ph = PANEL_L
-    kids = [shadow.place(name="umbra"), natural.place(name="buze"),
-            mask.place(name="masca", alpha=0, mouse=False),
-            hit.place(name="hit_area", alpha=0),
-            line.place(name="contur", mouse=False),
+    kids = [on_head(shadow.place(name="umbra")), on_head(natural.place(name="buze")),
+            on_head(mask.place(name="masca", alpha=0, mouse=False)),
+            on_head(hit.place(name="hit_area", alpha=0)),
+            on_head(line.place(name="contur", mouse=False)),
             {"name": "textura_ruj_holder", "symbol": "Doll_LipTextures", "mouse": False},
             {"name": "suport", "symbol": "Doll_LipstickCard", "x": px, "y": py}]
     for k, (col, (cx, y)) in enumerate(zip(LIPSTICK_COLOURS, lipstick_swatch_places())):
@@ -975,7 +1028,7 @@ def lipstick_canvas(S):
                      "y": y, "hand": True})
     kids.append({"name": "reset_textura_ruj", "symbol": "Doll_ResetButton", "x": qx + qw - 92, "y": qy - 2,
                  "hand": True})
-    kids.append({"name": "stea", "symbol": "Doll_LipStar", "mouse": False})
+    kids.append(on_head({"name": "stea", "symbol": "Doll_LipStar", "mouse": False}))
     kids.append({"name": "pensula", "symbol": "Doll_Lipstick", "x": px + pw - 70, "y": py + ph - 40,
                  "mouse": False})
     S["LipstickCanvas"] = {"class": "LipstickCanvas", "children": kids}
@@ -989,14 +1042,14 @@ def finished_looks(S):
         mk.path("M%s,%s Q%s,%s %s,%s" % tuple(map(num, (cx - 10, cy - 19, cx, cy - 22, cx + 10, cy - 19))),
                 stroke=WHITE, sw=2, op=0.6)
     for cx, cy in CHEEKS:
-        mk.circle(cx, cy, 20, fill=mk.rad(cx, cy, 20, [(0, "#ff7eb6", 0.7), (0.6, "#ff7eb6", 0.4),
-                                                       (1, "#ff7eb6", 0)]))
-    S["Makeup_done"] = {"class": "", "children": [mk.place()]}
+        mk.circle(cx, cy, CHEEK_R, fill=mk.rad(cx, cy, CHEEK_R, [(0, "#ff7eb6", 0.7), (0.6, "#ff7eb6", 0.4),
+                                                                 (1, "#ff7eb6", 0)]))
+    S["Makeup_done"] = {"class": "", "children": [on_head(mk.place()), on_head({"picture": "doll/makeup_gloss.svg", "x": 108, "y": 112})]}
     lp = Pic("lips_done", 52, 26, 154, 186)
     lp.path(lips_d(), fill=lp.lin(0, 189, 0, 209, [(0, "#ff5fa8"), (1, "#e0307f")]), stroke="#a8356f", sw=1.5)
     lp.path(LIP_CREASE, stroke="#9c2c63", sw=1.8)
     texture_gloss(lp)
-    S["Lips_done"] = {"class": "", "children": [lp.place()]}
+    S["Lips_done"] = {"class": "", "children": [on_head(lp.place())]}
 
 
 # ---------------------------------------------------------------- play screen backgrounds (stage units)
@@ -1100,7 +1153,6 @@ def draw_salon():
     bottle_shelf(p, 40, 460, 370, [("flower", 100, ""), ("jar", 190, "#ffd18a"), ("polish", 260, LILAC),
                                    ("perfume", 340, "#9fdcff")])
     plant(p, 110, 600, 0.9)
-    plant(p, 1180, 600, 0.9)
     return p
 
 
@@ -1313,15 +1365,37 @@ def draw_done():
     return p
 
 
-def draw_again():
-    p = Pic("again_star", 176, 176, -88, -88)
-    p.circle(0, 0, 86, fill=p.rad(0, 0, 86, [(0, "#fff6c4", 0.8), (0.6, "#ffe27a", 0.35), (1, "#ffe27a", 0)]))
-    p.path(star_path(0, 6, 72, 36, round_=0.4), fill="#e0a93c", **outline())
-    p.path(star_path(0, 0, 72, 36, round_=0.4), fill=p.rad(-12, -18, 80, [(0, "#fffbe0"), (0.55, BUTTER),
-                                                                        (1, "#f5b83d")]), **outline())
-    p.path("M-26,-20 Q-18,-36 0,-40", stroke=WHITE, sw=5, op=0.8)
-    p.path("M-22,10 A22,22 0 1 1 8,22", stroke=PLUM, sw=5)
-    p.path("M-30,2 L-22,14 L-12,4", stroke=PLUM, sw=5)
+def draw_trophy():
+    """The final stage's prize: a gold cup on a ribbon, flat on the scenery (nothing to press)."""
+    p = Pic("trophy", 320, 250, -160, -110)
+    # the ribbon behind the cup, its ends folded back
+    for s in (-1, 1):
+        p.path("M%s,100 L%s,126 L%s,112 L%s,150 L%s,150 Z" % tuple(map(num, (s * 120, s * 156, s * 150, s * 156,
+                                                                            s * 112))),
+               fill="#c22d78", **outline(2.5))
+    p.path("M-130,96 Q0,80 130,96 L130,150 Q0,134 -130,150 Z", fill=p.lin(0, 86, 0, 150, [(0, "#ff9cca"), (1, ROSE)]),
+           **outline())
+    # the cup
+    gold = p.lin(-60, 0, 60, 0, [(0, "#fff1b8"), (0.45, BUTTER), (1, "#e0a93c")])
+    for s in (-1, 1):
+        p.path("M%s,-70 C%s,-72 %s,-30 %s,-6" % tuple(map(num, (s * 52, s * 92, s * 88, s * 40))), stroke=PLUM,
+               sw=13)
+        p.path("M%s,-70 C%s,-72 %s,-30 %s,-6" % tuple(map(num, (s * 52, s * 92, s * 88, s * 40))), stroke=BUTTER,
+               sw=7)
+    p.path("M-62,-92 L62,-92 C62,-20 34,6 0,8 C-34,6 -62,-20 -62,-92 Z", fill=gold, **outline())
+    p.path("M-12,6 L12,6 L16,40 L-16,40 Z", fill=gold, **outline())
+    p.path(rounded_rect(-42, 40, 84, 30, 8), fill=p.lin(0, 40, 0, 70, [(0, "#c08cf0"), (1, "#7d55c7")]), **outline())
+    p.path("M-44,-80 Q-44,-30 -14,-6", stroke=WHITE, sw=6, op=0.7)
+    p.path(star_path(0, -48, 26, 12, round_=0.3), fill=WHITE, stroke="#e0a93c", sw=2)
+    return p
+
+
+def draw_again_ring():
+    """A round glow with an arrow running round it, behind the play-again button of the final stage."""
+    p = Pic("again_ring", 260, 160, -130, -80)
+    p.circle(0, 0, 80, fill=p.rad(0, 0, 80, [(0, "#fff6c4", 0.9), (0.6, "#ffe27a", 0.5), (1, "#ffe27a", 0)]))
+    p.path("M-58,-20 A62,62 0 0 1 50,-36", stroke=WHITE, sw=8)
+    p.path("M36,-54 L58,-32 L30,-24 Z", fill=WHITE, stroke=WHITE, sw=3)
     return p
 
 
@@ -1355,6 +1429,42 @@ def draw_level_complete():
 
 
 # ---------------------------------------------------------------- symbols of the play screen
+
+def draw_spotlight():
+    """A soft cone of light from above onto the doll on the show stage."""
+    p = Pic("spotlight", 560, 720, 360, 0)
+    p.path("M560,0 L720,0 L900,690 L380,690 Z", fill=p.lin(0, 0, 0, 690, [(0, "#fff8d8", 0.5), (1, "#fff8d8", 0.12)]))
+    p.ellipse(640, 690, 250, 26, fill=p.rad(640, 690, 250, [(0, "#fff8d8", 0.6), (1, "#fff8d8", 0)], sy=0.1))
+    return p
+
+
+CONFETTI = [PINK, SKY, MINT, BUTTER, LILAC, PEACH, ROSE]
+
+
+def confetti_symbols(S):
+    """Confetti falling over the final stage for as long as it shows: small pieces, each falling the
+    height of the stage in 150 frames from its own start, turning as it goes."""
+    piece = Pic("confetti", 14, 10, -7, -5)
+    piece.path(rounded_rect(-7, -5, 14, 10, 3), fill=TEMPLATE)
+    pic = piece.save()
+    frames = 150
+    kids = []
+    for i in range(18):
+        x = 40 + (i * 233) % 620 + (i % 3) * 20
+        if 330 < x < 460:
+            x += 480  # leave the trophy's column free
+        phase = (i * 47) % frames + 1
+        y_at = lambda f: -20 + 740 * ((f - phase) % frames) / frames
+        sway = 18 if i % 2 else -18
+        keys = [{"f": 1, "x": x, "y": round(y_at(1), 1), "rotation": 0}]
+        last = (phase - 2) % frames + 1  # the frame before it wraps back to the top
+        if 1 < last < frames:
+            keys += [{"f": last, "x": x + sway, "y": 720, "rotation": 300},
+                     {"f": last + 1, "x": x, "y": -20, "rotation": 0}]
+        keys.append({"f": frames, "x": x + sway / 2, "y": round(y_at(frames), 1), "rotation": 200})
+        kids.append({"picture": pic, "recolor": {TEMPLATE: CONFETTI[i % len(CONFETTI)]}, "keys": keys})
+    S["Doll_Confetti"] = {"class": "", "frames": frames, "children": kids}
+
 
 def hover_symbol(look, glow):
     """Two looks, 1 normal and 2 highlighted (a glow behind, a little larger)."""
@@ -1406,12 +1516,19 @@ def play_screen(S):
     S["Doll_Home"] = button_symbol([draw_home().place()], 84, 90)
     S["Doll_Back"] = button_symbol([draw_back_hand().place()], 126, 92)
     S["Doll_Done"] = button_symbol([draw_done().place(), text("Done!", 110, 28, 180, 52, outline_=4)], 306, 126)
-    again = draw_again()
-    S["Doll_Again"] = button_symbol([dict(again.place(), x=again.ox + 88, y=again.oy + 88),
-                                     text("Again!", 0, 150, 176, 36, outline_=4)], 176, 196)
+    S["Doll_Trophy"] = {"class": "", "children": [draw_trophy().place(),
+                                                   text("Well done!", -150, 118, 300, 40, outline_=4)]}
+    S["Doll_Again_label"] = {"class": "", "children": [draw_again_ring().place(),
+                                                        text("Play again", -130, 96, 260, 38, outline_=4)]}
+    # idle: a grey arrow that stands still; offered: the bright arrow breathing gently about its middle
+    bright = draw_next(True).place()
+    S["Doll_Next_bright"] = {"class": "", "children": [dict(bright, x=bright["x"] - 70, y=bright["y"] - 47)]}
+    S["Doll_Next_pulse"] = {"class": "", "frames": 70, "children": [
+        {"symbol": "Doll_Next_bright", "x": 70, "y": 47, "keys": [
+            {"f": 1, "scale": 1}, {"f": 35, "scale": 1.08, "ease": "inout"}, {"f": 70, "scale": 1, "ease": "inout"}]}]}
     S["Doll_Next"] = {"class": "", "frames": 2, "actions": {"1": "stop"}, "children": [
         dict(draw_next(False).place(), **{"from": 1, "to": 1}),
-        dict(draw_next(True).place(), **{"from": 2, "to": 2})]}
+        {"symbol": "Doll_Next_pulse", "from": 2, "to": 2}]}
     panel = draw_level_complete()
     S["Doll_WellDone"] = {"class": "", "children": [
         panel.place(), text("Well done!", -250, -185, 500, 58, outline_=5)]}
@@ -1421,6 +1538,7 @@ def play_screen(S):
         d.update(kw)
         return d
 
+    confetti_symbols(S)
     salon, room, stage = draw_salon(), draw_wardrobe_room(), draw_show_stage()
     dx, dy = DOLL_AT
     kids = [
@@ -1429,6 +1547,11 @@ def play_screen(S):
         stage.place(**{"from": 14, "to": 14, "depth": 10}),
         {"name": "papusa", "symbol": "Papusa", "x": dx, "y": dy, "depth": 100},
         {"name": "ochi", "symbol": "Ochi", "x": dx, "y": dy, "depth": 110},
+        # the doll blinks where nothing is painted on her eyes
+        {"symbol": "Ochi_blink", "x": dx, "y": dy, "from": 1, "to": 1, "mouse": False, "depth": 115},
+        {"symbol": "Ochi_blink", "x": dx, "y": dy, "from": 5, "to": 14, "mouse": False, "depth": 115},
+        dict(draw_spotlight().place(), **{"from": 14, "to": 14, "mouse": False, "depth": 50}),
+        {"symbol": "Doll_Confetti", "from": 14, "to": 14, "mouse": False, "depth": 420},
         {"name": "machiaj", "symbol": "MakeupCanvas", "x": dx, "y": dy, "depth": 120},
         {"name": "ruj_holder", "symbol": "LipstickCanvas", "x": dx, "y": dy, "depth": 130},
         {"name": "hairstyle_holder", "symbol": "HairCanvas", "x": dx, "y": dy, "depth": 300},
@@ -1444,15 +1567,24 @@ def play_screen(S):
     for k in range(15):
         r, c = divmod(k, 3)
         kids.append({"name": "hairstyle%d" % (k + 1), "symbol": "Hairstyle_btn", "frame": k + 1,
-                     "x": 846 + c * 145, "y": 97 + r * 121, "from": 5, "to": 5, "hand": True, "depth": 500})
+                     "x": 846 + c * 145, "y": 96 + r * 117, "from": 5, "to": 5, "hand": True, "depth": 500})
     kids.append({"name": "next_vopsea", "symbol": "Doll_Done", "x": 902, "y": 540, "from": 6, "to": 6,
                  "hand": True, "depth": 500})
-    kids.append({"name": "Next_btn", "symbol": "Doll_Again", "x": 150, "y": 470, "from": 14, "to": 14,
-                 "hand": True, "depth": 500})
+    kids.append({"name": "Next_btn", "symbol": "Doll_Trophy", "x": 225, "y": 250, "from": 14, "to": 14,
+                 "depth": 500})
+    kids.append({"symbol": "Doll_Again_label", "x": 225, "y": 520, "from": 14, "to": 14, "mouse": False,
+                 "depth": 590})
     kids += [
-        {"name": "next1", "symbol": "Doll_Next", "x": 1120, "y": 690, "hand": True, "depth": 600},
-        {"name": "mana_mc", "symbol": "Doll_Back", "x": 30, "y": 700, "hand": True, "depth": 600},
-        {"name": "Restart_btn", "symbol": "Doll_Home", "x": 22, "y": 8, "hand": True, "depth": 600},
+        # Next is not drawn on the final stage, where it leads nowhere
+        {"name": "next1", "symbol": "Doll_Next", "x": 1120, "y": 690, "hand": True, "depth": 600,
+         "keys": [{"f": 1, "alpha": 1}, {"f": 13, "alpha": 1}, {"f": 14, "alpha": 0}]},
+        # the back hand is drawn only on the stages where it leads back (not on the hairstyle pick)
+        {"name": "mana_mc", "symbol": "Doll_Back", "x": 30, "y": 700, "hand": True, "depth": 600, "from": 2, "to": 6,
+         "keys": [{"f": 2, "alpha": 1}, {"f": 4, "alpha": 1}, {"f": 5, "alpha": 0}, {"f": 6, "alpha": 1}]},
+        # home in the corner; on the final stage the big play-again button under the trophy
+        {"name": "Restart_btn", "symbol": "Doll_Home", "x": 22, "y": 8, "hand": True, "depth": 600,
+         "keys": [{"f": 1, "x": 22, "y": 8, "scale": 1}, {"f": 13, "x": 22, "y": 8, "scale": 1},
+                  {"f": 14, "x": 158, "y": 448, "scale": 1.6}]},
         {"name": "yourLogoSmll", "symbol": "Doll_Logo", "x": 118, "y": 10, "hand": True, "depth": 600},
         {"name": "Morebtn", "symbol": "Doll_More", "x": 880, "y": 10, "hand": True, "depth": 600},
         {"name": "rate_us_btn", "symbol": "Doll_Rate", "x": 1076, "y": 10, "hand": True, "depth": 600},
@@ -1484,10 +1616,9 @@ def wrap_named_pictures(S):
 
 def main():
     S = {}
-    S["Papusa"] = {"class": "", "children": [draw_papusa().place()]}
-    opened, closed = draw_ochi()
-    S["Ochi"] = {"class": "", "frames": 2, "actions": {"1": "stop"}, "children": [
-        opened.place(**{"from": 1, "to": 1}), closed.place(**{"from": 2, "to": 2})]}
+    body, head = draw_papusa()
+    S["Papusa"] = {"class": "", "children": [on_body(body.place()), on_head(head.place())]}
+    ochi_symbol(S)
     makeup_canvas(S)
     lipstick_canvas(S)
     finished_looks(S)

@@ -930,13 +930,14 @@ def doll_on(x, y, peruca):
     return [
         place("Papusa", name="papusa", **at),
         place("Ochi", name="ochi", **at),
+        place("Ochi_blink", mouse=False, **at),
         place("Makeup_done", name="machiaj", **at),
         place("Lips_done", name="ruj_holder", **at),
         place("Layer_pantofi_4", name="pantofipatru_papusa_holder", frame=2, **at),
         place("Rochie_prima", name="rochie_prima", **at),
         place("Layer_genti_4", name="gentipatru_papusa_holder", **at),
-        place("Layer_bratari_5", name="brataricinci_papusa_holder", **at),
         place(peruca, name="peruca", frame=3, **at),
+        place("Layer_bratari_5", name="brataricinci_papusa_holder", **at),
         place("Layer_chestiipar_5", name="chestiiparcinci_papusa_holder", **at),
     ]
 
