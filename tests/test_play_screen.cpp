@@ -126,14 +126,17 @@ TEST_F(PlayScreen, BackAtTheTextureStageAlsoPutsTheLipstickBrushAway) {
   EXPECT_FALSE(canvas("ruj_holder").child("ruj4").visible);
 }
 
+// The back hand stands only on stages 2-6; at the hairstyle pick it is there but not drawn, and a
+// press on it does nothing.
 TEST_F(PlayScreen, TheBackControlDoesNothingWhereItsStageGaveItNoAction) {
+  EXPECT_EQ(level->getChildByName("mana_mc"), nullptr);
+  openAllTools();
+  press("next1");
+  ASSERT_EQ(level->stage(), 5);
   press("mana_mc");
-  EXPECT_EQ(level->stage(), 1);
-  press("machiaj_btn");
-  press("mana_mc");
+  EXPECT_EQ(level->stage(), 5);
   level->moveTo(7);
-  press("mana_mc");
-  EXPECT_EQ(level->stage(), 7);
+  EXPECT_EQ(level->getChildByName("mana_mc"), nullptr);
 }
 
 TEST_F(PlayScreen, RestartBeforeTheFinalStageShowsTheTitleWithoutResumingSound) {

@@ -474,14 +474,15 @@ def ochi_symbol(S):
 # ---------------------------------------------------------------- face shapes the canvases share
 
 def eyelid_path(cx, cy):
-    """The eyelid band above one eye: from the upper lid line up to y 116 (doll coordinates)."""
+    """The eyelid band above one eye: from the upper lid line up to 30 above the eye's centre, under
+    the brow."""
     rx, ry = EYE_RX + 0.5, EYE_RY + 0.5
     lower = []
     for i in range(17):
         t = math.pi * (1 - i / 16)
         x = cx + rx * math.cos(t)
         lower.append((x, cy - ry * math.sin(t) - 2.2))
-    upper = [(cx + rx + 1.5, cy - 2), (cx + 17, cy - 19), (cx, cy - 27.5), (cx - 17, cy - 19), (cx - rx - 1.5, cy - 2)]
+    upper = [(cx + rx + 1.5, cy - 2), (cx + 18, cy - 21), (cx, cy - 30), (cx - 18, cy - 21), (cx - rx - 1.5, cy - 2)]
     d = "M" + pts(lower[:1]) + " L" + pts(lower[1:])
     d += " " + smooth(upper, False, 1.0).replace("M", "L", 1)
     return d + " Z"

@@ -1065,7 +1065,7 @@ def fill_beside_face(hd):
     fillers = []
     for s in (1, -1):
         holders = [part for part in hd.parts if not part.tie and all(
-            inside(part.curve.points(1.0), (cx + s * (rx + 1), y)) for y in (160, 200, 222))]
+            inside(part.curve.points(1.0), (cx + s * (rx + 1), y)) for y in (200, 222))]
         if not holders:
             continue
         # the filling takes the colour of the lock it continues
@@ -1076,7 +1076,7 @@ def fill_beside_face(hd):
             grad = ("lin", (x0 + x1) / 2, y0, (x0 + x1) / 2, y1)
         jaw = []
         for i in range(25):
-            y = 162 + (224 - 162) * i / 24
+            y = 170 + (224 - 170) * i / 24
             jaw.append((cx + s * (rx + 1.5) * math.sqrt(max(0.0, 1 - ((y - cy) / (ry + 1.5)) ** 2)), y))
         outer = [(cx + s * 17, 236), (cx + s * (rx - 1.5), 232)]
         ring = jaw + outer
