@@ -4,6 +4,7 @@
 // manager, the owner of the music and of the exit dialog for the whole run.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/services.h"
 #include "platform/display/clip.h"
@@ -23,9 +24,16 @@ class Main : public display::Clip {
   void unloadScreen();
 
   // Clear the screen of the music button and the banner before something covers the game, and
-  // bring them back (with a fresh banner) afterwards.
+  // bring them back (with a fresh banner) afterwards. Covers may overlap (the exit dialog opened
+  // during an advert break): the button and the banner come back when the last one has gone.
   void MuteSound();
   void ResumeSound();
+  bool exitDialogOpen() const;
+
+  // A screen whose advert break is under way when it leaves the display is kept until the break
+  // ends, so the break can finish its steps.
+  void keepScreen(std::shared_ptr<display::Clip> screen);
+  void releaseScreen(const display::Clip* screen);
   // Foreground gained or lost: volume and idle mode.
   void activate();
   void deactivate();
@@ -51,4 +59,6 @@ class Main : public display::Clip {
   std::shared_ptr<Exit_page> options_mc;
   std::shared_ptr<platform::SoundClip> bgSnd;
   std::shared_ptr<platform::SoundChannel> channel1;
+  int covers_ = 0;  // MuteSound calls not yet matched by a ResumeSound
+  std::vector<std::shared_ptr<display::Clip>> keptScreens_;
 };

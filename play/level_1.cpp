@@ -38,8 +38,8 @@ Level_1::Level_1(const display::ClipInit& init, Services& services)
       handlers_([this] { return stage(); }),
       break_(std::make_unique<AdvertBreak>(*this, services)) {
   for (int n = 1; n <= kStages; ++n) addFrameAction(n, [this, n] { enterStage(n); });
-  // A new screen shows GAMESTATE; its first entry runs when the clip enters its first frame.
-  if (GAMESTATE != 1) gotoAndStop(GAMESTATE);
+  // A new screen shows GAMESTATE; that stage's entry runs once, when the clip enters its first frame.
+  startAt(GAMESTATE);
 
   Clip& more = child("Morebtn");
   more.addEventListener(EventType::Click, "btnLogoMore", [](Event&) { links::btnLogoMore(); });
@@ -221,6 +221,11 @@ void Level_1::OnCarGame(const std::string& control) {
 
 void Level_1::Restart_btn_fun() {
   if (Main* main = Main::getInstance()) main->loadScreen(Config::SPLASH_SCREEN);
+}
+
+void Level_1::showBreakOverlays(bool blackScreen, bool levelComplete) {
+  child("ecran_negru").visible = blackScreen;
+  child("level_complete_mc").visible = levelComplete;
 }
 
 // The final-stage panel goes on the play screen at (715, 0), above its art; each call adds a new

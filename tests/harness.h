@@ -6,9 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/game.h"
 #include "app/main_clip.h"
-#include "app/services.h"
-#include "platform/display/factory.h"
 #include "platform/display/library.h"
 #include "platform/display/stage.h"
 #include "platform/doubles/null_net.h"
@@ -17,16 +16,22 @@
 #include "platform/doubles/recording_sound.h"
 #include "platform/timer.h"
 
-namespace platform::sdl {
+namespace platform {
+class LocalAds;
+namespace sdl {
 class ContentSdl;
 }
+}  // namespace platform
 
 Settings testSettings();
 std::string artDir();
 
+// Which advert service the game gets: the recording double, or the desktop's house adverts.
+enum class Adverts { Recording, House };
+
 class Harness {
  public:
-  explicit Harness(Settings settings = testSettings());
+  explicit Harness(Settings settings = testSettings(), Adverts adverts = Adverts::Recording);
   ~Harness();
 
   // Timeline ticks at 60 a second; the harness clock and the timers move with them.
@@ -55,11 +60,10 @@ class Harness {
   platform::Timer timer;
   platform::RecordingNet net;
   platform::RecordingAds ads;
+  std::unique_ptr<platform::LocalAds> houseAds;  // with Adverts::House
   std::unique_ptr<platform::sdl::ContentSdl> content;
   display::ArtLibrary library;
-  display::ClassRegistry classes;
-  std::unique_ptr<display::ClipFactory> factory;
-  std::unique_ptr<Services> services;
-  std::shared_ptr<Main> main;
+  std::unique_ptr<Game> game;
+  Main* main = nullptr;
   double nowMs = 0;
 };

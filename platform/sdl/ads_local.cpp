@@ -27,9 +27,19 @@ bool isWithin(const display::Clip* c, const display::Clip* ancestor) {
 }  // namespace
 
 LocalAds::LocalAds(display::Stage& stage, display::ClipFactory& factory, Timer& timer)
-    : stage_(stage), factory_(factory), timer_(timer) {}
+    : stage_(stage), factory_(factory), timer_(timer) {
+  // A shown advert is its own window, as on a phone: the keys are its, and the back key closes it
+  // once its close control is there. The service is made before the game, so it hears keys first.
+  stage_.addKeyListener(kAdvertLayer, [this](display::KeyEvent& e) {
+    if (!showing_) return;
+    e.preventDefault();
+    e.stopPropagation();
+    if (e.key == display::Key::Back && closeButton_ && closeButton_->visible) closeAdvert();
+  });
+}
 
 LocalAds::~LocalAds() {
+  stage_.removeKeyListener(kAdvertLayer);
   if (loadTimer_) timer_.cancel(loadTimer_);
   if (closeTimer_) timer_.cancel(closeTimer_);
   for (Timer::Id id : pendingEvents_) timer_.cancel(id);

@@ -50,8 +50,9 @@ class SdlHost : public DesktopHost {
   }
 
   ~SdlHost() override {
-    ads_.reset();
+    // The game has gone by now (it is made after the host); nothing it left may outlive the stage.
     stage_.setRoot(nullptr);
+    ads_.reset();
     renderer_.reset();
     display::setContentSource(nullptr);
     content_.reset();
