@@ -304,7 +304,7 @@ def button_symbol(children, w, h, extra_frames=None):
 
 HEAD = (180, 135, 80, 92)
 EYES = [(150, 140), (210, 140)]
-CHEEKS = [(135, 180), (225, 180)]
+CHEEKS = [(138, 179), (222, 179)]  # the blush circles lie inside the face outline
 LIPS_C = (180, 198)
 
 

@@ -1136,7 +1136,10 @@ def hair_frames(styles):
         x, y, w, h = hair_box(hd, HIT_GROW + 2)
         s = Svg(w, h, x, y)
         for part in hd.parts:
-            s.path(part.curve.d(), fill=PLUM, stroke=PLUM, sw=HIT_GROW * 2)
+            # a filling beside the jaw is not grown: grown, it would reach into the face and take
+            # the presses that paint blush on the cheek's rim
+            grow = {"stroke": PLUM, "sw": HIT_GROW * 2} if part.outline else {}
+            s.path(part.curve.d(), fill=PLUM, **grow)
         hit.append(save(s, "hit_" + name, **span))
     return wig, shine, mask, hit
 
