@@ -397,7 +397,7 @@ def draw_papusa():
     p.path("M132,58 C150,48 170,46 186,47", stroke="#c48f6d", sw=4, op=0.8)
     # brows
     for bx, s in ((150, -1), (210, 1)):
-        p.path("M%s,110 Q%s,100 %s,106" % (num(bx + 16 * s), num(bx - 1 * s), num(bx - 15 * s)),
+        p.path("M%s,106 Q%s,95 %s,101" % (num(bx + 16 * s), num(bx - 1 * s), num(bx - 15 * s)),
                stroke="#9a6470", sw=3)
     # natural rosy cheeks
     for chx, chy in CHEEKS:
@@ -474,15 +474,15 @@ def ochi_symbol(S):
 # ---------------------------------------------------------------- face shapes the canvases share
 
 def eyelid_path(cx, cy):
-    """The eyelid band above one eye: from the upper lid line up to 30 above the eye's centre, under
-    the brow."""
+    """The eyelid band above one eye: from the upper lid line up to 33 above the eye's centre, under
+    the brow, so that a finger finds it."""
     rx, ry = EYE_RX + 0.5, EYE_RY + 0.5
     lower = []
     for i in range(17):
         t = math.pi * (1 - i / 16)
         x = cx + rx * math.cos(t)
         lower.append((x, cy - ry * math.sin(t) - 2.2))
-    upper = [(cx + rx + 1.5, cy - 2), (cx + 18, cy - 21), (cx, cy - 30), (cx - 18, cy - 21), (cx - rx - 1.5, cy - 2)]
+    upper = [(cx + rx + 1.5, cy - 2), (cx + 19, cy - 23), (cx, cy - 33), (cx - 19, cy - 23), (cx - rx - 1.5, cy - 2)]
     d = "M" + pts(lower[:1]) + " L" + pts(lower[1:])
     d += " " + smooth(upper, False, 1.0).replace("M", "L", 1)
     return d + " Z"
@@ -902,13 +902,13 @@ def draw_makeup_gloss():
     along the lash line, a light on the brow bone and shimmer specks on the lids; on the cheeks a
     soft light high on the cheekbone and a few specks. Thin and light, so the paint's own colour
     fills most of each area."""
-    p = Pic("makeup_gloss", 144, 96, 108, 112)
+    p = Pic("makeup_gloss", 144, 100, 108, 104)
     for (cx, cy), s in zip(EYES, (-1, 1)):
         p.path("M%s,%s Q%s,%s %s,%s" % tuple(map(num, (cx - 20, cy - 4, cx, cy - 24, cx + 20, cy - 4))),
                stroke=PLUM, sw=2.4, op=0.16)
-        p.path("M%s,%s Q%s,%s %s,%s" % tuple(map(num, (cx - 11, cy - 24.5, cx + 2 * s, cy - 27.5, cx + 13, cy - 23.5))),
+        p.path("M%s,%s Q%s,%s %s,%s" % tuple(map(num, (cx - 12, cy - 27, cx + 2 * s, cy - 30.5, cx + 14, cy - 26))),
                stroke=WHITE, sw=2.2, op=0.55)
-        for dx, dy, r in ((-9, -20, 1.1), (6 * s, -22, 0.9), (13 * s, -17, 1.2), (-2, -23.5, 0.8)):
+        for dx, dy, r in ((-9, -21, 1.1), (6 * s, -24, 0.9), (13 * s, -18, 1.2), (-2, -26, 0.8)):
             p.circle(cx + dx, cy + dy, r, fill=WHITE, op=0.85)
     for (cx, cy), s in zip(CHEEKS, (-1, 1)):
         p.ellipse(cx + 7 * s, cy - 9, 9, 4.5, fill=p.rad(cx + 7 * s, cy - 9, 9, [(0, WHITE, 0.6), (1, WHITE, 0)],
@@ -922,7 +922,7 @@ def makeup_canvas(S):
     """MakeupCanvas: the eyelids and cheeks of the face; its palette on the left panel."""
     fond = Pic("makeup_base", 24, 12, 158, 80)
     fond.ellipse(170, 86, 10, 4, fill=WHITE, op=0.12)
-    mask = Pic("makeup_mask", 144, 96, 108, 112)
+    mask = Pic("makeup_mask", 144, 100, 108, 104)
     for cx, cy in EYES:
         mask.path(eyelid_path(cx, cy), fill="#ff66aa")
     for cx, cy in CHEEKS:
@@ -1039,15 +1039,15 @@ def lipstick_canvas(S):
 
 def finished_looks(S):
     """Static made-up face for the title screen, in doll coordinates."""
-    mk = Pic("makeup_done", 144, 96, 108, 112)
+    mk = Pic("makeup_done", 144, 100, 108, 104)
     for cx, cy in EYES:
-        mk.path(eyelid_path(cx, cy), fill=mk.lin(0, cy - 24, 0, cy - 2, [(0, "#ffc4e4"), (1, "#f77fbf")]))
+        mk.path(eyelid_path(cx, cy), fill=mk.lin(0, cy - 33, 0, cy - 2, [(0, "#ffc4e4"), (1, "#f77fbf")]))
         mk.path("M%s,%s Q%s,%s %s,%s" % tuple(map(num, (cx - 10, cy - 19, cx, cy - 22, cx + 10, cy - 19))),
                 stroke=WHITE, sw=2, op=0.6)
     for cx, cy in CHEEKS:
         mk.circle(cx, cy, CHEEK_R, fill=mk.rad(cx, cy, CHEEK_R, [(0, "#ff7eb6", 0.7), (0.6, "#ff7eb6", 0.4),
                                                                  (1, "#ff7eb6", 0)]))
-    S["Makeup_done"] = {"class": "", "children": [on_head(mk.place()), on_head({"picture": "doll/makeup_gloss.svg", "x": 108, "y": 112})]}
+    S["Makeup_done"] = {"class": "", "children": [on_head(mk.place()), on_head({"picture": "doll/makeup_gloss.svg", "x": 108, "y": 104})]}
     lp = Pic("lips_done", 52, 26, 154, 186)
     lp.path(lips_d(), fill=lp.lin(0, 189, 0, 209, [(0, "#ff5fa8"), (1, "#e0307f")]), stroke="#a8356f", sw=1.5)
     lp.path(LIP_CREASE, stroke="#9c2c63", sw=1.8)
