@@ -51,6 +51,7 @@ std::vector<ArtRequirement> artContract() {
     r.push_back({"Level_1", buttonName(c.category), 7, 13});
     for (int k = 1; k <= kSlots; ++k) {
       r.push_back({"Level_1", rackName(c.category, k), 7, 13, kVariants});
+      r.push_back({"Level_1", rackName(c.category, k) + "/ales", 7, 13});
       r.push_back({"Level_1", layerName(c.category, k), 7, all, kVariants});
     }
     if (c.defaultItem) r.push_back({"Level_1", c.defaultItem, 7, all});

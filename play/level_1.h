@@ -89,6 +89,7 @@ class Level_1 : public display::Clip, public BreakScreen {
   void categoryPress(Category c);
   void fillRacks(Category c);
   void pick(Category c, int slot, int variant);
+  void markWorn(Category c);
   void verifica_final();
 
   void Restart_btn_fun();

@@ -1329,6 +1329,17 @@ def draw_home():
     return p
 
 
+def draw_replay():
+    """The play-again face of the home button on the final stage: an arrow running round, laid over
+    the house in the button's own pink."""
+    p = Pic("replay", 84, 90)
+    p.circle(42, 42, 30, fill=p.rad(42 - 11, 42 - 15, 57, [(0, mix(PINK, WHITE, 0.45)), (0.6, PINK)]))
+    p.path("M28,56 A18,18 0 1 1 58,50", stroke=PLUM, sw=10)
+    p.path("M28,56 A18,18 0 1 1 58,50", stroke=WHITE, sw=5.5)
+    p.path("M50,44 L64,42 L60,58 Z", fill=WHITE, **outline(2.5))
+    return p
+
+
 def draw_back_hand():
     p = Pic("back_hand", 126, 92)
     pill_button(p, 3, 3, 120, 80, 40, MINT, "#3fb884")
@@ -1577,6 +1588,9 @@ def play_screen(S):
                  "depth": 500})
     kids.append({"symbol": "Doll_Again_label", "x": 225, "y": 520, "from": 14, "to": 14, "mouse": False,
                  "depth": 590})
+    # on the final stage the home button reads as "play again"
+    kids.append(dict(draw_replay().place(), x=158, y=448, scale=1.6, mouse=False, depth=601,
+                     **{"from": 14, "to": 14}))
     kids += [
         # Next is not drawn on the final stage, where it leads nowhere
         {"name": "next1", "symbol": "Doll_Next", "x": 1120, "y": 690, "hand": True, "depth": 600,

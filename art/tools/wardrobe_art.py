@@ -1325,6 +1325,16 @@ def rack_card():
     return p
 
 
+def rack_chosen():
+    """Over the card of the item the doll wears: a golden ring and a heart, hidden until it is picked."""
+    p = Pic(3)
+    s = RACK
+    p.rrect(-1, -1, s + 2, s, 32, None, "#ffd24a", sw=16, sop=0.95)
+    p.heart(s - 12, 14, 40, 36, "#ff5fa2")
+    p.sparkle(12, s - 20, 12, "#fff3a8")
+    return p
+
+
 BTN_W, BTN_H = 170, 150
 
 
@@ -1442,6 +1452,7 @@ def layer_children(word, k, box):
 
 def rack_children(word, k, box):
     out = [{"picture": "wardrobe/rack_card.svg", "recolor": card_recolor(CARD_COLOURS[word])}]
+    chosen = {"name": "ales", "symbol": "Rack_chosen", "visible": False, "mouse": False}
     s, x, y = fit(box, 150, 146, RACK / 2.0, 86, 3.4)
     for n in range(1, 6):
         colours = recolor_map(n)
@@ -1450,7 +1461,7 @@ def rack_children(word, k, box):
             colours[SKIN] = PALETTES[n - 1][2]
         out.append({"picture": "wardrobe/%s_%d.svg" % (word, k), "recolor": colours,
                     "from": n, "to": n, "x": rnd(x), "y": rnd(y), "scale": rnd(s)})
-    return out, (s, x, y)
+    return out + [chosen], (s, x, y)
 
 
 def build():
@@ -1465,6 +1476,9 @@ def build():
     symbols = {}
     level = []
     b.write("rack_card", rack_card(), (0, 0, RACK, RACK))
+    b.write("rack_chosen", rack_chosen(), (-8, -8, RACK + 16, RACK + 16))
+    symbols["Rack_chosen"] = {"class": "", "frames": 1, "children": [
+        {"picture": "wardrobe/rack_chosen.svg", "x": -8, "y": -8}]}
     b.write("cat_button", cat_button(), (0, 0, BTN_W, BTN_H))
 
     box = b.write("rochie_prima", dress_default())
