@@ -1,6 +1,7 @@
 // The play screen's stage machine and the makeup stages.
 #include <gtest/gtest.h>
 
+#include "play/wardrobe.h"
 #include "tests/play_fixture.h"
 
 namespace {
@@ -167,6 +168,23 @@ TEST_F(PlayScreen, RestartBeforeTheFinalStageShowsTheTitleWithoutResumingSound) 
   ASSERT_NE(fresh, nullptr);  // the old screen is gone, so its address may come back
   EXPECT_FALSE(fresh->machiaj_var);
   EXPECT_EQ(fresh->childAs<BrushCanvas>("machiaj").shapes->segmentCount(), 0u);
+}
+
+// The rack of what the doll wears shows its ring; a refill of the racks draws new variants, so the
+// ring stays only while the worn slot still holds the worn variant.
+TEST_F(PlayScreen, TheRingMarksTheRackOfTheWornItemOnly) {
+  level->moveTo(7);
+  press("genti_btn");
+  auto ring = [&](int slot) { return c(rackName(Category::Genti, slot)).child("ales").visible; };
+  for (int slot = 1; slot <= kSlots; ++slot) EXPECT_FALSE(ring(slot));
+  h.press(c(rackName(Category::Genti, 3)));
+  for (int slot = 1; slot <= kSlots; ++slot) EXPECT_EQ(ring(slot), slot == 3) << "slot " << slot;
+  int worn = c(layerName(Category::Genti, 3)).currentFrame();
+  for (int refill = 0; refill < 12; ++refill) {
+    press("genti_btn");
+    EXPECT_EQ(ring(3), c(rackName(Category::Genti, 3)).currentFrame() == worn);
+    for (int slot : {1, 2, 4, 5}) EXPECT_FALSE(ring(slot));
+  }
 }
 
 TEST_F(PlayScreen, LinkControlsOpenTheirPages) {

@@ -1076,7 +1076,7 @@ def fill_beside_face(hd):
             grad = ("lin", (x0 + x1) / 2, y0, (x0 + x1) / 2, y1)
         jaw = []
         for i in range(25):
-            y = 170 + (224 - 170) * i / 24
+            y = 163 + (224 - 163) * i / 24
             jaw.append((cx + s * (rx + 1.5) * math.sqrt(max(0.0, 1 - ((y - cy) / (ry + 1.5)) ** 2)), y))
         outer = [(cx + s * 17, 236), (cx + s * (rx - 1.5), 232)]
         ring = jaw + outer
