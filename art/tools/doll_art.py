@@ -1531,7 +1531,7 @@ def play_screen(S):
     S["Doll_Back"] = button_symbol([draw_back_hand().place()], 126, 92)
     S["Doll_Done"] = button_symbol([draw_done().place(), text("Done!", 110, 28, 180, 52, outline_=4)], 306, 126)
     S["Doll_Trophy"] = {"class": "", "children": [draw_trophy().place(),
-                                                   text("Well done!", -150, 118, 300, 40, outline_=4)]}
+                                                   text("Well done!", -150, 92, 300, 40, outline_=4)]}
     S["Doll_Again_label"] = {"class": "", "children": [draw_again_ring().place(),
                                                         text("Play again", -130, 96, 260, 38, outline_=4)]}
     # idle: a grey arrow that stands still; offered: the bright arrow breathing gently about its middle

@@ -990,10 +990,15 @@ def build_splash():
                                                           key(150, alpha=.2 + .8 * (i % 2), rotation=90 * (1 if i % 2 else -1))]))
     sym("Splash_twinkles", tw, frames=150)
 
+    # the doll sways up and down a little on her podium, as if she breathed
+    sym("Title_doll", doll_on(0, 0, find_peruca()))
+    sym("Title_doll_idle", [place("Title_doll", keys=[key(1, y=0, ease="inout"), key(80, y=-5, ease="inout"),
+                                                      key(160, y=0)])], frames=160)
+
     tx, ty = 830, 196
     sym("SplashScreen", [
         place(bg),
-        *doll_on(*DOLL_AT, find_peruca()),
+        place("Title_doll_idle", *DOLL_AT, mouse=False),
         place("Splash_twinkles"),
         place("Title_logo_idle", tx, ty, scale=.9),
         place("Play_btn", 666, 376, name="playBtn"),
