@@ -45,6 +45,7 @@ std::vector<ArtRequirement> artContract() {
   numbered(r, "Level_1", "stea", 4, 1, all);
   for (const char* name : {"machiaj_btn", "ruj_btn", "ruj_texturi"}) r.push_back({"Level_1", name, 1, 1});
   numbered(r, "Level_1", "hairstyle", HairCanvas::kHairstyles, 5, 5);
+  for (int k = 1; k <= HairCanvas::kHairstyles; ++k) r.push_back({"Level_1", "hairstyle" + std::to_string(k) + "/ales", 5, 5});
   r.push_back({"Level_1", "next_vopsea", 6, 6});
   r.push_back({"Level_1", "Next_btn", 14, 14});
   for (const auto& c : kCategories) {

@@ -187,6 +187,28 @@ TEST_F(PlayScreen, TheRingMarksTheRackOfTheWornItemOnly) {
   }
 }
 
+// The hairstyle buttons are made anew each time stage 5 is entered: the worn one shows its ring
+// again on the return from the dye stage.
+TEST_F(PlayScreen, TheRingMarksTheButtonOfTheWornHairstyle) {
+  level->moveTo(5);
+  auto marked = [&] {
+    std::vector<int> out;
+    for (int k = 1; k <= 15; ++k)
+      if (c("hairstyle" + std::to_string(k)).child("ales").visible) out.push_back(k);
+    return out;
+  };
+  EXPECT_EQ(marked(), std::vector<int>{}) << "the doll's own hair has no button";
+  press("hairstyle7");
+  EXPECT_EQ(marked(), std::vector<int>{7});
+  press("hairstyle2");
+  EXPECT_EQ(marked(), std::vector<int>{2});
+  press("next1");
+  ASSERT_EQ(level->stage(), 6);
+  press("mana_mc");
+  ASSERT_EQ(level->stage(), 5);
+  EXPECT_EQ(marked(), std::vector<int>{2});
+}
+
 TEST_F(PlayScreen, LinkControlsOpenTheirPages) {
   press("Morebtn");
   press("yourLogoSmll");

@@ -1378,6 +1378,12 @@ def build():
     cards = []
     for k, hd in enumerate(styles[1:], start=1):
         cards.append(save(hairstyle_card(hd), "button_%02d_%s" % (k, hd.title), **{"from": k, "to": k}))
+    # the golden ring of the hairstyle the doll wears, hidden until it is picked
+    ring = Svg(CARD_W + 12, CARD_H + 12, -6, -6)
+    ring.path(rounded_rect(-1, -2, 130, 110, 22).d(), stroke="#ffd24a", sw=9, sop=0.95)
+    ring.path(rounded_rect(-1, -2, 130, 110, 22).d(), stroke=PLUM, sw=2)
+    symbols["Hairstyle_chosen"] = {"class": "", "frames": 1, "children": [save(ring, "button_chosen")]}
+    cards.append({"name": "ales", "symbol": "Hairstyle_chosen", "visible": False, "mouse": False})
     symbols["Hairstyle_btn"] = {"class": "", "frames": 15, "actions": stop, "children": cards}
 
     # the dye palette
