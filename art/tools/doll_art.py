@@ -1478,6 +1478,19 @@ def confetti_symbols(S):
         keys.append({"f": frames, "x": x + sway / 2, "y": round(y_at(frames), 1), "rotation": 200})
         kids.append({"picture": pic, "recolor": {TEMPLATE: CONFETTI[i % len(CONFETTI)]}, "keys": keys})
     S["Doll_Confetti"] = {"class": "", "frames": frames, "children": kids}
+    # sparkles that light up in turn about the doll's head and hands while she stands in the light
+    frames = 120
+    kids = []
+    for i, (x, y, sc) in enumerate(((512, 70, 0.55), (800, 40, 0.45), (816, 300, 0.5), (486, 360, 0.4),
+                                    (660, 8, 0.35), (548, 520, 0.35), (760, 560, 0.4))):
+        a = 1 + (i * 37) % frames
+        b, c = (a + 30 - 1) % frames + 1, (a + 60 - 1) % frames + 1
+        keys = sorted([(a, 0.0, 0), (b, 1.0, 45), (c, 0.0, 90)])
+        if keys[0][0] != 1:
+            keys.insert(0, (1, keys[-1][1], 0))
+        kids.append({"symbol": "Fx_sparkle", "x": x, "y": y, "scale": sc,
+                     "keys": [{"f": f, "alpha": al, "rotation": r} for f, al, r in keys]})
+    S["Doll_Twinkles"] = {"class": "", "frames": frames, "children": kids}
 
 
 def hover_symbol(look, glow):
@@ -1566,6 +1579,7 @@ def play_screen(S):
         {"symbol": "Ochi_blink", "x": dx, "y": dy, "from": 5, "to": 14, "mouse": False, "depth": 115},
         dict(draw_spotlight().place(), **{"from": 14, "to": 14, "mouse": False, "depth": 50}),
         {"symbol": "Doll_Confetti", "from": 14, "to": 14, "mouse": False, "depth": 420},
+        {"symbol": "Doll_Twinkles", "from": 14, "to": 14, "mouse": False, "depth": 421},
         {"name": "machiaj", "symbol": "MakeupCanvas", "x": dx, "y": dy, "depth": 120},
         {"name": "ruj_holder", "symbol": "LipstickCanvas", "x": dx, "y": dy, "depth": 130},
         {"name": "hairstyle_holder", "symbol": "HairCanvas", "x": dx, "y": dy, "depth": 300},
