@@ -497,13 +497,14 @@ def bezier(p0, p1, p2, p3, n=24):
     return out
 
 
-# lips: centre (180, 198), 46 wide, 20 high, a cupid's bow on top
-LIP_UPPER = [((157, 198), (161, 193.5), (165, 189), (170.5, 189)),
-             ((170.5, 189), (175, 189), (177.5, 192.3), (180, 192.3)),
-             ((180, 192.3), (182.5, 192.3), (185, 189), (189.5, 189)),
-             ((189.5, 189), (195, 189), (199, 193.5), (203, 198))]
-LIP_LOWER = [((203, 198), (199.5, 206), (190, 208.8), (180, 208.8)),
-             ((180, 208.8), (170, 208.8), (160.5, 206), (157, 198))]
+# lips: centre (180, 198), 46 wide, 23 high (65 x 33 on the stage, big enough for a finger), a
+# cupid's bow on top
+LIP_UPPER = [((157, 198), (161, 193), (165, 187.5), (170.5, 187.5)),
+             ((170.5, 187.5), (175, 187.5), (177.5, 191.5), (180, 191.5)),
+             ((180, 191.5), (182.5, 191.5), (185, 187.5), (189.5, 187.5)),
+             ((189.5, 187.5), (195, 187.5), (199, 193), (203, 198))]
+LIP_LOWER = [((203, 198), (199.5, 207.5), (190, 210.5), (180, 210.5)),
+             ((180, 210.5), (170, 210.5), (160.5, 207.5), (157, 198))]
 LIP_CREASE = "M158.5,198 Q180,203.5 201.5,198"
 
 
@@ -998,14 +999,16 @@ def lipstick_canvas(S):
     S["Doll_Lipstick"] = {"class": "", "children": [
         {"name": "ruj_cursor", "symbol": "Doll_LipstickColour"}, case.place()]}
 
-    # the star burst over the lips
-    burst = [{"symbol": "Doll_Twinkle", "from": 2, "to": 40,
-              "keys": sparkle_keys(180, 198, 180, 198, 2, 40, 1.3, 120)}]
+    # the star burst of a texture pick: small stars fly out from the rim of the lips and a twinkle
+    # lights each corner, so the new texture itself stays in sight
+    burst = [{"symbol": "Doll_Twinkle", "from": 2, "to": 34,
+              "keys": sparkle_keys(180 + s * 27, 196, 180 + s * 34, 192, 2, 34, 0.45, 120 * s)} for s in (-1, 1)]
     for i in range(6):
         a = math.radians(-90 + i * 60 + 30)
+        c, sn = math.cos(a), math.sin(a)
         burst.append({"symbol": "Doll_PinkStar" if i % 2 else "Doll_GoldStar", "from": 2 + i, "to": 40,
-                      "keys": sparkle_keys(180, 198, round(180 + 70 * math.cos(a), 1),
-                                           round(198 + 48 * math.sin(a), 1), 2 + i, 38, 0.55, 160)})
+                      "keys": sparkle_keys(round(180 + 28 * c, 1), round(198 + 14 * sn, 1),
+                                           round(180 + 62 * c, 1), round(198 + 38 * sn, 1), 2 + i, 38, 0.32, 160)})
     S["Doll_LipStar"] = {"class": "", "frames": 40, "actions": {"1": "stop", "40": "gotoAndStop 1"},
                          "children": burst}
 
