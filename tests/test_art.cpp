@@ -30,7 +30,7 @@ std::vector<BadArt> badArt() {
   std::string ok = ArtFixture::rectSvg(10, 10, "#00ff00");
   return {
       {"malformed JSON", R"({"symbols": {"A": )", {}, "malformed JSON"},
-      {"a missing picture", R"({"symbols": {"A": {"children": [{"picture": "gone.svg"}]}}})", {}, "picture file is missing"},
+      {"a missing picture", R"({"symbols": {"A": {"children": [{"picture": "gone.svg"}]}}})", {}, "gone.svg: the file is missing"},
       {"an SVG that does not parse", R"({"symbols": {"A": {"children": [{"picture": "bad.svg"}]}}})",
        {{"bad.svg", "<svg width=\"10\" height=\"10\"><rect></svg>"}}, "does not parse"},
       {"a missing symbol", R"({"symbols": {"A": {"children": [{"symbol": "Nowhere"}]}}})", {}, "missing symbol Nowhere"},
