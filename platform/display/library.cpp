@@ -34,17 +34,17 @@ std::string readArtFile(const std::string& path, size_t maxBytes) {
   std::error_code ec;
   fs::file_status st = fs::status(path, ec);
   if (ec || !fs::exists(st)) throw ArtError(path, "the file is missing");
-  if (!fs::is_regular_file(st)) throw ArtError(path, "is not a regular file");
+  if (!fs::is_regular_file(st)) throw ArtError(path, "the file is not a regular file");
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw ArtError(path, "cannot be read");
+  if (!in) throw ArtError(path, "the file cannot be read");
   // Read in pieces up to one byte past the limit: the size on disk may not be the size read.
   std::string bytes;
   char piece[1 << 16];
   while (bytes.size() <= maxBytes && in.read(piece, sizeof piece).gcount() > 0)
     bytes.append(piece, static_cast<size_t>(in.gcount()));
-  if (in.bad()) throw ArtError(path, "cannot be read");
+  if (in.bad()) throw ArtError(path, "the file cannot be read");
   if (bytes.size() > maxBytes)
-    throw ArtError(path, "is larger than the limit of " + std::to_string(maxBytes >> 20) + " MB");
+    throw ArtError(path, "the file is larger than the limit of " + std::to_string(maxBytes >> 20) + " MB");
   return bytes;
 }
 
@@ -216,14 +216,46 @@ FrameCommand parseCommand(const std::string& s, const std::string& file, int fra
   return c;
 }
 
+// Where and why a text that failed to parse fails, found by a second pass that keeps only the last
+// key: "number overflow" (1e400) is no syntax error, and the key tells the artist which value.
+std::string jsonProblem(const std::string& text) {
+  struct Locator : json::json_sax_t {
+    std::string lastKey, problem;
+    size_t position = 0;
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t& k) override {
+      lastKey = k;
+      return true;
+    }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t at, const std::string&, const nlohmann::detail::exception& e) override {
+      position = at, problem = e.what();
+      return false;
+    }
+  } locator;
+  json::sax_parse(text, &locator);
+  size_t line = 1 + std::count(text.begin(), text.begin() + std::min(locator.position, text.size()), '\n');
+  return "malformed JSON at line " + std::to_string(line) + (locator.lastKey.empty() ? "" : " after \"" + locator.lastKey + "\"") +
+         ": " + locator.problem;
+}
+
 }  // namespace
 
 void ArtLibrary::addFile(const std::string& jsonText, const std::string& fileName) {
   json doc;
   try {
     doc = json::parse(jsonText);
-  } catch (const json::parse_error& e) {
-    throw ArtError(fileName, std::string("malformed JSON: ") + e.what());
+  } catch (const json::exception&) {
+    throw ArtError(fileName, jsonProblem(jsonText));
   }
   if (!doc.is_object()) throw ArtError(fileName, "the library file is not a JSON object");
 

@@ -18,11 +18,12 @@ namespace display {
 class ArtError : public std::runtime_error {
  public:
   ArtError(const std::string& file, const std::string& problem)
-      : std::runtime_error(file + ": " + problem), file_(file) {}
+      : std::runtime_error(file + ": " + problem), file_(file), problem_(problem) {}
   const std::string& file() const { return file_; }
+  const std::string& problem() const { return problem_; }
 
  private:
-  std::string file_;
+  std::string file_, problem_;
 };
 
 // What the loader accepts, so that a mistake in the art is an error at load, never a freeze or

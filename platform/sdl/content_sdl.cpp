@@ -19,6 +19,7 @@ namespace {
 
 constexpr double kMaxRasterSide = 16384;
 constexpr double kMaxRasterPixels = 8192.0 * 8192.0;
+constexpr double kMaxTextPixels = 1024;  // font size in pixels, the largest text at 4x
 
 // Copies a surface into an image in 0xAARRGGBB straight alpha.
 std::shared_ptr<Image> imageFromSurface(SDL_Surface* s) {
@@ -104,7 +105,7 @@ ContentSdl::ContentSdl(std::string fontFile) : impl_(std::make_unique<Impl>()) {
     std::string bytes = display::readArtFile(impl_->fontFile, display::limits::kFontBytes);
     impl_->fontData.assign(bytes.begin(), bytes.end());
   } catch (const display::ArtError& e) {
-    fontProblem_ = std::string(e.what()).substr(impl_->fontFile.size() + 2);
+    fontProblem_ = e.problem();
     return;
   }
   if (impl_->fontData.empty()) {
@@ -319,8 +320,12 @@ display::Rect ContentSdl::textBounds(const display::TextStyle& style) {
 ContentSdl::TextImage ContentSdl::renderText(const display::TextStyle& style, float scale) {
   TextImage out;
   if (style.text.empty() || !(scale > 0)) return out;
-  int px = static_cast<int>(std::lround(style.size * scale));
-  int outline = style.outline > 0 ? std::max(1, static_cast<int>(std::lround(style.outline * scale))) : 0;
+  double pxd = std::round(static_cast<double>(style.size) * scale);
+  double outlined = style.outline > 0 ? std::max(1.0, std::round(static_cast<double>(style.outline) * scale)) : 0;
+  // Scales multiplied through nested clips could ask for glyphs of gigabytes: past the ceiling the
+  // text draws as nothing.
+  if (!(pxd >= 1 && pxd <= kMaxTextPixels && outlined <= kMaxTextPixels)) return out;
+  int px = static_cast<int>(pxd), outline = static_cast<int>(outlined);
   TTF_Font* fill = impl_->font(px, 0);
   if (!fill) return out;
   SDL_Surface* fs = renderLines(fill, style.text, style.color, style.align);
