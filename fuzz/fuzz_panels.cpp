@@ -1,6 +1,5 @@
 // libFuzzer target over everything that reads a panel before it is trusted: the signing key line,
-// the signature file (and its check against a fixed key) and the PNG header check. Built only with
-// -DDRESSUP_FUZZ=ON under clang; scripts/fuzz.sh runs it for a bounded time.
+// the signature file (and its check against a fixed key) and the PNG header check.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
