@@ -1,0 +1,34 @@
+#include "platform/game_loop.h"
+
+#include <algorithm>
+
+namespace platform {
+
+void GameLoop::advance(double nowMs) {
+  now_ = std::max(now_, nowMs);
+  // Timelines that were still start their tick phase now, so the first tick comes one tick
+  // after they began to play, not as a burst catching up the time they stood.
+  if (!animating_) ticked_ = now_;
+  int caughtUp = 0;
+  while (ticked_ + kTickMs <= now_ && caughtUp < 4) {
+    stage_.tick();
+    ticked_ += kTickMs, ++caughtUp, ++ticks_;
+  }
+  if (ticked_ + kTickMs <= now_) ticked_ = now_;
+  bool timersDue = timer_.nextDue() <= now_;
+  timer_.advanceTo(now_);
+  bool fetching = net_.busy();
+  net_.poll();
+  // A timer or a fetch may have changed the display under a still pointer.
+  if (caughtUp == 0 && (timersDue || fetching)) stage_.refreshHover();
+  animating_ = stage_.animating();
+}
+
+double GameLoop::nextWakeMs() const {
+  if (net_.busy()) return now_;
+  double wake = timer_.nextDue();
+  if (animating_) wake = std::min(wake, ticked_ + kTickMs);
+  return wake;
+}
+
+}  // namespace platform
