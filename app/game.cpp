@@ -12,6 +12,13 @@
 
 using display::ClipInit;
 
+Platform Platform::of(platform::DesktopHost& host) {
+  return Platform{host.stage(), host.sound(), host.device(), host.timer(), host.net(),
+                  [&host](display::ClipFactory& factory) -> platform::Ads& { return host.ads(factory); }};
+}
+
+namespace {
+
 void registerGameClasses(display::ClassRegistry& classes, Services& services) {
   Services* s = &services;
   classes.add("Main", [s](const ClipInit& i) { return std::make_shared<Main>(i, *s); });
@@ -25,9 +32,22 @@ void registerGameClasses(display::ClassRegistry& classes, Services& services) {
   classes.add("HairCanvas", [s](const ClipInit& i) { return std::make_shared<HairCanvas>(i, s->device); });
 }
 
-std::shared_ptr<Main> startApplication(display::ClipFactory& factory, display::Stage& stage) {
-  auto main = std::dynamic_pointer_cast<Main>(factory.createByClass("Main"));
-  if (!main) throw display::MissingChild("the art's Main symbol is not linked to the Main class");
-  stage.setRoot(main);
-  return main;
+}  // namespace
+
+Game::Game(const display::ArtLibrary& library, const Platform& platform, Settings settings)
+    : factory_(library, classes_),
+      services_{platform.stage, platform.sound, platform.device, platform.timer, platform.net,
+                platform.makeAds(factory_), std::move(settings)} {
+  registerGameClasses(classes_, services_);
+  main_ = std::dynamic_pointer_cast<Main>(factory_.createByClass("Main"));
+  if (!main_) throw display::MissingChild("the art's Main symbol is not linked to the Main class");
+  services_.stage.setRoot(main_);
+}
+
+Game::~Game() {
+  // Off the display first: screens that leave it let go of the services they were bound to.
+  services_.stage.setRoot(nullptr);
+  // Then the application object and everything it still holds (a screen kept for an advert
+  // break under way among them) go while the services they unbind from are still there.
+  main_.reset();
 }

@@ -3,7 +3,6 @@
 #include <exception>
 
 #include "app/game.h"
-#include "app/main_clip.h"
 #include "build_settings.h"
 #include "platform/desktop.h"
 #include "platform/display/library.h"
@@ -15,12 +14,8 @@ int main(int argc, char** argv) {
   try {
     display::ArtLibrary library = display::ArtLibrary::load(artDir);
     auto host = platform::DesktopHost::create(library);
-    display::ClassRegistry classes;
-    display::ClipFactory factory(library, classes);
-    Services services{host->stage(), host->sound(), host->device(), host->timer(), host->net(),
-                      host->ads(factory), Settings::fromBuild()};
-    registerGameClasses(classes, services);
-    auto main = startApplication(factory, host->stage());
+    // The game is made after the host and so goes before it: screens first, services last.
+    Game game(library, Platform::of(*host), Settings::fromBuild());
     return host->run();
   } catch (const display::ArtError& e) {
     std::fprintf(stderr, "dressup: bad art: %s\n", e.what());

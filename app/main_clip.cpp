@@ -37,6 +37,9 @@ Main::Main(const display::ClipInit& init, Services& services) : Clip(init), serv
 }
 
 Main::~Main() {
+  services_.stage.removeKeyListener("checkKeypress");
+  services_.stage.removeActivationListener("activation");
+  keptScreens_.clear();  // their breaks unbind while getInstance still finds this application
   if (_instance == this) _instance = nullptr;
 }
 
@@ -62,6 +65,12 @@ void Main::unloadScreen() {
   if (container && container->numChildren() > 0) container->removeChildAt(0);
 }
 
+void Main::keepScreen(std::shared_ptr<display::Clip> screen) { keptScreens_.push_back(std::move(screen)); }
+
+void Main::releaseScreen(const display::Clip* screen) {
+  std::erase_if(keptScreens_, [screen](const auto& s) { return s.get() == screen; });
+}
+
 // --- start-up ---
 
 void Main::showSplash() {
@@ -70,6 +79,7 @@ void Main::showSplash() {
   services_.stage.focus();
   loadScreen(Config::SPLASH_SCREEN);
   playBgSound(Config::BGMUSIC1);
+  for (const char* sound : Config::EFFECTS) effects_[sound] = services_.sound.create(sound);
   options_mc = std::dynamic_pointer_cast<Exit_page>(factory()->createByClass("Exit_page"));
   if (!options_mc) throw display::MissingChild("the art's Exit_page symbol is not linked to the Exit_page class");
   options_mc->name = "options_mc";
@@ -104,12 +114,25 @@ void Main::onsongs() {
   }
 }
 
+void Main::playEffect(const std::string& className) {
+  if (!songs_btn || !songs_btn->visible || songs_btn->currentFrame() != 1) return;
+  auto it = effects_.find(className);
+  if (it != effects_.end() && it->second) it->second->play(0, 0);
+}
+
+void Main::effect(const std::string& className) {
+  if (_instance) _instance->playEffect(className);
+}
+
 void Main::MuteSound() {
+  ++covers_;
   if (songs_btn) songs_btn->visible = false;
   services_.ads.hideBanner();
 }
 
 void Main::ResumeSound() {
+  if (covers_ > 0) --covers_;
+  if (covers_ > 0) return;  // something else still covers the game
   if (songs_btn) songs_btn->visible = true;
   services_.ads.loadBanner(platform::BannerSize::Standard, platform::BannerEdge::Bottom);
   services_.ads.showBanner();
@@ -142,6 +165,9 @@ void Main::checkKeypress(display::KeyEvent& e) {
       break;
     case display::Key::Search:
       services_.device.log("Search key is pressed.");
+      // The dialog goes and leaves the game silent: it no longer covers the game, but nothing
+      // comes back until the next resume.
+      if (options_mc->visible && covers_ > 0) --covers_;
       options_mc->visible = false;
       break;
     case display::Key::Other:
@@ -150,6 +176,7 @@ void Main::checkKeypress(display::KeyEvent& e) {
 }
 
 void Main::openExitDialog() {
+  services_.stage.cancelPointer();  // the dialog covers the game: a press on it ends here
   MuteSound();
   deactivate();
   options_mc->visible = true;
@@ -161,6 +188,8 @@ void Main::openExitDialog() {
         .addEventListener(EventType::Click, "OnGame" + std::to_string(k), [k](PointerEvent&) { links::OnGame(k); });
   }
 }
+
+bool Main::exitDialogOpen() const { return options_mc && options_mc->visible; }
 
 void Main::fl_ExitApplication() { services_.device.exit(0); }
 

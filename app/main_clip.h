@@ -2,8 +2,10 @@
 // The application object: the root clip and the one owner of the shell. Its main timeline plays
 // the intro, starts the advert banner and then runs the start-up routine; it is also the screen
 // manager, the owner of the music and of the exit dialog for the whole run.
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/services.h"
 #include "platform/display/clip.h"
@@ -23,9 +25,21 @@ class Main : public display::Clip {
   void unloadScreen();
 
   // Clear the screen of the music button and the banner before something covers the game, and
-  // bring them back (with a fresh banner) afterwards.
+  // bring them back (with a fresh banner) afterwards. Covers may overlap (the exit dialog opened
+  // during an advert break): the button and the banner come back when the last one has gone.
   void MuteSound();
   void ResumeSound();
+  bool exitDialogOpen() const;
+
+  // A screen whose advert break is under way when it leaves the display is kept until the break
+  // ends, so the break can finish its steps.
+  void keepScreen(std::shared_ptr<display::Clip> screen);
+  void releaseScreen(const display::Clip* screen);
+  // Plays a short sound effect, unless the music button is switched off (to a parent it means
+  // "sound off") or something covers the game (between MuteSound and ResumeSound).
+  void playEffect(const std::string& className);
+  // The same on the running application, if there is one.
+  static void effect(const std::string& className);
   // Foreground gained or lost: volume and idle mode.
   void activate();
   void deactivate();
@@ -51,4 +65,7 @@ class Main : public display::Clip {
   std::shared_ptr<Exit_page> options_mc;
   std::shared_ptr<platform::SoundClip> bgSnd;
   std::shared_ptr<platform::SoundChannel> channel1;
+  int covers_ = 0;  // MuteSound calls not yet matched by a ResumeSound
+  std::vector<std::shared_ptr<display::Clip>> keptScreens_;
+  std::map<std::string, std::shared_ptr<platform::SoundClip>> effects_;  // by class name
 };

@@ -1,7 +1,7 @@
 #include "play/advert_break.h"
 
+#include "app/config.h"
 #include "app/main_clip.h"
-#include "play/level_1.h"
 
 using platform::AdEvent;
 
@@ -9,13 +9,14 @@ namespace {
 int serial = 0;
 }
 
-AdvertBreak::AdvertBreak(Level_1& screen, Services& services)
+AdvertBreak::AdvertBreak(BreakScreen& screen, Services& services)
     : screen_(screen), services_(services), key_("advert-break-" + std::to_string(++serial)) {}
 
-// A screen whose break is under way is held by the break's handlers and timer, so it only goes
-// when the advert service or the clock lets go of them: the service is then not to be called.
+// The break goes with its screen, and the game's services outlive every screen: whatever the
+// break left with the advert service or the clock is taken back here.
 AdvertBreak::~AdvertBreak() {
-  if (!running()) unbindSet();
+  cancelTimers();
+  unbindSet();
 }
 
 void AdvertBreak::makeReady(int destination, bool finalPanel) {
@@ -26,14 +27,12 @@ void AdvertBreak::makeReady(int destination, bool finalPanel) {
   bindSet();
 }
 
-// During a break the handlers hold the screen, so that it lasts until the break ends even if it
-// leaves the display; the advert service owns them, so nothing holds the screen once it is gone.
-void AdvertBreak::bindSet(const std::shared_ptr<display::Clip>& keep) {
+void AdvertBreak::bindSet() {
   auto& ads = services_.ads;
-  ads.addListener(AdEvent::Shown, key_, [this, keep](const platform::AdEventInfo&) { onShown(); });
-  ads.addListener(AdEvent::Closed, key_, [this, keep](const platform::AdEventInfo&) { onClosed(); });
-  ads.addListener(AdEvent::Failed, key_, [this, keep](const platform::AdEventInfo&) { onFailed(); });
-  ads.addListener(AdEvent::Clicked, key_, [this, keep](const platform::AdEventInfo&) { onClicked(); });
+  ads.addListener(AdEvent::Shown, key_, [this](const platform::AdEventInfo&) { onShown(); });
+  ads.addListener(AdEvent::Closed, key_, [this](const platform::AdEventInfo&) { onClosed(); });
+  ads.addListener(AdEvent::Failed, key_, [this](const platform::AdEventInfo&) { onFailed(); });
+  ads.addListener(AdEvent::Clicked, key_, [this](const platform::AdEventInfo&) { onClicked(); });
   bound_ = true;
 }
 
@@ -47,23 +46,25 @@ void AdvertBreak::unbindSet() {
 void AdvertBreak::start() {
   if (running() || !bound_) return;
   state_ = State::Waiting;
-  auto keep = screen_.shared_from_this();
-  unbindSet();
-  bindSet(keep);
-  screen_.child("ecran_negru").visible = true;
-  screen_.child("level_complete_mc").visible = true;
+  screen_.showBreakOverlays(true, true);
   if (Main* main = Main::getInstance()) main->MuteSound();
-  services_.timer.schedule(kWaitMs, [this, keep] { haida(); });
+  waitTimer_ = services_.timer.schedule(kWaitMs, [this] { haida(); });
 }
 
 void AdvertBreak::haida() {
+  waitTimer_ = 0;
+  Main* main = Main::getInstance();
+  if (main && main->exitDialogOpen()) {
+    waitTimer_ = services_.timer.schedule(kDialogRetryMs, [this] { haida(); });
+    return;
+  }
   state_ = State::ShowRequested;
   services_.ads.showFullScreen();
   // A service that never answers would leave the child before a black screen for good: with no
   // word at all by then, the break ends as if the advert had failed. A shown advert has answered
   // and may take as long as it likes.
   if (state_ == State::ShowRequested)
-    answerTimer_ = services_.timer.schedule(kAnswerTimeoutMs, [this, keep = screen_.shared_from_this()] {
+    answerTimer_ = services_.timer.schedule(kAnswerTimeoutMs, [this] {
       answerTimer_ = 0;
       if (state_ == State::ShowRequested) onFailed();
     });
@@ -74,17 +75,16 @@ void AdvertBreak::haida() {
 void AdvertBreak::onShown() {
   if (state_ != State::ShowRequested) return;
   state_ = State::AdvertShowing;
-  cancelAnswerTimer();
-  screen_.child("ecran_negru").visible = true;
-  screen_.child("level_complete_mc").visible = false;
+  cancelTimers();
+  screen_.showBreakOverlays(true, false);
 }
 
 void AdvertBreak::onClosed() {
   if (!awaitingAnswer()) return;
   auto keep = end();
   if (Main* main = Main::getInstance()) main->ResumeSound();
-  screen_.child("ecran_negru").visible = false;
-  screen_.child("level_complete_mc").visible = false;
+  Main::effect(Config::SFX_ADVERT_CLOSED);
+  screen_.showBreakOverlays(false, false);
   screen_.moveTo(destination_);
   services_.ads.loadFullScreen();
   if (finalPanel_) screen_.arata_baner();
@@ -94,8 +94,7 @@ void AdvertBreak::onClosed() {
 void AdvertBreak::onFailed() {
   if (!awaitingAnswer()) return;
   auto keep = end();
-  screen_.child("level_complete_mc").visible = false;
-  screen_.child("ecran_negru").visible = false;
+  screen_.showBreakOverlays(false, false);
   screen_.moveTo(destination_);
   if (finalPanel_) screen_.arata_baner();
   if (Main* main = Main::getInstance()) main->ResumeSound();
@@ -104,17 +103,22 @@ void AdvertBreak::onFailed() {
 
 std::shared_ptr<display::Clip> AdvertBreak::end() {
   state_ = State::Ended;
-  cancelAnswerTimer();
-  return screen_.shared_from_this();  // the unbinding that closes the break lets go of the handlers' hold
+  cancelTimers();
+  auto keep = screen_.breakClip();
+  if (Main* main = Main::getInstance()) main->releaseScreen(keep.get());
+  return keep;
 }
 
-void AdvertBreak::cancelAnswerTimer() {
-  if (answerTimer_) services_.timer.cancel(answerTimer_);
-  answerTimer_ = 0;
+void AdvertBreak::cancelTimers() {
+  for (platform::Timer::Id* id : {&waitTimer_, &answerTimer_}) {
+    if (*id) services_.timer.cancel(*id);
+    *id = 0;
+  }
 }
 
 void AdvertBreak::onClicked() { services_.device.log(platform::adEventName(AdEvent::Clicked)); }
 
 void AdvertBreak::screenRemoved() {
-  if (!running()) unbindSet();
+  if (!running()) return unbindSet();
+  if (Main* main = Main::getInstance()) main->keepScreen(screen_.breakClip());
 }

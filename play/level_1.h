@@ -16,17 +16,18 @@
 
 class BrushCanvas;
 
-class Level_1 : public display::Clip {
+class Level_1 : public display::Clip, public BreakScreen {
  public:
   static constexpr int kStages = 14;
   static int GAMESTATE;  // the stage a new play screen shows
+  static constexpr double kFanfareDelayMs = 350;  // from entering the final stage to its fanfare
 
   Level_1(const display::ClipInit& init, Services& services);
   ~Level_1() override;
 
   int stage() const { return currentFrame(); }
   // Move to stage n: shows frame n and stays there, running its entry if n is not current.
-  void moveTo(int n) { gotoAndStop(n); }
+  void moveTo(int n) override { gotoAndStop(n); }
 
   // Tool flags: the makeup, lipstick and texture stages were opened from stage 1.
   bool machiaj_var = false, ruj_var = false, textura_ruj_var = false;
@@ -34,6 +35,11 @@ class Level_1 : public display::Clip {
   WardrobeFlags wardrobe;
 
   const AdvertBreak& advertBreak() const { return *break_; }
+
+  // What an advert break does to this screen.
+  void showBreakOverlays(bool blackScreen, bool levelComplete) override;
+  void arata_baner() override;
+  std::shared_ptr<display::Clip> breakClip() override { return shared_from_this(); }
   // The final-stage panels added so far (one per call of arata_baner).
   const std::vector<display::Loader*>& finalPanels() const { return finalPanels_; }
 
@@ -41,7 +47,6 @@ class Level_1 : public display::Clip {
   void onRemovedFromStage() override;
 
  private:
-  friend class AdvertBreak;
   using Event = display::PointerEvent;
   using Handler = StageHandlers::Handler;
 
@@ -59,6 +64,7 @@ class Level_1 : public display::Clip {
     bool putsBrushAway;
   };
   static const Palette kMakeupPalette, kLipstickPalette, kTexturePalette, kDyePalette;
+  static const char* paletteEffect(const std::string& control);
   void openPalette(const Palette& p);
   void closePalette(const Palette& p);
   BrushCanvas& canvas(const char* canvasName);
@@ -86,7 +92,6 @@ class Level_1 : public display::Clip {
   void fillRacks(Category c);
   void pick(Category c, int slot, int variant);
   void verifica_final();
-  void arata_baner();
 
   void Restart_btn_fun();
   void OnCarGame(const std::string& control);

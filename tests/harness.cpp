@@ -5,8 +5,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "app/game.h"
 #include "platform/display/content.h"
+#include "platform/sdl/ads_local.h"
 #include "platform/sdl/content_sdl.h"
 
 Settings testSettings() {
@@ -25,19 +25,26 @@ Settings testSettings() {
 
 std::string artDir() { return std::string(DRESSUP_SOURCE_DIR) + "/art"; }
 
-Harness::Harness(Settings settings)
+Harness::Harness(Settings settings, Adverts adverts, platform::Sound* realSound, const DeviceMaker& gameDevice)
     : content(std::make_unique<platform::sdl::ContentSdl>(artDir() + "/fonts/Quicksand-Bold.ttf")),
       library(display::ArtLibrary::load(artDir())) {
   display::setContentSource(content.get());
-  factory = std::make_unique<display::ClipFactory>(library, classes);
-  services = std::make_unique<Services>(Services{stage, sound, device, timer, net, ads, std::move(settings)});
-  registerGameClasses(classes, *services);
-  main = startApplication(*factory, stage);
+  plainFactory = std::make_unique<display::ClipFactory>(library, plainClasses);
+  if (gameDevice) wrappedDevice = gameDevice(*this);
+  Platform platform{stage, realSound ? *realSound : sound, wrappedDevice ? *wrappedDevice : device, timer, net,
+                    [this, adverts](display::ClipFactory& f) -> platform::Ads& {
+                      if (adverts == Adverts::Recording) return ads;
+                      houseAds = std::make_unique<platform::LocalAds>(stage, f, timer);
+                      return *houseAds;
+                    }};
+  game = std::make_unique<Game>(library, platform, std::move(settings));
+  main = &game->main();
 }
 
 Harness::~Harness() {
-  stage.setRoot(nullptr);
-  main.reset();
+  game.reset();
+  houseAds.reset();
+  wrappedDevice.reset();
   display::setContentSource(nullptr);
 }
 
@@ -62,7 +69,7 @@ void Harness::start() {
 }
 
 display::Clip* Harness::find(const std::string& path) const {
-  display::Clip* c = main.get();
+  display::Clip* c = main;
   std::stringstream ss(path);
   std::string part;
   while (c && std::getline(ss, part, '/')) c = c->getChildByName(part);

@@ -27,7 +27,7 @@ TEST(StartUp, TheIntroPlaysThenTheBannerStartsThenTheTitleShows) {
   h.tick(120);
   EXPECT_EQ(h.main->currentFrame(), 3) << "the main timeline stays on frame 3";
   EXPECT_EQ(h.device.count("f2"), 1u) << "the start-up routine runs once";
-  EXPECT_EQ(Main::getInstance(), h.main.get());
+  EXPECT_EQ(Main::getInstance(), h.main);
 }
 
 TEST(StartUp, KeysAreNotHandledDuringTheIntro) {

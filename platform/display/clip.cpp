@@ -107,7 +107,11 @@ void Clip::advance() {
   enterFrame(currentFrame_ >= totalFrames_ ? 1 : currentFrame_ + 1);
 }
 
-void Clip::enterFirstFrame() { runFrameAction(currentFrame_); }
+void Clip::enterFirstFrame() {
+  int frame = startFrame_ ? std::clamp(startFrame_, 1, totalFrames_) : currentFrame_;
+  if (frame != currentFrame_) enterFrame(frame);
+  else runFrameAction(frame);
+}
 
 void Clip::enterFrame(int frame) {
   // Keep this clip alive through actions that may remove it from its parent.

@@ -80,7 +80,8 @@ class Clip : public std::enable_shared_from_this<Clip> {
   void addFrameAction(int frame, std::function<void()> action);
   // One step of the playhead, called by the stage once per timeline tick while playing.
   void advance();
-  // Runs the action of frame 1 once, after the clip class's constructor has finished.
+  // Enters the clip's first frame once, after the clip class's constructor has finished: runs the
+  // action of frame 1, or moves to the frame the constructor chose with startAt.
   void enterFirstFrame();
 
   // --- events ---
@@ -130,6 +131,9 @@ class Clip : public std::enable_shared_from_this<Clip> {
   const Symbol* symbol() const { return symbol_; }
 
  protected:
+  // For constructors: the frame a new clip starts on. Its entry runs once, when the clip enters
+  // its first frame, so it never runs inside a half-made object.
+  void startAt(int frame) { startFrame_ = frame; }
   // Called when the clip, or an ancestor, is removed from the displayed tree.
   virtual void onRemovedFromStage() {}
   // The factory that built this clip from the art, for clips that create others.
@@ -150,6 +154,7 @@ class Clip : public std::enable_shared_from_this<Clip> {
   std::vector<std::shared_ptr<Clip>> children_;
   std::vector<int> placementOf_;  // per child: its placement index in the symbol, -1 if added by code
   int currentFrame_ = 1;
+  int startFrame_ = 0;  // 0: the frame the playhead is on
   int totalFrames_ = 1;
   bool playing_ = true;
   std::map<int, std::function<void()>> codeActions_;

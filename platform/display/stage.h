@@ -41,6 +41,9 @@ class Stage {
   void pointerMove(Point p);
   void pointerUp(Point p);
   Point pointer() const { return pointer_; }
+  bool pointerHeld() const { return held_; }
+  // The press in progress, if any, is lost: its object hears ReleaseOutside and no click follows.
+  void cancelPointer();
   Cursor cursor() const;
   // Re-hit-tests under a still pointer (after the display changed under it).
   void refreshHover();
@@ -49,11 +52,15 @@ class Stage {
   Clip* hitTest(Point p) const;
 
   // Keys: application-wide handlers; returns whether the device's default handling was prevented.
+  // Listeners hear a key in the order they were added; one that stops propagation hides it from
+  // those after it.
   bool addKeyListener(const std::string& key, KeyHandler handler);
+  void removeKeyListener(const std::string& key);
   bool keyDown(Key key);
 
   // Activation of the top-level display (foreground gained or lost).
   bool addActivationListener(const std::string& key, std::function<void(bool active)> handler);
+  void removeActivationListener(const std::string& key);
   void setActive(bool active);
   bool active() const { return active_; }
 
@@ -68,6 +75,7 @@ class Stage {
 
  private:
   void dispatch(EventType type, Clip* target, Point p);
+  void releaseOutside(const std::shared_ptr<Clip>& pressed, const Clip* releaseTarget, Point p);
   void updateHover(Point p);
   void followDrag();
   Clip* hitTestIn(Clip& clip, const Matrix& parentMatrix, Point p) const;
@@ -75,6 +83,7 @@ class Stage {
   std::shared_ptr<Clip> top_, root_, overlay_;
   Point pointer_;
   std::weak_ptr<Clip> pressed_;
+  bool held_ = false;
   std::vector<std::weak_ptr<Clip>> hoverChain_;  // target first, up to the top
   std::weak_ptr<Clip> dragged_;
   Point dragOffset_;

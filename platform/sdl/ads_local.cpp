@@ -2,34 +2,24 @@
 
 #include <exception>
 
+#include "platform/sdl/hit_layer.h"
+
 namespace platform {
 
-namespace {
-
-// A layer that catches the pointer everywhere inside a box, drawn pixels or not, so nothing under
-// it sees the input. It draws nothing itself.
-class HitLayer : public display::Clip {
- public:
-  explicit HitLayer(display::Rect box) : box_(box) {}
-  display::Rect contentBounds() const override { return box_; }
-  bool hitContent(display::Point local) const override { return box_.contains(local); }
-
- private:
-  display::Rect box_;
-};
-
-bool isWithin(const display::Clip* c, const display::Clip* ancestor) {
-  for (; c; c = c->parent())
-    if (c == ancestor) return true;
-  return false;
+LocalAds::LocalAds(display::Stage& stage, display::ClipFactory& factory, Timer& timer)
+    : stage_(stage), factory_(factory), timer_(timer) {
+  // A shown advert is its own window, as on a phone: the keys are its, and the back key closes it
+  // once its close control is there. The service is made before the game, so it hears keys first.
+  stage_.addKeyListener(kAdvertLayer, [this](display::KeyEvent& e) {
+    if (!showing_) return;
+    e.preventDefault();
+    e.stopPropagation();
+    if (e.key == display::Key::Back && closeButton_ && closeButton_->visible) closeAdvert();
+  });
 }
 
-}  // namespace
-
-LocalAds::LocalAds(display::Stage& stage, display::ClipFactory& factory, Timer& timer)
-    : stage_(stage), factory_(factory), timer_(timer) {}
-
 LocalAds::~LocalAds() {
+  stage_.removeKeyListener(kAdvertLayer);
   if (loadTimer_) timer_.cancel(loadTimer_);
   if (closeTimer_) timer_.cancel(closeTimer_);
   for (Timer::Id id : pendingEvents_) timer_.cancel(id);

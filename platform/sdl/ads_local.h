@@ -3,7 +3,8 @@
 // stage's overlay, with the events a network advert service sends. A banner (symbol House_banner,
 // one frame per advert, rotating on each load) stands at an edge of the screen; a full-screen
 // advert (symbol House_advert, one frame per advert, with a child close_btn) covers the stage and
-// takes all pointer input until its close button is clicked. Events are queued and delivered from
+// takes all pointer input and every key until its close button is clicked (or the back key
+// pressed once the close button shows). Events are queued and delivered from
 // the timer, never inside the call that caused them.
 //
 // The stage, the factory and the timer must outlive the service.
