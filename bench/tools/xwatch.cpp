@@ -14,6 +14,14 @@
 
 namespace {
 
+// A window can go between finding it and watching it (SDL makes its window again to give it
+// OpenGL); the error is then noted and the window looked for again, rather than ending the watch.
+bool failed = false;
+int noteError(Display*, XErrorEvent*) {
+  failed = true;
+  return 0;
+}
+
 long long nowNs() {
   timespec ts;
   clock_gettime(CLOCK_REALTIME, &ts);
@@ -56,6 +64,7 @@ int main(int argc, char** argv) {
   }
   // Hear of every new top-level window and of every name change, so the window is found as soon
   // as it is named, before it draws.
+  XSetErrorHandler(noteError);
   Window root = DefaultRootWindow(d);
   XSelectInput(d, root, SubstructureNotifyMask);
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -64,8 +73,11 @@ int main(int argc, char** argv) {
     if (!win) {
       win = findNamed(d, root, argv[1]);
       if (win) {
+        failed = false;
         XDamageCreate(d, win, XDamageReportNonEmpty);
-        std::printf("%lld shown\n", nowNs());
+        XSync(d, False);
+        if (failed) win = 0;
+        else std::printf("%lld shown\n", nowNs());
       }
     }
     XEvent e;
