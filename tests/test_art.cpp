@@ -74,6 +74,24 @@ int run(const std::string& command, std::string& output) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+TEST(ArtLibrary, SvgSizesAreReadFromEverySpellingOfTheAttribute) {
+  struct Case {
+    const char* tag;
+    float width;
+  } cases[] = {
+      {R"(<svg width="320" height="1")", 320},
+      {R"(<svg height="1" width = "12.5px")", 12.5f},
+      {"<svg\n\twidth=\"64\"", 64},
+      {R"(<svg stroke-width="3" width="90")", 90},  // another attribute ending in the name
+      {R"(<svg data-width="3")", 0},
+      {R"(<svg width="40%")", 0},  // not a size in pixels
+      {R"(<svg width="")", 0},
+      {R"(<svg width="7)", 0},  // cut off
+      {R"(<svg height="5")", 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(display::numberAttribute(c.tag, "width"), c.width) << c.tag;
+}
+
 TEST(ArtLibrary, TheGameExitsWithAClearMessageOnBadArt) {
   for (const BadArt& b : badArt()) {
     fs::path dir = writeArt(b);

@@ -1,10 +1,11 @@
 #include "platform/display/library.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 
 namespace display {
@@ -65,6 +66,27 @@ std::string svgWellFormedProblem(const std::string& text) {
   return "";
 }
 
+namespace {
+bool space(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+}  // namespace
+
+float numberAttribute(const std::string& tag, const std::string& name) {
+  // A hand scan: it runs for every picture at launch, where compiling a pattern per picture is slow.
+  for (size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
+    if (at == 0 || !space(tag[at - 1])) continue;
+    size_t i = at + name.size();
+    while (i < tag.size() && space(tag[i])) ++i;
+    if (i >= tag.size() || tag[i] != '=') continue;
+    for (++i; i < tag.size() && space(tag[i]);) ++i;
+    if (i >= tag.size() || tag[i] != '"') continue;
+    size_t start = ++i;
+    while (i < tag.size() && (std::isdigit(static_cast<unsigned char>(tag[i])) || tag[i] == '.')) ++i;
+    if (i == start || !(tag.compare(i, 1, "\"") == 0 || tag.compare(i, 3, "px\"") == 0)) continue;
+    return std::strtof(tag.c_str() + start, nullptr);
+  }
+  return 0;
+}
+
 std::pair<float, float> svgSize(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw ArtError(file, "picture file is missing");
@@ -77,13 +99,7 @@ std::pair<float, float> svgSize(const std::string& file) {
   if (svg == std::string::npos) throw ArtError(file, "not an SVG picture (no <svg> element)");
   size_t end = head.find('>', svg);
   std::string tag = head.substr(svg, end == std::string::npos ? std::string::npos : end - svg);
-  auto attr = [&](const char* name) -> float {
-    std::regex re(std::string("\\s") + name + "\\s*=\\s*\"([0-9.]+)(px)?\"");
-    std::smatch m;
-    if (!std::regex_search(tag, m, re)) return 0;
-    return std::stof(m[1].str());
-  };
-  float w = attr("width"), h = attr("height");
+  float w = numberAttribute(tag, "width"), h = numberAttribute(tag, "height");
   if (w <= 0 || h <= 0) throw ArtError(file, "the <svg> element has no width and height");
   return {w, h};
 }

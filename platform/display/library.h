@@ -120,6 +120,8 @@ std::string svgWellFormedProblem(const std::string& text);
 // Reads the width and height of an SVG file; throws ArtError if it cannot be read, does not parse
 // or has no size.
 std::pair<float, float> svgSize(const std::string& file);
+// The number in a tag's attribute written name="12.5" or name="12.5px"; 0 when there is none.
+float numberAttribute(const std::string& tag, const std::string& name);
 
 // Parses "#rrggbb".
 std::optional<Color> parseColor(const std::string& text);
