@@ -392,6 +392,13 @@ TEST_P(RenderTest, OnlyChangedAreasAreDrawnAndTheFrameMatchesAWholeRedraw) {
   Clip& red = s->child("red");
   Clip& blue = s->child("blue");
   Clip& two = s->child("two");
+  s->addEventListener(EventType::Over, "fade", [&](PointerEvent&) { blue.alpha = 0.4f; });
+  // An advert: a new picture of the same size in the same place must show.
+  auto advert = std::make_shared<Loader>();
+  advert->x = 700, advert->y = 600;
+  s->addChild(advert);
+  auto plain = [](std::uint32_t argb) { return std::make_shared<const Image>(Image{40, 40, std::vector<std::uint32_t>(1600, argb)}); };
+  advert->show(plain(0xff2040c0));
   struct Case {
     const char* change;
     std::function<void()> apply;
@@ -401,6 +408,8 @@ TEST_P(RenderTest, OnlyChangedAreasAreDrawnAndTheFrameMatchesAWholeRedraw) {
       {"alpha", [&] { red.alpha = 0.5f; }},
       {"a tint", [&] { blue.setTint(0x00ff00); }},
       {"a frame with other children", [&] { two.gotoAndStop(2); }},
+      {"a hover", [&] { stage_.pointerMove({604, 444}); }},  // the middle of the turned circle
+      {"an advert's next picture", [&] { advert->show(plain(0xffc04020)); }},
       {"a child hidden", [&] { s->child("label").visible = false; }},
       {"children reordered", [&] { s->addChildAt(s->removeChild(&blue), 0); }},
       {"a stroke", [&] { layer->lineStyle(40, 0xfc1db4), layer->moveTo(100, 700), layer->lineTo(500, 650); }},
@@ -422,4 +431,22 @@ TEST_P(RenderTest, OnlyChangedAreasAreDrawnAndTheFrameMatchesAWholeRedraw) {
     EXPECT_EQ(renderer_->stats().drawnPixels, whole);
     EXPECT_TRUE(incremental == pixels_) << "the changed areas left the frame unlike a whole redraw";
   }
+}
+
+// A new window size or a window that lost its pixels gets a whole frame even when the stage
+// is still.
+TEST_P(RenderTest, AResizeOrAnExposeDrawsTheWholeFrame) {
+  ArtFixture art(R"({"symbols": {"S": {"children": [{"picture": "r.svg", "x": 40, "y": 40}]}}})",
+                 {{"r.svg", ArtFixture::rectSvg(200, 200, "#ff0000")}});
+  show(art, "S");
+  frame();
+  const int whole = w_ * h_;
+  EXPECT_FALSE(renderer_->draw(stage_));
+  renderer_->setOutputSize(160, 100);
+  EXPECT_TRUE(renderer_->draw(stage_));
+  EXPECT_EQ(renderer_->stats().drawnPixels, whole);
+  EXPECT_FALSE(renderer_->draw(stage_));
+  renderer_->invalidate();
+  EXPECT_TRUE(renderer_->draw(stage_));
+  EXPECT_EQ(renderer_->stats().drawnPixels, whole);
 }
