@@ -25,9 +25,11 @@ void GameLoop::advance(double nowMs) {
 }
 
 double GameLoop::nextWakeMs() const {
-  if (net_.busy()) return now_;
   double wake = timer_.nextDue();
   if (animating_) wake = std::min(wake, ticked_ + kTickMs);
+  // A fetch in flight is polled a tick apart: its completion need not come sooner, and the
+  // loop must not spin while it waits.
+  if (net_.busy()) wake = std::min(wake, now_ + kTickMs);
   return wake;
 }
 

@@ -22,8 +22,8 @@ class GameLoop {
   // Moves the clock to nowMs (milliseconds, never going back): the timeline ticks that are due,
   // at most a few after a long stall, then the due timers and the network's completions.
   void advance(double nowMs);
-  // When the loop next has work: the next tick while a clip plays, the next timer, now while a
-  // fetch is in flight; kNever when only input can change anything.
+  // When the loop next has work: the next tick while a clip plays, the next timer, a tick on while
+  // a fetch is in flight; kNever when only input can change anything.
   double nextWakeMs() const;
   // Ticks run so far.
   long ticks() const { return ticks_; }

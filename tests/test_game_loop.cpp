@@ -79,8 +79,8 @@ TEST_F(GameLoopTest, ALongStallCatchesUpAFewTicksAtMost) {
 TEST_F(GameLoopTest, AFetchInFlightKeepsTheLoopPolling) {
   loop.advance(0);
   net.fetch("https://studio.test/panel.png", {});
-  EXPECT_EQ(loop.nextWakeMs(), 0);
-  loop.advance(5);
+  EXPECT_EQ(loop.nextWakeMs(), GameLoop::kTickMs);
+  loop.advance(GameLoop::kTickMs);
   EXPECT_EQ(loop.nextWakeMs(), GameLoop::kNever);
 }
 
