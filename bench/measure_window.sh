@@ -2,8 +2,9 @@
 # Measures what the player gets from the real window under Xvfb, for one or more builds side by
 # side in one run, on a 1280x800 and a 2560x1600 screen (the window goes fullscreen on the large
 # one): launch to the first presented frame, the CPU each screen uses while the player does
-# nothing, touch to the next presented frame for every touch of a scripted whole game, the
-# longest gap between presents while the intro plays, and the peak resident memory.
+# nothing, touch to the next presented frame and the longest frame in the second after it for
+# every touch of a scripted whole game, the longest gap between presents while the intro plays,
+# and the peak resident memory.
 # Presents are seen from outside, through X's DAMAGE extension (bench/tools/xwatch), so every
 # build is measured the same way.
 # Usage: bench/measure_window.sh NAME=path/to/dressup [NAME=path/to/dressup ...]
@@ -41,6 +42,13 @@ first_present_after() {
   done
   echo "none"
 }
+# longest_frame_after NS: the longest wait in the second after NS for a present, from NS to the
+# first and between each present and the next; a build that presents only on change is still
+# in between, and the second ends before a still screen's next present.
+longest_frame_after() {
+  awk -v t="$1" '$2 == "drawn" && $1 > t && $1 <= t + 1e9 {g = ($1 - p) / 1e6; if (g > m) m = g; p = $1}
+                 BEGIN {p = t; m = -1} END {if (m < 0) print "none"; else printf "%d\n", m}' "$watchlog"
+}
 wait_log() {
   for _ in $(seq $(( ${2:-20} * 10 ))); do grep -q -- "$1" "$log" 2>/dev/null && return 0; sleep 0.1; done
   return 1
@@ -58,7 +66,8 @@ scene() {
 field() {
   jq -r --arg p "$2" --arg k "$3" 'map(select(.path == $p)) | .[0] // {} | if has($k) then .[$k] else empty end' <<<"$1"
 }
-# touch NAME PATH: a real click on the clip; records the time to the next present
+# touch NAME PATH: a real click on the clip; records the time to the next present and the
+# longest frame in the second after it
 touch() {
   local s x y w h t
   s=$(scene)
@@ -68,8 +77,9 @@ touch() {
   sleep 0.4  # the hover's own frame comes and goes first
   t=$(now)
   xdotool click 1
-  sleep 1
+  sleep 1.2
   echo "touch_to_present_ms $1 $(first_present_after "$t")" >>"$res"
+  echo "longest_frame_after_touch_ms $1 $(longest_frame_after "$t")" >>"$res"
 }
 
 run_game() {  # run_game NAME BIN SIZE
