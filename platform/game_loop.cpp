@@ -15,12 +15,10 @@ void GameLoop::advance(double nowMs) {
     ticked_ += kTickMs, ++caughtUp, ++ticks_;
   }
   if (ticked_ + kTickMs <= now_) ticked_ = now_;
-  bool timersDue = timer_.nextDue() <= now_;
   timer_.advanceTo(now_);
-  bool fetching = net_.busy();
   net_.poll();
-  // A timer or a fetch may have changed the display under a still pointer.
-  if (caughtUp == 0 && (timersDue || fetching)) stage_.refreshHover();
+  // Input, a timer or a fetch may have changed the display under a still pointer.
+  stage_.refreshHover();
   animating_ = stage_.animating();
 }
 

@@ -84,4 +84,24 @@ TEST_F(GameLoopTest, AFetchInFlightKeepsTheLoopPolling) {
   EXPECT_EQ(loop.nextWakeMs(), GameLoop::kNever);
 }
 
+TEST_F(GameLoopTest, AClipThatAppearsUnderAStillPointerIsHoveredOnTheNextFrame) {
+  // A square that takes the pointer everywhere in it.
+  struct Pad : Clip {
+    Rect contentBounds() const override { return {0, 0, 100, 100}; }
+    bool hitContent(Point) const override { return true; }
+  };
+  auto pad = std::make_shared<Pad>();
+  pad->visible = false;
+  spin->addChild(pad);
+  int overs = 0;
+  pad->addEventListener(EventType::Over, "count", [&](PointerEvent&) { ++overs; });
+  stage.pointerMove({50, 50});
+  loop.advance(0);
+  // A press elsewhere, or a timer, shows it; the pointer does not move.
+  pad->visible = true;
+  loop.advance(1);
+  EXPECT_EQ(overs, 1);
+  EXPECT_EQ(loop.ticks(), 0);
+}
+
 }  // namespace

@@ -43,7 +43,6 @@ class Damage {
   void add(SDL_Rect r);
   bool empty() const { return rects_.empty(); }
   const std::vector<SDL_Rect>& rects() const { return rects_; }
-  void clear() { rects_.clear(); }
 
  private:
   std::vector<SDL_Rect> rects_;
