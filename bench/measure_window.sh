@@ -49,23 +49,7 @@ longest_frame_after() {
   awk -v t="$1" '$2 == "drawn" && $1 > t && $1 <= t + 1e9 {g = ($1 - p) / 1e6; if (g > m) m = g; p = $1}
                  BEGIN {p = t; m = -1} END {if (m < 0) print "none"; else printf "%d\n", m}' "$watchlog"
 }
-wait_log() {
-  for _ in $(seq $(( ${2:-20} * 10 ))); do grep -q -- "$1" "$log" 2>/dev/null && return 0; sleep 0.1; done
-  return 1
-}
-scene() {
-  local before
-  before=$(grep -c "scene: " "$log" || true)
-  xdotool key --window "$win" F12
-  for _ in $(seq 50); do
-    [[ $(grep -c "scene: " "$log" || true) -gt $before ]] && break
-    sleep 0.1
-  done
-  grep "scene: " "$log" | tail -n 1 | sed 's/.*scene: //'
-}
-field() {
-  jq -r --arg p "$2" --arg k "$3" 'map(select(.path == $p)) | .[0] // {} | if has($k) then .[$k] else empty end' <<<"$1"
-}
+source "$here/tests/e2e/scene.sh"
 # touch NAME PATH: a real click on the clip; records the time to the next present and the
 # longest frame in the second after it
 touch() {
