@@ -98,6 +98,17 @@ TEST_F(Gate, AWrongAnswerOrTheCloseButtonOpensNothing) {
   EXPECT_EQ(h.device.opened, Strings{});
 }
 
+TEST_F(Gate, TheBackKeyClosesTheGateAndNothingUnderIt) {
+  h.press("container/SplashScreen/Morebtn");
+  ASSERT_TRUE(gate().showing());
+  h.stage.keyDown(display::Key::Back);
+  EXPECT_FALSE(gate().showing());
+  EXPECT_FALSE(h.main->exitDialog()->visible) << "the exit dialog does not open beneath the gate";
+  EXPECT_EQ(h.device.opened, Strings{});
+  h.stage.keyDown(display::Key::Back);
+  EXPECT_TRUE(h.main->exitDialog()->visible) << "with the gate gone the game hears the key again";
+}
+
 TEST_F(Gate, ASecondAddressWhileTheGateShowsIsRefused) {
   gate().openUrl("https://studio.test/first");
   gate().openUrl("https://studio.test/second");

@@ -20,9 +20,20 @@ int keyOf(const display::Clip* target, const display::Clip& card) {
 }  // namespace
 
 ParentalGate::ParentalGate(Device& device, display::Stage& stage, display::ClipFactory& factory, std::uint32_t seed)
-    : device_(device), stage_(stage), factory_(factory), random_(seed) {}
+    : device_(device), stage_(stage), factory_(factory), random_(seed) {
+  // While the gate shows, the keys are its, and the back key closes it, as it would a dialog on a
+  // phone; the game under it (its exit dialog) hears nothing. The gate is made before the game,
+  // so it hears keys first.
+  stage_.addKeyListener(kLayer, [this](display::KeyEvent& e) {
+    if (!showing()) return;
+    e.preventDefault();
+    e.stopPropagation();
+    if (e.key == display::Key::Back) close();
+  });
+}
 
 ParentalGate::~ParentalGate() {
+  stage_.removeKeyListener(kLayer);
   // The layer's handler points at this gate: take it off the stage with it.
   if (layer_ && layer_->parent()) layer_->parent()->removeChild(layer_.get());
 }
