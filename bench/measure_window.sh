@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Measures what the player gets from the real window under Xvfb, for one or more builds side by
-# side in one run, on a 1280x800 and a 2560x1600 screen (the window goes fullscreen on the large
+# side in one run, on a 1280x800 and a 2560x1600 screen (the window fills the large
 # one): launch to the first presented frame, the CPU each screen uses while the player does
 # nothing, touch to the next presented frame and the longest frame in the second after it for
 # every touch of a scripted whole game, the longest gap between presents while the intro plays,
@@ -89,7 +89,8 @@ run_game() {  # run_game NAME BIN SIZE
   # The intro animates all the way: its longest gap between presents is its longest frame.
   awk '$2 == "drawn" {if (p) {g = ($1 - p) / 1e6; if (g > m) m = g}; p = $1} END {printf "intro_longest_frame_ms - %d\n", m}' \
     "$watchlog" >>"$res"
-  if [[ "$size" != 1280x800 ]]; then xdotool key --window "$win" F11; sleep 1; fi
+  # Xvfb has no window manager to make the window fullscreen, so it is sized to the screen.
+  if [[ "$size" != 1280x800 ]]; then xdotool windowmove "$win" 0 0 windowsize "$win" "${size%x*}" "${size#*x}"; sleep 1; fi
   xdotool mousemove 5 5
   idle title
   touch play container/SplashScreen/playBtn
