@@ -27,7 +27,10 @@ class DesktopHost {
   virtual Net& net() = 0;
   // The desktop advert service, which shows the studio's house adverts from the art.
   virtual Ads& ads(display::ClipFactory& factory) = 0;
-  // Runs the game loop until the application ends; returns the exit status.
+  // One frame: the input that came, the timelines and timers, and a draw. Never blocks; returns
+  // false once the application is to end. A web page calls it from the browser's frame callback.
+  virtual bool frame() = 0;
+  // Runs frames until the application ends; returns the exit status.
   virtual int run() = 0;
 };
 

@@ -74,33 +74,36 @@ class SdlHost : public DesktopHost {
     return *ads_;
   }
 
-  int run() override {
-    Uint64 start = SDL_GetTicks64();
-    double ticked = 0;
-    while (!quit_ && !device_.exitRequested()) {
-      SDL_Event e;
-      while (!quit_ && !device_.exitRequested() && SDL_PollEvent(&e)) handle(e);
-      if (quit_ || device_.exitRequested()) break;
-      double now = static_cast<double>(SDL_GetTicks64() - start);
-      // The timelines tick at 60 frames a second whatever the display's rate; a long stall
-      // catches up a few ticks at most.
-      int ticks = 0;
-      while (ticked + kTickMs <= now && ticks < 4) {
-        stage_.tick();
-        ticked += kTickMs, ++ticks;
-      }
-      if (ticked + kTickMs <= now) ticked = now;
-      timer_.advanceTo(now);
-      net_.poll();
-      SDL_SetCursor(stage_.cursor() == display::Cursor::Hand ? hand_ : arrow_);
-      renderer_->draw(stage_);
-      SDL_RenderPresent(sdlRenderer_);
-      if (!vsync()) SDL_Delay(5);
+  bool frame() override {
+    SDL_Event e;
+    while (!ending() && SDL_PollEvent(&e)) handle(e);
+    if (ending()) return false;
+    double now = static_cast<double>(SDL_GetTicks64() - start_);
+    // The timelines tick at 60 frames a second whatever the display's rate; a long stall
+    // catches up a few ticks at most.
+    int ticks = 0;
+    while (ticked_ + kTickMs <= now && ticks < 4) {
+      stage_.tick();
+      ticked_ += kTickMs, ++ticks;
     }
+    if (ticked_ + kTickMs <= now) ticked_ = now;
+    timer_.advanceTo(now);
+    net_.poll();
+    SDL_SetCursor(stage_.cursor() == display::Cursor::Hand ? hand_ : arrow_);
+    renderer_->draw(stage_);
+    SDL_RenderPresent(sdlRenderer_);
+    return !ending();
+  }
+
+  int run() override {
+    while (frame())
+      if (!vsync()) SDL_Delay(5);
     return device_.exitRequested() ? device_.status() : 0;
   }
 
  private:
+  bool ending() const { return quit_ || device_.exitRequested(); }
+
   bool vsync() const {
     SDL_RendererInfo info;
     return SDL_GetRendererInfo(sdlRenderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
@@ -190,6 +193,8 @@ class SdlHost : public DesktopHost {
   std::unique_ptr<LocalAds> ads_;
   SDL_Cursor* hand_ = nullptr;
   SDL_Cursor* arrow_ = nullptr;
+  Uint64 start_ = SDL_GetTicks64();
+  double ticked_ = 0;
   bool quit_ = false;
 };
 
