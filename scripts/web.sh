@@ -16,7 +16,7 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 cache=${DRESSUP_WEB_CACHE:-$HOME/.cache/dressup-web}
 out=${DRESSUP_WEB_BUILD:-$root/build-web}
-jobs=$(nproc)
+jobs=${DRESSUP_JOBS:-$(nproc)}
 
 sudo=""
 [[ $(id -u) -ne 0 ]] && sudo="sudo"
@@ -96,14 +96,18 @@ build_deps() {
   echo "$versions" >"$1/versions"
 }
 
+# One build at a time: builds running side by side wait for the first to fill the cache.
+mkdir -p "$cache"
+exec {lock}>"$cache/.lock"
+flock "$lock"
 if [[ ! -f $deps/versions ]]; then
   echo "building the web libraries into $deps (once; about 7 minutes)"
   rm -rf "$deps.part"
-  mkdir -p "$cache"
   build_deps "$deps.part"
   rm -rf "$deps.part/src"
   mv "$deps.part" "$deps"
 fi
+flock -u "$lock"
 # nlohmann-json is headers only: Debian's copy, beside the libraries.
 mkdir -p "$deps/prefix/include"
 [[ -d $deps/prefix/include/nlohmann ]] || cp -r /usr/include/nlohmann "$deps/prefix/include/"

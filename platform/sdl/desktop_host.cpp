@@ -17,12 +17,22 @@
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/sdl_device.h"
 #include "platform/sdl/sound_sdl.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/fetch_net.h"
+#endif
 
 namespace platform {
 
 namespace {
 
 constexpr double kTickMs = 1000.0 / 60.0;
+
+// In a web page the browser fetches; the desktop has no network yet.
+#ifdef __EMSCRIPTEN__
+using HostNet = web::FetchNet;
+#else
+using HostNet = sdl::OfflineNet;
+#endif
 
 class SdlHost : public DesktopHost {
  public:
@@ -188,7 +198,7 @@ class SdlHost : public DesktopHost {
   std::unique_ptr<SoundSdl> sound_;
   sdl::SdlDevice device_;
   Timer timer_;
-  sdl::OfflineNet net_;
+  HostNet net_;
   display::Stage stage_;
   std::unique_ptr<LocalAds> ads_;
   SDL_Cursor* hand_ = nullptr;

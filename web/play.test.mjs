@@ -1,0 +1,203 @@
+// The web build played by touch as a child would, in Debian's chromium, headless: a tablet in
+// landscape at twice the pixel density, real touch events, pixels read from screenshots, and
+// the game's own scene line for where things are. Screenshots of every step go to the shots
+// folder (DRESSUP_WEB_SHOTS, default build-web/shots).
+//   node --test web/play.test.mjs        (after scripts/web.sh --test)
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { mkdirSync, rmSync } from 'node:fs';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { openGame, sleep } from './browser.mjs';
+
+const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
+const site = process.env.DRESSUP_WEB_SITE || path.join(root, 'build-web/site');
+const shots = process.env.DRESSUP_WEB_SHOTS || path.join(root, 'build-web/shots');
+rmSync(shots, { recursive: true, force: true });
+mkdirSync(shots, { recursive: true });
+
+// The doll's left eyelid, the forehead above it, the other eyelid and the lips, in stage units;
+// the fifth eye-shadow swatch paints FC1DB4 and the third lipstick 972200. A stroke ends off the
+// face, so the brush, which stays where the finger lifted, hides no paint.
+const eyelid = { x: 610, y: 134 };
+const otherEyelid = { x: 670, y: 134 };
+const forehead = { x: 640, y: 95 };
+const lips = { x: 640, y: 214 };
+const eyeShadowPath = [[588, 136], [600, 132], [612, 132], [624, 136], [640, 95], [660, 95]];
+const lipPath = [[620, 216], [630, 212], [640, 214], [650, 212], [660, 216], [650, 222], [640, 224], [630, 222], [622, 217], [800, 400]];
+
+test('a whole game by touch in the browser', { timeout: 240000 }, async (t) => {
+  const game = await openGame(site, { width: 1000, height: 700, scale: 2 });
+  const L = 'container/Level_1';
+  let step = 0;
+  const shot = (name) => game.screenshot(path.join(shots, `${String(++step).padStart(2, '0')}-${name}.png`));
+  const stageOf = async () => (await game.scene()).field(L, 'frame');
+  const noScroll = async () => assert.deepEqual(await game.page.evaluate(() => [scrollX, scrollY, visualViewport.scale]), [0, 0, 1]);
+
+  try {
+    await game.waitLog('f2', { ms: 30000 });
+    await sleep(500);
+    await shot('title');
+
+    await t.test('no sound before the first touch, the music after it', async () => {
+      assert.equal(await game.soundLevel(), 0);
+      await game.tapClip('container/SplashScreen/playBtn');
+      await sleep(1500);
+      assert.equal(await game.audioState(), 'running');
+      assert.ok((await game.soundLevel()) > 0.01, 'the music plays');
+      assert.equal(await stageOf(), 1);
+      await shot('play');
+    });
+
+    await t.test('eye shadow goes on the eyelid only, a second finger changes nothing', async () => {
+      await game.tapClip(`${L}/machiaj_btn`);
+      await game.tapClip(`${L}/machiaj/machiaj5`);
+      const before = await game.pixels([eyelid, otherEyelid, forehead]);
+      // The first finger strokes the left eyelid; a second one lands on the right eyelid, moves
+      // and lifts in the middle of the stroke, which goes on after it.
+      const p = game.stageToCss.bind(game);
+      await game.touch('touchStart', [{ ...p(588, 136), id: 0 }]);
+      await game.touch('touchMove', [{ ...p(600, 132), id: 0 }]);
+      await game.touch('touchStart', [{ ...p(600, 132), id: 0 }, { ...p(660, 136), id: 1 }]);
+      await game.touch('touchMove', [{ ...p(600, 132), id: 0 }, { ...p(680, 132), id: 1 }]);
+      await game.touch('touchEnd', [{ ...p(600, 132), id: 0 }]);
+      for (const [x, y] of eyeShadowPath.slice(2)) {
+        await sleep(30);
+        await game.touch('touchMove', [{ ...p(x, y), id: 0 }]);
+      }
+      await game.touch('touchEnd', []);
+      await sleep(300);
+      const after = await game.pixels([eyelid, otherEyelid, forehead]);
+      await shot('eye-shadow');
+      assert.equal(after[0], 'fc1db4', 'the eyelid takes the picked colour');
+      assert.equal(after[1], before[1], 'the second finger painted nothing');
+      assert.equal(after[2], before[2], 'nothing shows outside the eyelids');
+      await noScroll();
+    });
+
+    await t.test('a two-finger pinch and a long press take nothing from the game', async () => {
+      const p = game.stageToCss.bind(game);
+      await game.touch('touchStart', [{ ...p(300, 300), id: 0 }, { ...p(400, 400), id: 1 }]);
+      await game.touch('touchMove', [{ ...p(200, 200), id: 0 }, { ...p(500, 500), id: 1 }]);
+      await game.touch('touchEnd', []);
+      await game.touch('touchStart', [{ ...p(300, 600), id: 0 }]);
+      await sleep(1200);
+      await game.touch('touchEnd', []);
+      await sleep(200);
+      await noScroll();
+      assert.equal(await game.page.evaluate(() => getSelection().toString()), '');
+    });
+
+    await t.test('lipstick goes on the lips', async () => {
+      await game.tapClip(`${L}/mana_mc`);
+      await game.tapClip(`${L}/ruj_btn`);
+      await game.tapClip(`${L}/ruj_holder/ruj3`);
+      await game.stroke(lipPath.map(([x, y]) => game.stageToCss(x, y)));
+      await shot('lipstick');
+      assert.deepEqual(await game.pixels([lips]), ['972200']);
+      await game.tapClip(`${L}/mana_mc`);
+      await game.tapClip(`${L}/ruj_texturi`);
+      await game.tapClip(`${L}/ruj_holder/textura_ruj4`);
+      await game.tapClip(`${L}/mana_mc`);
+      assert.equal((await game.scene()).field(`${L}/next1`, 'frame'), 2, 'Next is offered');
+    });
+
+    await t.test('a hairstyle, the dye stage and the first advert break', async () => {
+      await game.tapClip(`${L}/next1`);
+      await game.tapClip(`${L}/hairstyle4`);
+      await shot('hairstyle');
+      await game.tapClip(`${L}/next1`);
+      assert.equal(await stageOf(), 6);
+      await game.tapClip(`${L}/next_vopsea`);
+      await game.throughBreak((name) => shot(name), 'first-advert');
+      assert.equal(await stageOf(), 7);
+      await shot('wardrobe');
+    });
+
+    await t.test('the doll wears something of all six categories', async () => {
+      const categories = ['rochii', 'pantofi', 'genti', 'lanturi', 'bratari', 'chestiipar'];
+      for (const [i, c] of categories.entries()) {
+        await game.tapClip(`${L}/${c}_btn`);
+        assert.equal(await stageOf(), 8 + i);
+        await game.tapClip(`${L}/${c}doi_holder`);
+        assert.equal((await game.scene()).field(`${L}/${c}doi_papusa_holder`, 'visible'), true, `${c} worn`);
+      }
+      await shot('dressed');
+      await noScroll();
+    });
+
+    await t.test('the second break leads to the final stage, and Restart to the title', async () => {
+      await game.tapClip(`${L}/next1`);
+      await game.throughBreak((name) => shot(name), 'second-advert');
+      assert.equal(await stageOf(), 14);
+      await shot('final');
+      await game.tapClip(`${L}/Restart_btn`);
+      assert.equal((await game.scene()).field('container/SplashScreen/playBtn', 'visible'), true);
+      await shot('restarted');
+    });
+
+    await t.test('the music button silences and brings back the music', async () => {
+      await game.tapClip('songs_btn');
+      await sleep(600);
+      assert.ok((await game.soundLevel()) < 0.001, 'silent');
+      await game.tapClip('songs_btn');
+      await sleep(1000);
+      assert.ok((await game.soundLevel()) > 0.01, 'playing again');
+    });
+
+    await t.test('a hidden page silences the music; shown again, it plays', async () => {
+      const other = await game.browser.newPage();
+      await other.bringToFront();
+      await sleep(800);
+      assert.equal(await game.page.evaluate(() => document.visibilityState), 'hidden');
+      assert.ok((await game.soundLevel()) < 0.001, 'silent while hidden');
+      await other.close();
+      await game.page.bringToFront();
+      await sleep(1000);
+      assert.equal(await game.page.evaluate(() => document.visibilityState), 'visible');
+      assert.ok((await game.soundLevel()) > 0.01, 'playing again');
+    });
+
+    await t.test('an outbound link opens a new tab', async () => {
+      const opened = new Promise((resolve) => game.browser.once('targetcreated', (target) => resolve(target.url())));
+      await game.tapClip('container/SplashScreen/Morebtn');
+      const url = await Promise.race([opened, sleep(5000).then(() => '')]);
+      assert.match(url, /^https:\/\//);
+      assert.equal(game.page.url().startsWith(game.url), true, 'the game stays in its own tab');
+      await game.page.bringToFront();
+      await sleep(500);
+    });
+
+    await t.test('Escape and the back button open the exit dialog; No returns, Yes says goodbye', async () => {
+      await game.page.keyboard.press('Escape');
+      await sleep(400);
+      assert.equal((await game.scene()).field('options_mc', 'visible'), true, 'Escape');
+      await game.tapClip('options_mc/No_btn');
+      assert.equal((await game.scene()).field('options_mc', 'visible'), false, 'No');
+      await game.page.evaluate(() => history.back());
+      await sleep(600);
+      assert.equal((await game.scene()).field('options_mc', 'visible'), true, 'the back button');
+      assert.equal(game.page.url().startsWith(game.url), true, 'the page stays');
+      await shot('exit-dialog');
+      await game.tapClip('options_mc/Yes_btn');
+      await sleep(500);
+      assert.equal(await game.page.evaluate(() => document.getElementById('goodbye').classList.contains('shown')), true);
+      assert.ok((await game.soundLevel()) < 0.001, 'the music has stopped');
+      await shot('goodbye');
+      const again = await game.page.evaluate(() => {
+        const r = document.getElementById('again').getBoundingClientRect();
+        return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+      });
+      const from = game.log.length;
+      await game.tap(again.x, again.y);
+      await game.waitLog('f2', { from, ms: 30000 });
+      await sleep(500);
+      await shot('played-again');
+    });
+
+    const errors = game.log.filter((l) => l.startsWith('pageerror'));
+    assert.deepEqual(errors, []);
+  } finally {
+    await game.close();
+  }
+});
