@@ -195,6 +195,21 @@ test('a whole game by touch in the browser', { timeout: 240000 }, async (t) => {
       await shot('played-again');
     });
 
+    await t.test('turned to portrait, the canvas follows at the pixel density; a mouse plays too', async () => {
+      await game.page.setViewport({ width: 700, height: 1000, deviceScaleFactor: 2, hasTouch: true });
+      await sleep(800);
+      const canvas = await game.page.evaluate(() => [canvas.width, canvas.height]);
+      assert.deepEqual(canvas, [1400, 2000], 'the canvas has the real pixels of the page');
+      const box = (await game.scene()).get('container');
+      assert.deepEqual([box.x, Math.round(box.y), box.w, Math.round(box.h)], [0, 562, 1400, 875], 'letterboxed');
+      await shot('portrait');
+      const play = (await game.scene()).get('container/SplashScreen/playBtn');
+      await game.page.mouse.click((play.x + play.w / 2) / 2, (play.y + play.h / 2) / 2);
+      await sleep(400);
+      assert.equal(await stageOf(), 1);
+      await shot('portrait-play');
+    });
+
     const errors = game.log.filter((l) => l.startsWith('pageerror'));
     assert.deepEqual(errors, []);
   } finally {

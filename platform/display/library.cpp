@@ -1,10 +1,10 @@
 #include "platform/display/library.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
 
 namespace display {
@@ -77,11 +77,23 @@ std::pair<float, float> svgSize(const std::string& file) {
   if (svg == std::string::npos) throw ArtError(file, "not an SVG picture (no <svg> element)");
   size_t end = head.find('>', svg);
   std::string tag = head.substr(svg, end == std::string::npos ? std::string::npos : end - svg);
-  auto attr = [&](const char* name) -> float {
-    std::regex re(std::string("\\s") + name + "\\s*=\\s*\"([0-9.]+)(px)?\"");
-    std::smatch m;
-    if (!std::regex_search(tag, m, re)) return 0;
-    return std::stof(m[1].str());
+  // A plain scan, not a regular expression: this runs for every picture at start-up, and
+  // std::regex costs most of a second over the whole art in a browser.
+  auto attr = [&](const std::string& name) -> float {
+    for (size_t at = tag.find(name); at != std::string::npos; at = tag.find(name, at + 1)) {
+      if (at == 0 || !std::isspace(static_cast<unsigned char>(tag[at - 1]))) continue;
+      size_t i = at + name.size();
+      while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+      if (i >= tag.size() || tag[i++] != '=') continue;
+      while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
+      if (i >= tag.size() || tag[i++] != '"') continue;
+      size_t digits = tag.find_first_not_of("0123456789.", i);
+      if (digits == std::string::npos || digits == i) return 0;
+      std::string unit = tag.substr(digits, tag.find('"', digits) - digits);
+      if (unit != "" && unit != "px") return 0;
+      return std::stof(tag.substr(i, digits - i));
+    }
+    return 0;
   };
   float w = attr("width"), h = attr("height");
   if (w <= 0 || h <= 0) throw ArtError(file, "the <svg> element has no width and height");
