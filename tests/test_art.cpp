@@ -65,6 +65,32 @@ TEST(ArtLibrary, BadArtIsAnErrorNamingTheFileAndTheProblem) {
   EXPECT_THROW(display::ArtLibrary::load("/nonexistent/art"), display::ArtError);
 }
 
+TEST(ArtLibrary, ReadsThePictureSizeFromTheSvgElement) {
+  struct Case {
+    const char* svg;
+    float w, h;  // 0: no size
+  } cases[] = {
+      {R"(<svg width="10" height="20"></svg>)", 10, 20},
+      {"<svg\n  width = \"12.5px\"\theight=\"4\"></svg>", 12.5f, 4},
+      {R"(<svg stroke-width="3" data-height="9" width="7" height="8"></svg>)", 7, 8},
+      {R"(<svg width="100%" height="10"></svg>)", 0, 0},
+      {R"(<svg width="10"></svg>)", 0, 0},
+  };
+  fs::path dir = ArtFixture::makeDir({});
+  fs::path file = dir / "size.svg";
+  for (const Case& c : cases) {
+    std::ofstream(file) << c.svg;
+    if (c.w == 0) {
+      EXPECT_THROW(display::svgSize(file.string()), display::ArtError) << c.svg;
+    } else {
+      auto [w, h] = display::svgSize(file.string());
+      EXPECT_FLOAT_EQ(w, c.w) << c.svg;
+      EXPECT_FLOAT_EQ(h, c.h) << c.svg;
+    }
+  }
+  fs::remove_all(dir);
+}
+
 int run(const std::string& command, std::string& output) {
   FILE* p = popen((command + " 2>&1").c_str(), "r");
   if (!p) return -1;

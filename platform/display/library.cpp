@@ -88,10 +88,9 @@ std::pair<float, float> svgSize(const std::string& file) {
       while (i < tag.size() && std::isspace(static_cast<unsigned char>(tag[i]))) ++i;
       if (i >= tag.size() || tag[i++] != '"') continue;
       size_t digits = tag.find_first_not_of("0123456789.", i);
-      if (digits == std::string::npos || digits == i) return 0;
+      if (digits == std::string::npos || digits == i) continue;
       std::string unit = tag.substr(digits, tag.find('"', digits) - digits);
-      if (unit != "" && unit != "px") return 0;
-      return std::stof(tag.substr(i, digits - i));
+      if (unit == "" || unit == "px") return std::stof(tag.substr(i, digits - i));
     }
     return 0;
   };

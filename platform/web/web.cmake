@@ -24,20 +24,21 @@ target_link_libraries(web_sodium INTERFACE ${web_lib}/libsodium.a)
 
 list(FILTER SDL_SOURCES EXCLUDE REGEX ".*/platform/curl/.*")
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS platform/web/*.cpp)
+list(FILTER WEB_SOURCES EXCLUDE REGEX ".*/platform/web/web_main\\.cpp$")
 
 add_library(display STATIC ${DISPLAY_SOURCES} ${PLATFORM_SOURCES})
 target_include_directories(display PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
 # nlohmann-json is headers only; web.sh copies Debian's into the prefix.
 target_include_directories(display SYSTEM PUBLIC ${DRESSUP_WEB_DEPS}/include)
 
-add_library(backends STATIC ${SDL_SOURCES})
+add_library(backends STATIC ${SDL_SOURCES} ${WEB_SOURCES})
 target_link_libraries(backends PUBLIC display web_sdl web_sodium)
 target_compile_definitions(backends PUBLIC $<$<BOOL:${DRESSUP_SCENE_DUMP}>:DRESSUP_SCENE_DUMP=1>)
 
 add_library(game STATIC ${GAME_SOURCES})
 target_link_libraries(game PUBLIC display)
 
-add_executable(dressup ${WEB_SOURCES})
+add_executable(dressup platform/web/web_main.cpp)
 target_link_libraries(dressup PRIVATE game backends)
 set_target_properties(dressup PROPERTIES SUFFIX ".js")
 set(web_art ${CMAKE_SOURCE_DIR}/art)
@@ -58,3 +59,10 @@ target_link_options(dressup PRIVATE
   "SHELL:--preload-file ${web_art}/fonts@/art/fonts"
   "SHELL:--preload-file ${web_art}/music/bgmusic.ogg@/art/music/bgmusic.ogg")
 set_property(TARGET dressup APPEND PROPERTY LINK_DEPENDS ${web_art}/library)
+
+# The browser's fetch backend on its own, for the browser test of fetching (web/fetch.test.mjs).
+add_executable(fetch_check tests/web/fetch_check.cpp)
+target_link_libraries(fetch_check PRIVATE backends)
+set_target_properties(fetch_check PROPERTIES SUFFIX ".js")
+target_link_options(fetch_check PRIVATE -sFETCH=1 -sENVIRONMENT=web "-sEXPORTED_FUNCTIONS=[\"_main\",\"_check_fetch\"]"
+                    "-sEXPORTED_RUNTIME_METHODS=[\"ccall\",\"UTF8ToString\"]")
