@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
 namespace display {
@@ -65,12 +66,25 @@ std::string svgWellFormedProblem(const std::string& text) {
   return "";
 }
 
+namespace {
+
+// The whole file in one read: copying a stream buffer into a string stream goes a character at
+// a time, which costs a third of a second over the whole art in a browser.
+std::optional<std::string> readWhole(const std::string& file) {
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  if (!in) return std::nullopt;
+  std::string text(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)), '\0');
+  in.seekg(0);
+  if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) return std::nullopt;
+  return text;
+}
+
+}  // namespace
+
 std::pair<float, float> svgSize(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ArtError(file, "picture file is missing");
-  std::stringstream all;
-  all << in.rdbuf();
-  std::string head = all.str();
+  std::optional<std::string> all = readWhole(file);
+  if (!all) throw ArtError(file, "picture file is missing");
+  const std::string& head = *all;
   if (std::string problem = svgWellFormedProblem(head); !problem.empty())
     throw ArtError(file, "the SVG does not parse: " + problem);
   size_t svg = head.find("<svg");
@@ -308,11 +322,9 @@ ArtLibrary ArtLibrary::load(const std::string& artDir) {
   std::sort(files.begin(), files.end());
   if (files.empty()) throw ArtError(dir.string(), "the art library has no .json files");
   for (const fs::path& f : files) {
-    std::ifstream in(f, std::ios::binary);
-    if (!in) throw ArtError(f.string(), "cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    lib.addFile(ss.str(), f.string());
+    std::optional<std::string> text = readWhole(f.string());
+    if (!text) throw ArtError(f.string(), "cannot be read");
+    lib.addFile(*text, f.string());
   }
   lib.finish();
   return lib;
