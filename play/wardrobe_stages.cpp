@@ -2,6 +2,8 @@
 // rules over the category table.
 #include <random>
 
+#include "app/config.h"
+#include "app/main_clip.h"
 #include "play/level_1.h"
 
 using display::EventType;
@@ -54,6 +56,7 @@ void Level_1::pick(Category cat, int slot, int variant) {
 
 void Level_1::categoryPress(Category cat) {
   const CategoryInfo& c = info(cat);
+  Main::effect(Config::SFX_TAP);
   wardrobe.visitedOf(cat) = true;
   for (int k = 1; k <= kSlots; ++k) child(rackName(cat, k)).visible = true;
   if (stage() != c.stage) moveTo(c.stage);

@@ -25,11 +25,14 @@ Settings testSettings() {
 
 std::string artDir() { return std::string(DRESSUP_SOURCE_DIR) + "/art"; }
 
-Harness::Harness(Settings settings, Adverts adverts)
+Harness::Harness(Settings settings, Adverts adverts, platform::Sound* realSound, const DeviceMaker& gameDevice)
     : content(std::make_unique<platform::sdl::ContentSdl>(artDir() + "/fonts/Quicksand-Bold.ttf")),
       library(display::ArtLibrary::load(artDir())) {
   display::setContentSource(content.get());
-  Platform platform{stage, sound, device, timer, net, [this, adverts](display::ClipFactory& f) -> platform::Ads& {
+  plainFactory = std::make_unique<display::ClipFactory>(library, plainClasses);
+  if (gameDevice) wrappedDevice = gameDevice(*this);
+  Platform platform{stage, realSound ? *realSound : sound, wrappedDevice ? *wrappedDevice : device, timer, net,
+                    [this, adverts](display::ClipFactory& f) -> platform::Ads& {
                       if (adverts == Adverts::Recording) return ads;
                       houseAds = std::make_unique<platform::LocalAds>(stage, f, timer);
                       return *houseAds;
@@ -41,6 +44,7 @@ Harness::Harness(Settings settings, Adverts adverts)
 Harness::~Harness() {
   game.reset();
   houseAds.reset();
+  wrappedDevice.reset();
   display::setContentSource(nullptr);
 }
 

@@ -11,7 +11,7 @@ struct PlayFixture {
   Harness h;
   Level_1* level = nullptr;
 
-  PlayFixture() {
+  explicit PlayFixture(platform::Sound* realSound = nullptr) : h(testSettings(), Adverts::Recording, realSound) {
     h.start();
     h.press("container/SplashScreen/playBtn");
     level = dynamic_cast<Level_1*>(h.screen());

@@ -98,6 +98,7 @@ class ArtLibrary {
   const std::string& artDir() const { return artDir_; }
   std::string fontFile() const { return artDir_ + "/fonts/Quicksand-Bold.ttf"; }
   std::string musicDir() const { return artDir_ + "/music"; }
+  std::string soundsDir() const { return artDir_ + "/sounds"; }
 
   // Builds a library from JSON text, for tests; pictures are looked up under artDir.
   static ArtLibrary fromJson(const std::string& jsonText, const std::string& artDir,
