@@ -158,9 +158,19 @@ test('a whole game by touch in the browser', { timeout: 240000 }, async (t) => {
       assert.ok((await game.soundLevel()) > 0.01, 'playing again');
     });
 
-    await t.test('an outbound link opens a new tab', async () => {
+    await t.test('an outbound link asks a grown-up, then opens a new tab', async () => {
       const opened = new Promise((resolve) => game.browser.once('targetcreated', (target) => resolve(target.url())));
       await game.tapClip('container/SplashScreen/Morebtn');
+      // The grown-up reads the sum in words and taps its digits.
+      const words = ['zero', 'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine'];
+      const gate = await game.scene();
+      const question = gate.clips.find((c) => c.path.startsWith('overlay/parental_gate') && c.path.endsWith('/question'));
+      assert.ok(question, 'the gate shows its question');
+      await shot('grown-up-gate');
+      const [, a, b] = question.text.match(/(\w+) plus (\w+)/);
+      const keys = gate.clips.filter((c) => /\/key\d$/.test(c.path));
+      for (const digit of String(words.indexOf(a) + words.indexOf(b)))
+        await game.tapClip(keys.find((k) => k.path.endsWith(`/key${digit}`)).path);
       const url = await Promise.race([opened, sleep(5000).then(() => '')]);
       assert.match(url, /^https:\/\//);
       assert.equal(game.page.url().startsWith(game.url), true, 'the game stays in its own tab');

@@ -33,7 +33,7 @@ target_include_directories(display SYSTEM PUBLIC ${DRESSUP_WEB_DEPS}/include)
 
 add_library(backends STATIC ${SDL_SOURCES} ${WEB_SOURCES})
 target_link_libraries(backends PUBLIC display web_sdl web_sodium)
-target_compile_definitions(backends PUBLIC $<$<BOOL:${DRESSUP_SCENE_DUMP}>:DRESSUP_SCENE_DUMP=1>)
+target_compile_definitions(backends PUBLIC ${BACKEND_DEFINITIONS})
 
 add_library(game STATIC ${GAME_SOURCES})
 target_link_libraries(game PUBLIC display)
@@ -57,6 +57,8 @@ target_link_options(dressup PRIVATE
   "SHELL:--preload-file ${web_art}/library@/art/library"
   "SHELL:--preload-file ${web_art}/pictures@/art/pictures"
   "SHELL:--preload-file ${web_art}/fonts@/art/fonts"
+  "SHELL:--preload-file ${web_art}/sounds@/art/sounds"
+  "SHELL:--exclude-file *.md"
   "SHELL:--preload-file ${web_art}/music/bgmusic.ogg@/art/music/bgmusic.ogg")
 set_property(TARGET dressup APPEND PROPERTY LINK_DEPENDS ${web_art}/library)
 
