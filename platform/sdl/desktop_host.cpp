@@ -38,6 +38,9 @@ using HostNet = sdl::OfflineNet;
 class SdlHost : public DesktopHost {
  public:
   explicit SdlHost(const display::ArtLibrary& library) : gateFactory_(library, gateClasses_) {
+    // The font is art: without it the game would run with no text, so it is bad art like any other.
+    content_ = std::make_unique<sdl::ContentSdl>(library.fontFile());
+    if (!content_->fontLoaded()) throw display::ArtError(library.fontFile(), content_->fontProblem());
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
@@ -51,7 +54,6 @@ class SdlHost : public DesktopHost {
                                                        SDL_RENDERER_TARGETTEXTURE);
     if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!sdlRenderer_) throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
-    content_ = std::make_unique<sdl::ContentSdl>(library.fontFile());
     display::setContentSource(content_.get());
     renderer_ = std::make_unique<sdl::Renderer>(sdlRenderer_, *content_);
     sound_ = std::make_unique<SoundSdl>(library.musicDir(), library.soundsDir(),
