@@ -23,8 +23,8 @@ sudo=""
 export DEBIAN_FRONTEND=noninteractive
 
 # --- packages ---------------------------------------------------------------------------------
-packages=(emscripten cmake make pkg-config autoconf automake libtool dpkg-dev nlohmann-json3-dev brotli)
-[[ "${1:-}" == "--test" ]] && packages+=(chromium)
+packages=(emscripten cmake make pkg-config autoconf automake libtool dpkg-dev nlohmann-json3-dev)
+[[ "${1:-}" == "--test" ]] && packages+=(chromium openssl)
 command -v npm >/dev/null || packages+=(npm)
 missing=()
 for p in "${packages[@]}"; do
