@@ -3,6 +3,7 @@
 #include "app/config.h"
 #include "app/main_clip.h"
 #include "canvas/brush_canvas.h"
+#include "canvas/hair_canvas.h"
 #include "screens/hover.h"
 #include "screens/links.h"
 
@@ -183,6 +184,7 @@ void Level_1::GameLevel_4() { toolStageBack(4, {&kLipstickPalette, &kTexturePale
 
 void Level_1::GameLevel_5() {
   for (int k = 1; k <= 15; ++k) bind("hairstyle" + std::to_string(k), 5, [this, k](Event&) { hairstyle_fun(k); });
+  markHairstyle();
 }
 
 void Level_1::hairstyle_fun(int k) {
@@ -190,7 +192,15 @@ void Level_1::hairstyle_fun(int k) {
   hair.shapes->clear();
   for (const char* clip : {"peruca", "masca", "lumini", "hit_area"}) hair.child(clip).gotoAndStop(k + 1);
   Main::effect(Config::SFX_HAIR);
+  markHairstyle();
   hairstyle_efect();
+}
+
+// The button of the hairstyle the doll wears shows its golden ring (frame 1 of the hair is her own,
+// which has no button).
+void Level_1::markHairstyle() {
+  int worn = canvas("hairstyle_holder").child("peruca").currentFrame() - 1;
+  for (int k = 1; k <= HairCanvas::kHairstyles; ++k) child("hairstyle" + std::to_string(k)).child("ales").visible = k == worn;
 }
 
 void Level_1::stea_efect() {

@@ -84,6 +84,7 @@ class Level_1 : public display::Clip, public BreakScreen {
 
   void hairstyle_fun(int k);
   void hairstyle_efect();
+  void markHairstyle();
   void next_btn_visible();
   void next_vopsea_fun();
   void stea_efect();
@@ -91,6 +92,7 @@ class Level_1 : public display::Clip, public BreakScreen {
   void categoryPress(Category c);
   void fillRacks(Category c);
   void pick(Category c, int slot, int variant);
+  void markWorn(Category c);
   void verifica_final();
 
   void Restart_btn_fun();

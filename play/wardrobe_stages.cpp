@@ -44,6 +44,17 @@ void Level_1::fillRacks(Category cat) {
     child(rackName(cat, k)).gotoAndStop(v);
     bind(rackName(cat, k), c.stage, [this, cat, k, v](Event&) { pick(cat, k, v); }, EventType::Press);
   }
+  markWorn(cat);
+}
+
+// A rack shows its golden ring while it holds exactly what the doll wears from it: the slot
+// picked and the same variant (a refill draws new variants, so a worn slot may hold another).
+void Level_1::markWorn(Category cat) {
+  for (int k = 1; k <= kSlots; ++k) {
+    Clip& rack = child(rackName(cat, k));
+    rack.child("ales").visible =
+        wardrobe.selectedOf(cat, k) && rack.currentFrame() == child(layerName(cat, k)).currentFrame();
+  }
 }
 
 void Level_1::pick(Category cat, int slot, int variant) {
@@ -51,6 +62,7 @@ void Level_1::pick(Category cat, int slot, int variant) {
   if (const char* item = info(cat).defaultItem) child(item).visible = false;
   for (int k = 1; k <= kSlots; ++k) child(layerName(cat, k)).visible = k == slot;
   child(layerName(cat, slot)).gotoAndStop(variant);
+  markWorn(cat);
   stea_efect();
 }
 

@@ -1,43 +1,11 @@
 // What the player sees of the paint: the real play screen rendered by the software renderer.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "canvas/palettes.h"
-#include "platform/sdl/content_sdl.h"
-#include "platform/sdl/renderer.h"
+#include "tests/frame.h"
 #include "tests/play_fixture.h"
 
 namespace {
-
-struct Frame {
-  SDL_Surface* surface = nullptr;
-  SDL_Renderer* sdl = nullptr;
-  std::unique_ptr<platform::sdl::Renderer> renderer;
-  std::vector<std::uint32_t> pixels;
-  int w = 0, h = 0;
-
-  explicit Frame(platform::sdl::ContentSdl& content) {
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
-    surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 800, 32, SDL_PIXELFORMAT_ARGB8888);
-    sdl = SDL_CreateSoftwareRenderer(surface);
-    renderer = std::make_unique<platform::sdl::Renderer>(sdl, content);
-    renderer->setOutputSize(1280, 800);
-  }
-  ~Frame() {
-    renderer.reset();
-    if (sdl) SDL_DestroyRenderer(sdl);
-    if (surface) SDL_FreeSurface(surface);
-  }
-  void draw(display::Stage& stage) {
-    renderer->draw(stage);
-    renderer->readPixels(pixels, w, h);
-  }
-  std::uint32_t rgb(display::Point p) const {
-    float s = static_cast<float>(w) / 1280.0f;
-    int x = static_cast<int>(p.x * s), y = static_cast<int>(p.y * s);
-    return pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] & 0xffffff;
-  }
-};
 
 struct PaintPixels : PlayFixture, ::testing::Test {
   Frame frame{*h.content};
@@ -51,8 +19,8 @@ TEST_F(PaintPixels, PaintShowsInsideTheMaskInExactlyThePickedColourAndNowhereEls
   pressIn("machiaj", "machiaj9");  // 0xFF0000
   press("mana_mc");                // the palette goes; the brush stays where it is, over the face
   ASSERT_EQ(level->stage(), 1);
-  display::Point lid = onStage(cv, 150, 116);       // the left eyelid, inside the mask
-  display::Point forehead = onStage(cv, 180, 75);   // on the face, outside the mask
+  display::Point lid = onStage(cv, 142, 153);       // the left eyelid, inside the mask, clear of its shimmer
+  display::Point forehead = onStage(cv, 180, 92);   // on the face, outside the mask
   frame.draw(h.stage);
   std::uint32_t foreheadBefore = frame.rgb(forehead);
   ASSERT_NE(frame.rgb(lid), 0xFF0000u);
