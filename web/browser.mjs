@@ -85,11 +85,19 @@ export class Game {
     return { x: (width - 1280 * fit) / 2 + x * fit, y: (height - 800 * fit) / 2 + y * fit };
   }
 
-  // The colours (rrggbb) of stage points as the page shows them now, from a screenshot.
+  // The point at fractions of a clip's box as the display has it now, in CSS pixels.
+  async at(path, fx, fy) {
+    const c = (await this.scene()).get(path);
+    if (!c) throw new Error(`no ${path} on the display`);
+    const dpr = this.page.viewport().deviceScaleFactor;
+    return { x: (c.x + c.w * fx) / dpr, y: (c.y + c.h * fy) / dpr };
+  }
+
+  // The colours (rrggbb) at points of the page (CSS pixels) as it shows them now, from a screenshot.
   async pixels(points) {
     const png = await this.page.screenshot({ encoding: 'base64' });
     const dpr = this.page.viewport().deviceScaleFactor;
-    const at = points.map((p) => this.stageToCss(p.x, p.y)).map((p) => [Math.floor(p.x * dpr), Math.floor(p.y * dpr)]);
+    const at = points.map((p) => [Math.floor(p.x * dpr), Math.floor(p.y * dpr)]);
     return this.page.evaluate(async (data, at) => {
       const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${data}`)).blob());
       const c = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');

@@ -16,15 +16,12 @@ const shots = process.env.DRESSUP_WEB_SHOTS || path.join(root, 'build-web/shots'
 rmSync(shots, { recursive: true, force: true });
 mkdirSync(shots, { recursive: true });
 
-// The doll's left eyelid, the forehead above it, the other eyelid and the lips, in stage units;
-// the fifth eye-shadow swatch paints FC1DB4 and the third lipstick 972200. A stroke ends off the
-// face, so the brush, which stays where the finger lifted, hides no paint.
-const eyelid = { x: 610, y: 134 };
-const otherEyelid = { x: 670, y: 134 };
-const forehead = { x: 640, y: 95 };
-const lips = { x: 640, y: 214 };
-const eyeShadowPath = [[588, 136], [600, 132], [612, 132], [624, 136], [640, 95], [660, 95]];
-const lipPath = [[620, 216], [630, 212], [640, 214], [650, 212], [660, 216], [650, 222], [640, 224], [630, 222], [622, 217], [800, 400]];
+// Points on the face are fractions of the masks' boxes: the eyelid mask's box holds both eyelids
+// and both cheeks, the lips' box the lips. The fifth eye-shadow swatch paints FC1DB4 and the third
+// lipstick 972200. A stroke ends off the face, so the brush, which stays where the finger lifted,
+// hides no paint.
+const eyes = 'container/Level_1/machiaj/masca';
+const lips = 'container/Level_1/ruj_holder/masca';
 
 test('a whole game by touch in the browser', { timeout: 240000 }, async (t) => {
   const game = await openGame(site, { width: 1000, height: 700, scale: 2 });
@@ -52,22 +49,28 @@ test('a whole game by touch in the browser', { timeout: 240000 }, async (t) => {
     await t.test('eye shadow goes on the eyelid only, a second finger changes nothing', async () => {
       await game.tapClip(`${L}/machiaj_btn`);
       await game.tapClip(`${L}/machiaj/machiaj5`);
-      const before = await game.pixels([eyelid, otherEyelid, forehead]);
+      const lid = await game.at(eyes, 0.3125, 0.135);
+      const otherLid = await game.at(eyes, 0.6875, 0.135);
+      const forehead = await game.at(eyes, 0.5, -0.12);
+      const before = await game.pixels([lid, otherLid, forehead]);
       // The first finger strokes the left eyelid; a second one lands on the right eyelid, moves
-      // and lifts in the middle of the stroke, which goes on after it.
-      const p = game.stageToCss.bind(game);
-      await game.touch('touchStart', [{ ...p(588, 136), id: 0 }]);
-      await game.touch('touchMove', [{ ...p(600, 132), id: 0 }]);
-      await game.touch('touchStart', [{ ...p(600, 132), id: 0 }, { ...p(660, 136), id: 1 }]);
-      await game.touch('touchMove', [{ ...p(600, 132), id: 0 }, { ...p(680, 132), id: 1 }]);
-      await game.touch('touchEnd', [{ ...p(600, 132), id: 0 }]);
-      for (const [x, y] of eyeShadowPath.slice(2)) {
+      // and lifts in the middle of the stroke, which goes on over the forehead and off the face.
+      const f0 = [await game.at(eyes, 0.25, 0.14), lid, await game.at(eyes, 0.36, 0.12), await game.at(eyes, 0.4, 0.13),
+                  forehead, await game.at(eyes, 0.5, -0.6)];
+      const f1 = [otherLid, await game.at(eyes, 0.72, 0.12)];
+      const id = (p, n) => ({ ...p, id: n });
+      await game.touch('touchStart', [id(f0[0], 0)]);
+      await game.touch('touchMove', [id(f0[1], 0)]);
+      await game.touch('touchStart', [id(f0[1], 0), id(f1[0], 1)]);
+      await game.touch('touchMove', [id(f0[1], 0), id(f1[1], 1)]);
+      await game.touch('touchEnd', [id(f0[1], 0)]);
+      for (const p of f0.slice(2)) {
         await sleep(30);
-        await game.touch('touchMove', [{ ...p(x, y), id: 0 }]);
+        await game.touch('touchMove', [id(p, 0)]);
       }
       await game.touch('touchEnd', []);
       await sleep(300);
-      const after = await game.pixels([eyelid, otherEyelid, forehead]);
+      const after = await game.pixels([lid, otherLid, forehead]);
       await shot('eye-shadow');
       assert.equal(after[0], 'fc1db4', 'the eyelid takes the picked colour');
       assert.equal(after[1], before[1], 'the second finger painted nothing');
@@ -92,9 +95,13 @@ test('a whole game by touch in the browser', { timeout: 240000 }, async (t) => {
       await game.tapClip(`${L}/mana_mc`);
       await game.tapClip(`${L}/ruj_btn`);
       await game.tapClip(`${L}/ruj_holder/ruj3`);
-      await game.stroke(lipPath.map(([x, y]) => game.stageToCss(x, y)));
+      const upper = await game.at(lips, 0.346, 0.327);
+      const path = [[0.25, 0.35], [0.346, 0.327], [0.5, 0.4], [0.65, 0.33], [0.75, 0.35], [0.5, 0.6], [0.3, 0.55], [3, 4]];
+      const points = [];
+      for (const [fx, fy] of path) points.push(await game.at(lips, fx, fy));
+      await game.stroke(points);
       await shot('lipstick');
-      assert.deepEqual(await game.pixels([lips]), ['972200']);
+      assert.deepEqual(await game.pixels([upper]), ['972200']);
       await game.tapClip(`${L}/mana_mc`);
       await game.tapClip(`${L}/ruj_texturi`);
       await game.tapClip(`${L}/ruj_holder/textura_ruj4`);
