@@ -20,10 +20,20 @@
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/sdl_device.h"
 #include "platform/sdl/sound_sdl.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/fetch_net.h"
+#endif
 
 namespace platform {
 
 namespace {
+
+// In a web page the browser fetches; the desktop has no network yet.
+#ifdef __EMSCRIPTEN__
+using HostNet = web::FetchNet;
+#else
+using HostNet = sdl::OfflineNet;
+#endif
 
 class SdlHost : public DesktopHost {
  public:
@@ -199,7 +209,7 @@ class SdlHost : public DesktopHost {
   std::unique_ptr<SoundSdl> sound_;
   sdl::SdlDevice device_;
   Timer timer_;
-  sdl::OfflineNet net_;
+  HostNet net_;
   display::Stage stage_;
   std::unique_ptr<LocalAds> ads_;
   display::ClassRegistry gateClasses_;  // none: the gate's art is plain clips and buttons
