@@ -27,6 +27,7 @@ class CurlNet : public Net {
 
   FetchHandle fetch(const std::string& url, std::size_t maxBytes, std::function<void(FetchResult)> done) override;
   void poll() override;
+  bool busy() const override { return inFlight() > 0; }
   // Transfers still open (cancelled ones go on the next poll).
   std::size_t inFlight() const;
 

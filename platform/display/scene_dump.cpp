@@ -8,15 +8,19 @@ namespace display {
 namespace {
 void collect(const Clip& c, bool shown, const std::function<Rect(Rect)>& toWindow, nlohmann::json& out) {
   shown = shown && c.visible;
-  if (!c.name.empty() && !c.isLeaf()) {
+  const auto* text = dynamic_cast<const TextClip*>(&c);
+  if (!c.name.empty() && (!c.isLeaf() || text)) {
     Rect r = toWindow(c.getBounds());
-    out.push_back({{"path", c.path()},
-                   {"frame", c.currentFrame()},
-                   {"visible", shown},
-                   {"x", std::lround(r.x)},
-                   {"y", std::lround(r.y)},
-                   {"w", std::lround(r.w)},
-                   {"h", std::lround(r.h)}});
+    nlohmann::json entry = {{"path", c.path()},
+                            {"frame", c.currentFrame()},
+                            {"visible", shown},
+                            {"x", std::lround(r.x)},
+                            {"y", std::lround(r.y)},
+                            {"w", std::lround(r.w)},
+                            {"h", std::lround(r.h)}};
+    // A named text's words, so that a tool reads what a person reads (a question on the screen).
+    if (text) entry["text"] = text->style().text;
+    out.push_back(std::move(entry));
   }
   for (const auto& ch : c.children()) collect(*ch, shown, toWindow, out);
 }

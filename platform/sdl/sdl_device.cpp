@@ -1,6 +1,9 @@
 #include "platform/sdl/sdl_device.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace platform::sdl {
 
@@ -14,7 +17,12 @@ void SdlDevice::setIdleMode(IdleMode mode) {
 void SdlDevice::openUrl(const std::string& url) {
   // Only web addresses leave the game; a device that cannot open one changes nothing.
   if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) return;
+#ifdef __EMSCRIPTEN__
+  // A new tab that cannot reach back into the game's page.
+  EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener,noreferrer"); }, url.c_str());
+#else
   if (SDL_OpenURL(url.c_str()) != 0) SDL_Log("could not open %s: %s", url.c_str(), SDL_GetError());
+#endif
 }
 
 }  // namespace platform::sdl
