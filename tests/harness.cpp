@@ -29,6 +29,7 @@ Harness::Harness(Settings settings, Adverts adverts)
     : content(std::make_unique<platform::sdl::ContentSdl>(artDir() + "/fonts/Quicksand-Bold.ttf")),
       library(display::ArtLibrary::load(artDir())) {
   display::setContentSource(content.get());
+  journal.screen = [this] { return screenName(); };
   Platform platform{stage, sound, device, timer, net, [this, adverts](display::ClipFactory& f) -> platform::Ads& {
                       if (adverts == Adverts::Recording) return ads;
                       houseAds = std::make_unique<platform::LocalAds>(stage, f, timer);
@@ -39,6 +40,7 @@ Harness::Harness(Settings settings, Adverts adverts)
 }
 
 Harness::~Harness() {
+  journal.screen = nullptr;  // the screens go with the game
   game.reset();
   houseAds.reset();
   display::setContentSource(nullptr);
