@@ -1,5 +1,6 @@
 #include "tests/harness.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -8,6 +9,7 @@
 #include "platform/display/content.h"
 #include "platform/sdl/ads_local.h"
 #include "platform/sdl/content_sdl.h"
+#include "platform/sdl/renderer.h"
 
 Settings testSettings() {
   Settings s;
@@ -113,3 +115,28 @@ void Harness::pressAt(display::Point p) {
 }
 
 void Harness::press(const std::string& path) { press(at(path)); }
+
+Frame::Frame(platform::sdl::ContentSdl& content) {
+  SDL_InitSubSystem(SDL_INIT_VIDEO);
+  surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 800, 32, SDL_PIXELFORMAT_ARGB8888);
+  sdl = SDL_CreateSoftwareRenderer(surface);
+  renderer = std::make_unique<platform::sdl::Renderer>(sdl, content);
+  renderer->setOutputSize(1280, 800);
+}
+
+Frame::~Frame() {
+  renderer.reset();
+  if (sdl) SDL_DestroyRenderer(sdl);
+  if (surface) SDL_FreeSurface(surface);
+}
+
+void Frame::draw(display::Stage& stage) {
+  renderer->draw(stage);
+  renderer->readPixels(pixels, w, h);
+}
+
+std::uint32_t Frame::rgb(display::Point p) const {
+  float s = static_cast<float>(w) / 1280.0f;
+  int x = static_cast<int>(p.x * s), y = static_cast<int>(p.y * s);
+  return pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] & 0xffffff;
+}

@@ -2,6 +2,7 @@
 // The headless harness: the real Main with the real art, the recording doubles of every platform
 // service, a clock the test moves, and controls pressed by instance path through the same input
 // path a pointer takes (so hit-testing is part of every press).
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,8 +22,11 @@ namespace platform {
 class LocalAds;
 namespace sdl {
 class ContentSdl;
+class Renderer;
 }
 }  // namespace platform
+struct SDL_Surface;
+struct SDL_Renderer;
 
 Settings testSettings();
 std::string artDir();
@@ -108,4 +112,22 @@ class Harness {
   std::unique_ptr<Game> game;
   Main* main = nullptr;
   double nowMs = 0;
+};
+
+// A 1280 x 800 frame of the whole display drawn by the game's renderer on SDL's software renderer.
+struct Frame {
+  explicit Frame(platform::sdl::ContentSdl& content);
+  ~Frame();
+  Frame(const Frame&) = delete;
+  Frame& operator=(const Frame&) = delete;
+
+  void draw(display::Stage& stage);
+  // The RGB of the stage point p in the last frame drawn.
+  std::uint32_t rgb(display::Point p) const;
+
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* sdl = nullptr;
+  std::unique_ptr<platform::sdl::Renderer> renderer;
+  std::vector<std::uint32_t> pixels;
+  int w = 0, h = 0;
 };

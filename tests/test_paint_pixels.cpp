@@ -1,43 +1,10 @@
 // What the player sees of the paint: the real play screen rendered by the software renderer.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "canvas/palettes.h"
-#include "platform/sdl/content_sdl.h"
-#include "platform/sdl/renderer.h"
 #include "tests/play_fixture.h"
 
 namespace {
-
-struct Frame {
-  SDL_Surface* surface = nullptr;
-  SDL_Renderer* sdl = nullptr;
-  std::unique_ptr<platform::sdl::Renderer> renderer;
-  std::vector<std::uint32_t> pixels;
-  int w = 0, h = 0;
-
-  explicit Frame(platform::sdl::ContentSdl& content) {
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
-    surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 800, 32, SDL_PIXELFORMAT_ARGB8888);
-    sdl = SDL_CreateSoftwareRenderer(surface);
-    renderer = std::make_unique<platform::sdl::Renderer>(sdl, content);
-    renderer->setOutputSize(1280, 800);
-  }
-  ~Frame() {
-    renderer.reset();
-    if (sdl) SDL_DestroyRenderer(sdl);
-    if (surface) SDL_FreeSurface(surface);
-  }
-  void draw(display::Stage& stage) {
-    renderer->draw(stage);
-    renderer->readPixels(pixels, w, h);
-  }
-  std::uint32_t rgb(display::Point p) const {
-    float s = static_cast<float>(w) / 1280.0f;
-    int x = static_cast<int>(p.x * s), y = static_cast<int>(p.y * s);
-    return pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] & 0xffffff;
-  }
-};
 
 struct PaintPixels : PlayFixture, ::testing::Test {
   Frame frame{*h.content};

@@ -112,12 +112,18 @@ TEST_F(Wardrobe, EachButtonOnEachStageEntersItsCategoryOrDrawsItsRacksAnew) {
   }
 }
 
-// Orders of category presses from the hub; each press is made on the stage the last one left.
-struct NextOffer : WardrobeFixture, ::testing::TestWithParam<std::vector<Category>> {};
+// An order of category presses from the hub; each press is made on the stage the last one left.
+struct Order {
+  const char* name;
+  std::vector<Category> presses;
+};
+void PrintTo(const Order& o, std::ostream* os) { *os << o.name; }
+
+struct NextOffer : WardrobeFixture, ::testing::TestWithParam<Order> {};
 
 TEST_P(NextOffer, ComesOnEnteringTheSixthCategoryAndStaysOnTheOtherStages) {
   EXPECT_FALSE(c("next1").visible) << "the hub";
-  for (Category pressed : GetParam()) {
+  for (Category pressed : GetParam().presses) {
     pressButton(pressed);
     EXPECT_EQ(c("next1").visible, level->wardrobe.allVisited()) << "after " << buttonName(pressed);
   }
@@ -131,9 +137,11 @@ TEST_P(NextOffer, ComesOnEnteringTheSixthCategoryAndStaysOnTheOtherStages) {
 using C = Category;
 INSTANTIATE_TEST_SUITE_P(
     Orders, NextOffer,
-    ::testing::Values(std::vector<C>{C::Rochii, C::Pantofi, C::Genti, C::Lanturi, C::Bratari, C::Chestiipar},
-                      std::vector<C>{C::Chestiipar, C::Chestiipar, C::Rochii, C::Chestiipar, C::Genti, C::Pantofi,
-                                     C::Bratari, C::Rochii, C::Lanturi}));
+    ::testing::Values(Order{"EachFromTheLast", {C::Rochii, C::Pantofi, C::Genti, C::Lanturi, C::Bratari, C::Chestiipar}},
+                      Order{"WithRepeats",
+                            {C::Chestiipar, C::Chestiipar, C::Rochii, C::Chestiipar, C::Genti, C::Pantofi, C::Bratari,
+                             C::Rochii, C::Lanturi}}),
+    [](const ::testing::TestParamInfo<Order>& p) { return std::string(p.param.name); });
 
 TEST_F(Wardrobe, OneClickOnNextStartsOneBreakToTheFinalStageAfterManyEntries) {
   for (int round = 0; round < 3; ++round)
