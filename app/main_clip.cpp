@@ -165,6 +165,7 @@ void Main::checkKeypress(display::KeyEvent& e) {
 }
 
 void Main::openExitDialog() {
+  services_.stage.cancelPointer();  // the dialog covers the game: a press on it ends here
   MuteSound();
   deactivate();
   options_mc->visible = true;

@@ -37,6 +37,9 @@ void BrushCanvas::artist() {
   area.addEventListener(EventType::Press, "startDrawing", [this](PointerEvent& e) { startDrawing(e); });
   area.addEventListener(EventType::Move, "draw", [this](PointerEvent& e) { draw(e); });
   area.addEventListener(EventType::Release, "stopDrawing", [this](PointerEvent&) { stopDrawing(); });
+  // A stroke ends however its press ends: released off the paintable area, or lost with the focus
+  // or under the exit dialog. Paint never appears without a press.
+  area.addEventListener(EventType::ReleaseOutside, "stopDrawing", [this](PointerEvent&) { stopDrawing(); });
 }
 
 void BrushCanvas::setLineWidth(float width) { shapes->lineStyle(width, selected_); }
@@ -88,6 +91,7 @@ void BrushCanvas::startDrawing(PointerEvent& e) {
 
 void BrushCanvas::draw(PointerEvent& e) {
   if (!drawing) return;
+  if (!e.buttonDown) return stopDrawing();
   display::Point p = pointerLocal(e);
   shapes->lineTo(p.x, p.y);
 }

@@ -1,6 +1,8 @@
 // Brush painting on the three canvases of the play screen, with the real art and pointer input.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "canvas/hair_canvas.h"
 #include "canvas/lipstick_canvas.h"
 #include "canvas/palettes.h"
@@ -60,21 +62,72 @@ TEST_F(Canvas, AStrokeStartsOnlyWhenTheBrushOverlapsThePaintableArea) {
   EXPECT_FALSE(cv.drawing) << "released over the area";
 }
 
-TEST_F(Canvas, AReleaseOutsideTheAreaLeavesTheStrokeGoing) {
+// However the press of a stroke ends, the stroke ends with it: coming back over the face paints
+// nothing, with the button up or with a finger put down elsewhere that slides onto the face.
+TEST_F(Canvas, AStrokeEndsHoweverItsPressEnds) {
+  const display::Point away{30, 780};
+  const struct {
+    const char* how;
+    std::function<void()> end;
+  } cases[] = {
+      {"released off the area", [&] { h.stage.pointerMove(away), h.stage.pointerUp(away); }},
+      {"focus lost", [&] { h.stage.setActive(false), h.stage.setActive(true); }},
+      {"exit dialog opened", [&] { h.stage.keyDown(display::Key::Back), h.press("options_mc/No_btn"); }},
+  };
   BrushCanvas& cv = makeup();
-  pressIn("machiaj", "machiaj1");
-  display::Point p = inside(cv);
-  h.stage.pointerMove(p);
-  h.stage.pointerDown(p);
-  h.stage.pointerMove({30, 780});
-  h.stage.pointerUp({30, 780});
-  EXPECT_TRUE(cv.drawing);
-  size_t n = cv.shapes->segmentCount();
-  h.stage.pointerMove({p.x + 4, p.y});
-  ASSERT_EQ(cv.shapes->segmentCount(), n + 1) << "a straight segment from where the pen stood";
-  h.stage.pointerDown({p.x + 8, p.y});
-  display::Segment s = cv.shapes->segment(n + 1);
-  EXPECT_FLOAT_EQ(s.a.x, s.b.x) << "a new press moves the pen first: a dot, no joining segment";
+  int swatch = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    pressIn("machiaj", "machiaj" + std::to_string(++swatch));  // the picked one hides
+    display::Point p = inside(cv);
+    h.stage.pointerMove(p);
+    h.stage.pointerDown(p);
+    c.end();
+    EXPECT_FALSE(cv.drawing);
+    size_t n = cv.shapes->segmentCount();
+    h.stage.pointerMove({p.x + 4, p.y});
+    EXPECT_EQ(cv.shapes->segmentCount(), n) << "a move with no button held";
+    h.stage.pointerMove(away);
+    h.stage.pointerDown(away);
+    h.stage.pointerMove(p);
+    h.stage.pointerMove({p.x + 6, p.y});
+    h.stage.pointerUp({p.x + 6, p.y});
+    EXPECT_EQ(cv.shapes->segmentCount(), n) << "a press that began off the face slid onto it";
+    h.stage.pointerMove(p);
+    h.stage.pointerDown(p);
+    ASSERT_EQ(cv.shapes->segmentCount(), n + 1);
+    display::Segment s = cv.shapes->segment(n);
+    EXPECT_FLOAT_EQ(s.a.x, s.b.x) << "a new press starts with a dot, joined to nothing before it";
+    h.stage.pointerUp(p);
+  }
+}
+
+// Every spot a canvas's mask lets paint show is a spot where a press reaches that canvas's
+// paintable area: no other canvas's area lies over it (the lips' area once covered the inner
+// half of each cheek).
+TEST_F(Canvas, EveryPaintableSpotTakesItsOwnCanvasesPress) {
+  for (const char* name : {"machiaj", "ruj_holder"}) {
+    SCOPED_TRACE(name);
+    BrushCanvas& cv = canvas(name);
+    display::Clip& mask = cv.child("masca");
+    display::Rect box = mask.getBounds();
+    int spots = 0, taken = 0;
+    for (float y = box.y + 1; y < box.y + box.h; y += 2)
+      for (float x = box.x + 1; x < box.x + box.w; x += 2) {
+        bool paintable = false;
+        for (const auto& leaf : mask.children())
+          paintable = paintable || leaf->hitContent(leaf->globalToLocal({x, y}));
+        if (!paintable) continue;
+        ++spots;
+        for (display::Clip* c = h.stage.hitTest({x, y}); c; c = c->parent())
+          if (c == &cv.child("hit_area")) {
+            ++taken;
+            break;
+          }
+      }
+    ASSERT_GT(spots, 50);
+    EXPECT_EQ(taken, spots);
+  }
 }
 
 TEST_F(Canvas, ResetWipesThePaintAndTheLineStyleAndHidesTheBrushWhichStillFollows) {

@@ -19,6 +19,21 @@ TEST_F(PlayScreen, ANewScreenShowsStageOneWithEveryFlagFalse) {
   EXPECT_FALSE(level->wardrobe.allVisited());
 }
 
+// A screen made to start elsewhere runs that stage's entry once, after the screen is whole.
+TEST_F(PlayScreen, AScreenStartingAtAnotherStageEntersItOnce) {
+  for (int start : {6, 9, 14}) {
+    SCOPED_TRACE("starting at stage " + std::to_string(start));
+    Level_1::GAMESTATE = start;
+    size_t before = logged("Level 1 tracing...");
+    h.main->loadScreen(Config::LEVEL_1);
+    Level_1::GAMESTATE = 1;
+    auto* fresh = dynamic_cast<Level_1*>(h.screen());
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->stage(), start);
+    EXPECT_EQ(logged("Level 1 tracing...") - before, 1u);
+  }
+}
+
 TEST_F(PlayScreen, ReturningToStageOneRunsItsEntryAgain) {
   press("machiaj_btn");
   EXPECT_EQ(level->stage(), 2);

@@ -913,8 +913,10 @@ def lipstick_canvas(S):
     natural.path(lips_d(), fill=natural.lin(0, 189, 0, 209, [(0, "#f5a0b4"), (1, "#ee8aa4")]), op=0.8)
     mask = Pic("lips_mask", 52, 26, 154, 186)
     mask.path(lips_d(), fill="#ff66aa")
-    hit = Pic("lips_hit", 90, 64, 135, 166)
-    hit.path(rounded_rect(137, 168, 86, 60, 28), fill="#ff66aa")
+    # The paintable area is the lips, with a small margin for a finger: a box around the mouth would
+    # lie over the cheeks and take the presses that paint blush there.
+    hit = Pic("lips_hit", 60, 34, 150, 182)
+    hit.path(lips_d(), fill="#ff66aa", stroke="#ff66aa", sw=6)
     line = Pic("lips_line", 52, 26, 154, 186)
     line.path(lips_d(), stroke="#b44a74", sw=1.5)
     line.path(LIP_CREASE, stroke="#a13f68", sw=2)

@@ -9,7 +9,9 @@ namespace display {
 
 class Clip;
 
-enum class EventType { Press, Release, Move, Over, Out, Click };
+// ReleaseOutside goes to the object that took the press when the press ends anywhere else: a
+// release away from it, or a press cancelled (focus lost, something covering the display).
+enum class EventType { Press, Release, Move, Over, Out, Click, ReleaseOutside };
 
 enum class EventPhase { AtTarget, Bubbling };
 
@@ -19,6 +21,7 @@ struct PointerEvent {
   Clip* currentTarget = nullptr;  // the object whose handler runs
   EventPhase phase = EventPhase::AtTarget;
   Point stagePos;                 // the pointer, in stage units
+  bool buttonDown = false;        // a press is in progress (a move with it is a drag)
   bool propagationStopped = false;
   void stopPropagation() { propagationStopped = true; }
 };

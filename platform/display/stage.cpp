@@ -71,6 +71,7 @@ void Stage::dispatch(EventType type, Clip* target, Point p) {
   e.type = type;
   e.target = target;
   e.stagePos = p;
+  e.buttonDown = held_;
   std::vector<std::vector<PointerHandler>> handlers;
   handlers.reserve(path.size());
   for (auto& c : path) handlers.push_back(c->handlersFor(type));
@@ -137,6 +138,7 @@ void Stage::pointerDown(Point p) {
   updateHover(p);
   Clip* target = hitTest(p);
   pressed_ = target ? target->weak_from_this() : std::weak_ptr<Clip>();
+  held_ = true;
   dispatch(EventType::Press, target, p);
 }
 
@@ -154,10 +156,26 @@ void Stage::pointerUp(Point p) {
   Clip* target = hitTest(p);
   std::shared_ptr<Clip> pressed = pressed_.lock();
   pressed_.reset();
+  held_ = false;
   std::shared_ptr<Clip> keep = target ? target->shared_from_this() : nullptr;
   dispatch(EventType::Release, target, p);
+  releaseOutside(pressed, target, p);
   // A click needs the press and the release on the same object, still on the display.
   if (pressed && pressed.get() == target && target->onStage()) dispatch(EventType::Click, target, p);
+}
+
+void Stage::cancelPointer() {
+  std::shared_ptr<Clip> pressed = pressed_.lock();
+  pressed_.reset();
+  held_ = false;
+  releaseOutside(pressed, nullptr, pointer_);
+}
+
+void Stage::releaseOutside(const std::shared_ptr<Clip>& pressed, const Clip* releaseTarget, Point p) {
+  if (!pressed || !pressed->onStage()) return;
+  for (const Clip* c = releaseTarget; c; c = c->parent())
+    if (c == pressed.get()) return;  // released on the pressed object or inside it
+  dispatch(EventType::ReleaseOutside, pressed.get(), p);
 }
 
 // --- keys and activation ---
@@ -196,6 +214,7 @@ bool Stage::addActivationListener(const std::string& key, std::function<void(boo
 }
 
 void Stage::setActive(bool active) {
+  if (!active) cancelPointer();
   if (active == active_) return;
   active_ = active;
   auto listeners = activationListeners_;

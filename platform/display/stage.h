@@ -38,6 +38,9 @@ class Stage {
   void pointerMove(Point p);
   void pointerUp(Point p);
   Point pointer() const { return pointer_; }
+  bool pointerHeld() const { return held_; }
+  // The press in progress, if any, is lost: its object hears ReleaseOutside and no click follows.
+  void cancelPointer();
   Cursor cursor() const;
   // Re-hit-tests under a still pointer (after the display changed under it).
   void refreshHover();
@@ -69,6 +72,7 @@ class Stage {
 
  private:
   void dispatch(EventType type, Clip* target, Point p);
+  void releaseOutside(const std::shared_ptr<Clip>& pressed, const Clip* releaseTarget, Point p);
   void updateHover(Point p);
   void followDrag();
   Clip* hitTestIn(Clip& clip, const Matrix& parentMatrix, Point p) const;
@@ -76,6 +80,7 @@ class Stage {
   std::shared_ptr<Clip> top_, root_, overlay_;
   Point pointer_;
   std::weak_ptr<Clip> pressed_;
+  bool held_ = false;
   std::vector<std::weak_ptr<Clip>> hoverChain_;  // target first, up to the top
   std::weak_ptr<Clip> dragged_;
   Point dragOffset_;

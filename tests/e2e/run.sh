@@ -69,12 +69,52 @@ pixel() {  # pixel NAME X Y: the colour of a screenshot's pixel as RRGGBB
   convert "$out/$1.png" -format "%[hex:p{$2,$3}]" info:
 }
 
-SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$bin" 2>"$log" &
-game=$!
-win=""
-for _ in $(seq 300); do win=$(xdotool search --name "Dolly Glam Studio" 2>/dev/null | head -n 1) && [[ -n "$win" ]] && break; sleep 0.1; done
-check "the window opens" test -n "$win"
-[[ -n "$win" ]] || { echo "e2e: no window, nothing more to drive"; exit 1; }
+launch() {  # launch LOG: starts the game with its log in LOG and waits for its window
+  log=$1
+  SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$bin" 2>"$log" &
+  game=$!
+  win=""
+  for _ in $(seq 300); do win=$(xdotool search --name "Dolly Glam Studio" 2>/dev/null | head -n 1) && [[ -n "$win" ]] && break; sleep 0.1; done
+  check "the window opens" test -n "$win"
+  [[ -n "$win" ]] || { echo "e2e: no window, nothing more to drive"; exit 1; }
+}
+ended() {  # ended NAME: waits for the game to end and checks it ended with status 0, sanitizers quiet
+  local status=0
+  for _ in $(seq 100); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
+  wait "$game" || status=$?
+  game=""
+  check "$1 ends the program with status 0" test "$status" = 0
+  check "$1 leaves no sanitizer report" bash -c "! grep -q 'Sanitizer' '$log'"
+}
+to_dye_stage() {  # from the title: the three tools, a hairstyle and the dye stage, by real clicks
+  tap "container/SplashScreen/playBtn"
+  for tool in machiaj_btn ruj_btn ruj_texturi; do
+    tap "container/Level_1/$tool"
+    tap "container/Level_1/mana_mc"
+  done
+  tap "container/Level_1/next1"
+  tap "container/Level_1/hairstyle4"
+  tap "container/Level_1/next1"
+}
+through_break() {  # waits out a break's advert and closes it
+  local s close
+  sleep 3.5
+  for _ in $(seq 30); do
+    s=$(scene)
+    close=$(jq -r 'map(select(.path | endswith("/close_btn")) | select(.visible)) | .[0].path // empty' <<<"$s")
+    [[ -n "$close" ]] && break
+    sleep 0.3
+  done
+  [[ -n "$close" ]] && click "$s" "$close"
+}
+at_stage() { test "$(field "$(scene)" "container/Level_1" frame)" = "$1"; }
+yes_quits() {  # yes_quits NAME: Escape, then Yes
+  xdotool key --window "$win" Escape; sleep 0.4
+  tap "options_mc/Yes_btn"
+  ended "$1"
+}
+
+launch "$log"
 sleep 1.5
 shot intro
 check "the intro leads to the title screen" wait_log "f2" 20
@@ -166,13 +206,41 @@ s=$(scene)
 check "the level button shows the level selection" test -n "$(field "$s" "container/LevelSelection/Morebtn" frame)"
 shot levels
 
-xdotool key --window "$win" Escape; sleep 0.4
-tap "options_mc/Yes_btn"
-status=0
-for _ in $(seq 50); do kill -0 "$game" 2>/dev/null || break; sleep 0.1; done
-wait "$game" || status=$?
-game=""
-check "Yes ends the program with status 0" test "$status" = 0
+yes_quits "Yes on level selection"
+
+# Quitting in the middle of a game: with Yes at the dye stage, on a wardrobe category and on the
+# final stage, and by closing the window at the dye stage.
+launch "$out/quit-dye.log"; wait_log "f2" 20; sleep 0.5
+to_dye_stage
+check "the dye stage is reached" at_stage 6
+yes_quits "Yes at the dye stage"
+
+launch "$out/close-dye.log"; wait_log "f2" 20; sleep 0.5
+to_dye_stage
+/usr/bin/python3 "$(dirname "$0")/close_window.py" "$win"
+ended "Closing the window at the dye stage"
+
+launch "$out/quit-final.log"; wait_log "f2" 20; sleep 0.5
+to_dye_stage
+tap "container/Level_1/next_vopsea"
+through_break
+tap "container/Level_1/rochii_btn"
+check "a category stage is reached" at_stage 8
+for cat in pantofi genti lanturi bratari chestiipar; do tap "container/Level_1/${cat}_btn"; done
+check "the last category is stage 13" at_stage 13
+tap "container/Level_1/next1"
+through_break
+check "the final stage follows the second break" at_stage 14
+shot final
+yes_quits "Yes at the final stage"
+
+launch "$out/quit-category.log"; wait_log "f2" 20; sleep 0.5
+to_dye_stage
+tap "container/Level_1/next_vopsea"
+through_break
+tap "container/Level_1/genti_btn"
+check "the bags stage is reached" at_stage 10
+yes_quits "Yes at a category stage"
 
 echo "e2e: $passed passed, $failed failed"
 [[ $failed -eq 0 ]]
