@@ -8,8 +8,8 @@
 # Usage: scripts/monkey.sh [-n EVENTS] [-s SEED] [-t SECONDS] [-d DELAY_MS] [-r EVENTS_LOG]
 #   -n  how many events to deliver (41000)       -s  the seed of the event sequence (random)
 #   -t  stop sending after this many seconds     -d  pause after each event, in ms (10)
-#   -r  send the events of a log again, in order (copy it out of build-sanitize/monkey first)
-# Everything goes to build-sanitize/monkey/: events.log (the seed, then one numbered event a line,
+#   -r  send the events of an events.log again, in order
+# Everything goes to build-sanitize/monkey-SEED/: events.log (the seed, one numbered event a line,
 # with where each run of the game began and ended), game-N.log (the game's log and stderr, one
 # per run), the screen at the last check (last.png) and at each problem found. To replay a
 # finding, send the logged events again with -r, or with -s SEED -n N if no tap came before it
@@ -37,7 +37,7 @@ scripts/install-deps.sh --test
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DDRESSUP_SANITIZE=ON -DDRESSUP_WERROR=ON >/dev/null
 cmake --build build-sanitize --target dressup -j6
 bin=$(realpath build-sanitize/dressup)
-out=$(realpath -m build-sanitize/monkey)
+out=$(realpath -m "build-sanitize/monkey-$seed")
 rm -rf "$out" && mkdir -p "$out/bin"
 elog="$out/events.log"
 
@@ -166,9 +166,10 @@ as_xdotool() {  # as_xdotool EVENT...
   printf 'sleep %d.%03d\n' $((delay_ms / 1000)) $((delay_ms % 1000))
 }
 # The clips of a scene dump that a tap may aim at: shown, smaller than a quarter of the window,
-# with their middle inside it.
+# with their middle inside it. Not the exit dialog's Yes: a new game takes as long to start as a
+# few hundred events, and random clicks find Yes often enough.
 aims() {  # aims SCENE
-  jq -r --argjson W "$width" --argjson H "$height" 'map(select(.visible and .w > 0 and .h > 0
+  jq -r --argjson W "$width" --argjson H "$height" 'map(select(.visible and .path != "options_mc/Yes_btn" and .w > 0 and .h > 0
       and .w * .h < $W * $H / 4 and .x + .w / 2 >= 0 and .x + .w / 2 < $W and .y + .h / 2 >= 0 and .y + .h / 2 < $H))
     | .[] | "\(.x) \(.y) \(.w) \(.h) \(.path)"' <<<"$1"
 }
@@ -178,7 +179,7 @@ more() {  # more I: is there an event to send after the I sent in this batch?
 }
 
 start_game
-began=$SECONDS delivered=0 batch=25 next_shot=1000
+began=$SECONDS delivered=0 batch=50 next_shot=1000
 while more 0; do
   ((limit > 0 && SECONDS - began >= limit)) && { echo "monkey: time is up after $delivered events"; break; }
   # Before each batch the game must answer its scene dump, which gives the taps their aims.
