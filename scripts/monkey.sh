@@ -62,13 +62,10 @@ cleanup() {
 trap cleanup EXIT
 
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=abort_on_error=0
-# SDL loads the GL driver even for a window it draws in software and unloads it before the leak
-# check, so what the driver keeps for the process's life would show as leaks with no frames:
-# preloaded, it stays loaded and reachable. libdbus keeps one buffer to the end, as it does in
-# any SDL program on X11.
-preload=$(ldd "$bin" | awk '/libasan/ {print $3}')
-dri=/usr/lib/$(gcc -print-multiarch)/dri/swrast_dri.so
-[[ -f "$dri" ]] && preload+=" $dri"
+# The GL driver stays loaded to the leak check (scripts/gl-preload.sh); libdbus keeps one buffer
+# to the end, as it does in any SDL program on X11.
+source scripts/gl-preload.sh
+preload=$(gl_preload "$bin")
 echo "leak:libdbus-1.so" >"$out/lsan.supp"
 export LSAN_OPTIONS=suppressions=$out/lsan.supp
 problem() {  # problem WHAT: counts and reports a finding, with a screenshot of the moment
