@@ -122,8 +122,8 @@ reap() {  # reap WHY: checks the run that ended and starts the next
 }
 
 # The events, drawn from bash's generator seeded with the seed, one a line, in window pixels, or
-# read from a log. A tap is a click at the middle of a clip that the last scene dump showed, so
-# that the game goes past its first screens; the log has it as the click it was.
+# read from a log. A tap is a click at the middle of a control that the last scene dump showed,
+# so that the game goes past its first screens; the log has it as the click it was.
 # (It sets `ev` rather than printing: a subshell would not move the parent's generator on.)
 RANDOM=$seed
 echo "seed $seed${replay:+, replaying $replay}" >"$elog"
@@ -162,15 +162,18 @@ as_xdotool() {  # as_xdotool EVENT...
   esac
   printf 'sleep %d.%03d\n' $((delay_ms / 1000)) $((delay_ms % 1000))
 }
-# The clips of a scene dump that a tap may aim at: shown, smaller than a quarter of the window,
-# with their middle inside it. Not the exit dialog's Yes: a new game takes as long to start as a
-# few hundred events, and random clicks find Yes often enough.
+# The clips of a scene dump that a tap may aim at: shown, with their middle inside the window,
+# and those that answer a press or click if any do (else any smaller than a quarter of the
+# window). Not the exit dialog's Yes: a new game takes as long to start as a few hundred events,
+# and random clicks find Yes often enough.
 aims() {  # aims SCENE
-  jq -r --argjson W "$width" --argjson H "$height" 'map(select(.visible and .path != "options_mc/Yes_btn" and .w > 0 and .h > 0
-      and .w * .h < $W * $H / 4 and .x + .w / 2 >= 0 and .x + .w / 2 < $W and .y + .h / 2 >= 0 and .y + .h / 2 < $H))
+  jq -r --argjson W "$width" --argjson H "$height" '
+    map(select(.visible and .path != "options_mc/Yes_btn" and .w > 0 and .h > 0
+        and .x + .w / 2 >= 0 and .x + .w / 2 < $W and .y + .h / 2 >= 0 and .y + .h / 2 < $H)) as $shown
+    | ($shown | map(select(.pressable))) as $pressable
+    | (if ($pressable | length) > 0 then $pressable else $shown | map(select(.w * .h < $W * $H / 4)) end)
     | .[] | "\(.x) \(.y) \(.w) \(.h) \(.path)"' <<<"$1"
 }
-
 more() {  # more I: is there an event to send after the I sent in this batch?
   ((delivered + $1 < events)) && { [[ -z "$replay" ]] || ((sent < ${#recorded[@]})); }
 }

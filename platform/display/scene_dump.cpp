@@ -16,7 +16,8 @@ void collect(const Clip& c, bool shown, const std::function<Rect(Rect)>& toWindo
                    {"x", std::lround(r.x)},
                    {"y", std::lround(r.y)},
                    {"w", std::lround(r.w)},
-                   {"h", std::lround(r.h)}});
+                   {"h", std::lround(r.h)},
+                   {"pressable", !c.handlersFor(EventType::Press).empty() || !c.handlersFor(EventType::Click).empty()}});
   }
   for (const auto& ch : c.children()) collect(*ch, shown, toWindow, out);
 }
