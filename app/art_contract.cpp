@@ -45,12 +45,14 @@ std::vector<ArtRequirement> artContract() {
   numbered(r, "Level_1", "stea", 4, 1, all);
   for (const char* name : {"machiaj_btn", "ruj_btn", "ruj_texturi"}) r.push_back({"Level_1", name, 1, 1});
   numbered(r, "Level_1", "hairstyle", HairCanvas::kHairstyles, 5, 5);
+  for (int k = 1; k <= HairCanvas::kHairstyles; ++k) r.push_back({"Level_1", "hairstyle" + std::to_string(k) + "/ales", 5, 5});
   r.push_back({"Level_1", "next_vopsea", 6, 6});
   r.push_back({"Level_1", "Next_btn", 14, 14});
   for (const auto& c : kCategories) {
     r.push_back({"Level_1", buttonName(c.category), 7, 13});
     for (int k = 1; k <= kSlots; ++k) {
       r.push_back({"Level_1", rackName(c.category, k), 7, 13, kVariants});
+      r.push_back({"Level_1", rackName(c.category, k) + "/ales", 7, 13});
       r.push_back({"Level_1", layerName(c.category, k), 7, all, kVariants});
     }
     if (c.defaultItem) r.push_back({"Level_1", c.defaultItem, 7, all});

@@ -79,6 +79,7 @@ void Main::showSplash() {
   services_.stage.focus();
   loadScreen(Config::SPLASH_SCREEN);
   playBgSound(Config::BGMUSIC1);
+  for (const char* sound : Config::EFFECTS) effects_[sound] = services_.sound.create(sound);
   options_mc = std::dynamic_pointer_cast<Exit_page>(factory()->createByClass("Exit_page"));
   if (!options_mc) throw display::MissingChild("the art's Exit_page symbol is not linked to the Exit_page class");
   options_mc->name = "options_mc";
@@ -111,6 +112,16 @@ void Main::onsongs() {
     songs_btn->gotoAndStop(1);
     if (bgSnd) channel1 = bgSnd->play(0, kMusicLoops);
   }
+}
+
+void Main::playEffect(const std::string& className) {
+  if (!songs_btn || !songs_btn->visible || songs_btn->currentFrame() != 1) return;
+  auto it = effects_.find(className);
+  if (it != effects_.end() && it->second) it->second->play(0, 0);
+}
+
+void Main::effect(const std::string& className) {
+  if (_instance) _instance->playEffect(className);
 }
 
 void Main::MuteSound() {

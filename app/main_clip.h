@@ -2,6 +2,7 @@
 // The application object: the root clip and the one owner of the shell. Its main timeline plays
 // the intro, starts the advert banner and then runs the start-up routine; it is also the screen
 // manager, the owner of the music and of the exit dialog for the whole run.
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,11 @@ class Main : public display::Clip {
   // ends, so the break can finish its steps.
   void keepScreen(std::shared_ptr<display::Clip> screen);
   void releaseScreen(const display::Clip* screen);
+  // Plays a short sound effect, unless the music button is switched off (to a parent it means
+  // "sound off") or something covers the game (between MuteSound and ResumeSound).
+  void playEffect(const std::string& className);
+  // The same on the running application, if there is one.
+  static void effect(const std::string& className);
   // Foreground gained or lost: volume and idle mode.
   void activate();
   void deactivate();
@@ -61,4 +67,5 @@ class Main : public display::Clip {
   std::shared_ptr<platform::SoundChannel> channel1;
   int covers_ = 0;  // MuteSound calls not yet matched by a ResumeSound
   std::vector<std::shared_ptr<display::Clip>> keptScreens_;
+  std::map<std::string, std::shared_ptr<platform::SoundClip>> effects_;  // by class name
 };

@@ -1,5 +1,6 @@
 #include "play/advert_break.h"
 
+#include "app/config.h"
 #include "app/main_clip.h"
 
 using platform::AdEvent;
@@ -82,6 +83,7 @@ void AdvertBreak::onClosed() {
   if (!awaitingAnswer()) return;
   auto keep = end();
   if (Main* main = Main::getInstance()) main->ResumeSound();
+  Main::effect(Config::SFX_ADVERT_CLOSED);
   screen_.showBreakOverlays(false, false);
   screen_.moveTo(destination_);
   services_.ads.loadFullScreen();

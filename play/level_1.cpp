@@ -3,6 +3,7 @@
 #include "app/config.h"
 #include "app/main_clip.h"
 #include "canvas/brush_canvas.h"
+#include "canvas/hair_canvas.h"
 #include "screens/hover.h"
 #include "screens/links.h"
 
@@ -84,10 +85,12 @@ void Level_1::unbind(const std::string& control, int stage, EventType type) {
 
 void Level_1::offerNext(int stage, std::function<void()> action) {
   Clip& next = child("next1");
+  if (!next.visible || next.currentFrame() != 2) Main::effect(Config::SFX_NEXT_OFFERED);
   next.visible = true;
   next.gotoAndStop(2);
   bind("next1", stage, [this, stage, action](Event&) {
     unbind("next1", stage);
+    Main::effect(Config::SFX_NEXT);
     action();
   });
 }
@@ -98,9 +101,22 @@ void Level_1::setNextFrame(int frame) { child("next1").gotoAndStop(frame); }
 
 BrushCanvas& Level_1::canvas(const char* canvasName) { return childAs<BrushCanvas>(canvasName); }
 
+// The sound of a palette control: a reset wipes, a lipstick texture shows the star effect, a
+// swatch or size button is a pick; the backing makes none.
+const char* Level_1::paletteEffect(const std::string& control) {
+  if (control.rfind("suport", 0) == 0) return nullptr;
+  if (control.rfind("reset_", 0) == 0) return Config::SFX_RESET;
+  if (control.rfind("textura_ruj", 0) == 0) return Config::SFX_SPARKLE;
+  return Config::SFX_SWATCH;
+}
+
 void Level_1::openPalette(const Palette& p) {
   Clip& c = child(p.canvas);
-  for (const auto& n : p.children) c.child(n).visible = true;
+  for (const auto& n : p.children) {
+    c.child(n).visible = true;
+    if (const char* sound = paletteEffect(n))
+      c.child(n).addEventListener(EventType::Click, "effect", [sound](Event&) { Main::effect(sound); });
+  }
 }
 
 void Level_1::closePalette(const Palette& p) {
@@ -121,12 +137,14 @@ void Level_1::GameLevel_1() {
   child("next1").visible = false;
   check_game_machiaj();
   bind("machiaj_btn", 1, [this](Event&) {
+    Main::effect(Config::SFX_TAP);
     openPalette(kMakeupPalette);
     moveTo(2);
     machiaj_var = true;
     setNextFrame(1);
   });
   bind("ruj_btn", 1, [this](Event&) {
+    Main::effect(Config::SFX_TAP);
     ruj_var = true;
     openPalette(kLipstickPalette);
     closePalette(kMakeupPalette);
@@ -134,6 +152,7 @@ void Level_1::GameLevel_1() {
     setNextFrame(1);
   });
   bind("ruj_texturi", 1, [this](Event&) {
+    Main::effect(Config::SFX_TAP);
     textura_ruj_var = true;
     openPalette(kTexturePalette);
     moveTo(4);
@@ -165,16 +184,27 @@ void Level_1::GameLevel_4() { toolStageBack(4, {&kLipstickPalette, &kTexturePale
 
 void Level_1::GameLevel_5() {
   for (int k = 1; k <= 15; ++k) bind("hairstyle" + std::to_string(k), 5, [this, k](Event&) { hairstyle_fun(k); });
+  markHairstyle();
 }
 
 void Level_1::hairstyle_fun(int k) {
   BrushCanvas& hair = canvas("hairstyle_holder");
   hair.shapes->clear();
   for (const char* clip : {"peruca", "masca", "lumini", "hit_area"}) hair.child(clip).gotoAndStop(k + 1);
+  Main::effect(Config::SFX_HAIR);
+  markHairstyle();
   hairstyle_efect();
 }
 
+// The button of the hairstyle the doll wears shows its golden ring (frame 1 of the hair is her own,
+// which has no button).
+void Level_1::markHairstyle() {
+  int worn = canvas("hairstyle_holder").child("peruca").currentFrame() - 1;
+  for (int k = 1; k <= HairCanvas::kHairstyles; ++k) child("hairstyle" + std::to_string(k)).child("ales").visible = k == worn;
+}
+
 void Level_1::stea_efect() {
+  Main::effect(Config::SFX_SPARKLE);
   for (int k = 1; k <= 4; ++k) child("stea" + std::to_string(k)).play();
 }
 
@@ -202,6 +232,7 @@ void Level_1::GameLevel_6() {
 
 void Level_1::next_vopsea_fun() {
   if (break_->running()) return;
+  Main::effect(Config::SFX_NEXT);
   closePalette(kDyePalette);
   break_->start();
 }
@@ -209,6 +240,9 @@ void Level_1::next_vopsea_fun() {
 // --- final stage ---
 
 void Level_1::GameLevel_14() {
+  // A moment after the stage shows: the break that leads here may bring the sound back only after
+  // the move, and the advert's closing sound goes first.
+  services_.timer.schedule(kFanfareDelayMs, [] { Main::effect(Config::SFX_FANFARE); });
   bind("Next_btn", 14, [this](Event& e) { OnCarGame(e.currentTarget->name); });
   bind("Restart_btn", 14, [this](Event& e) { OnCarGame(e.currentTarget->name); });
 }

@@ -20,6 +20,7 @@ class Level_1 : public display::Clip, public BreakScreen {
  public:
   static constexpr int kStages = 14;
   static int GAMESTATE;  // the stage a new play screen shows
+  static constexpr double kFanfareDelayMs = 350;  // from entering the final stage to its fanfare
 
   Level_1(const display::ClipInit& init, Services& services);
   ~Level_1() override;
@@ -63,6 +64,7 @@ class Level_1 : public display::Clip, public BreakScreen {
     bool putsBrushAway;
   };
   static const Palette kMakeupPalette, kLipstickPalette, kTexturePalette, kDyePalette;
+  static const char* paletteEffect(const std::string& control);
   void openPalette(const Palette& p);
   void closePalette(const Palette& p);
   BrushCanvas& canvas(const char* canvasName);
@@ -82,6 +84,7 @@ class Level_1 : public display::Clip, public BreakScreen {
 
   void hairstyle_fun(int k);
   void hairstyle_efect();
+  void markHairstyle();
   void next_btn_visible();
   void next_vopsea_fun();
   void stea_efect();
@@ -89,6 +92,7 @@ class Level_1 : public display::Clip, public BreakScreen {
   void categoryPress(Category c);
   void fillRacks(Category c);
   void pick(Category c, int slot, int variant);
+  void markWorn(Category c);
   void verifica_final();
 
   void Restart_btn_fun();

@@ -2,6 +2,8 @@
 // rules over the category table.
 #include <random>
 
+#include "app/config.h"
+#include "app/main_clip.h"
 #include "play/level_1.h"
 
 using display::EventType;
@@ -35,6 +37,17 @@ void Level_1::fillRacks(Category cat) {
     child(rackName(cat, k)).gotoAndStop(v);
     bind(rackName(cat, k), c.stage, [this, cat, k, v](Event&) { pick(cat, k, v); }, EventType::Press);
   }
+  markWorn(cat);
+}
+
+// A rack shows its golden ring while it holds exactly what the doll wears from it: the slot
+// picked and the same variant (a refill draws new variants, so a worn slot may hold another).
+void Level_1::markWorn(Category cat) {
+  for (int k = 1; k <= kSlots; ++k) {
+    Clip& rack = child(rackName(cat, k));
+    rack.child("ales").visible =
+        wardrobe.selectedOf(cat, k) && rack.currentFrame() == child(layerName(cat, k)).currentFrame();
+  }
 }
 
 void Level_1::pick(Category cat, int slot, int variant) {
@@ -42,11 +55,13 @@ void Level_1::pick(Category cat, int slot, int variant) {
   if (const char* item = info(cat).defaultItem) child(item).visible = false;
   for (int k = 1; k <= kSlots; ++k) child(layerName(cat, k)).visible = k == slot;
   child(layerName(cat, slot)).gotoAndStop(variant);
+  markWorn(cat);
   stea_efect();
 }
 
 void Level_1::categoryPress(Category cat) {
   const CategoryInfo& c = info(cat);
+  Main::effect(Config::SFX_TAP);
   wardrobe.visitedOf(cat) = true;
   for (int k = 1; k <= kSlots; ++k) child(rackName(cat, k)).visible = true;
   if (stage() != c.stage) moveTo(c.stage);

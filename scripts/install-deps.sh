@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build and run (and, with --test, to run its whole
-# test suite). Only what is missing is installed.
+# test suite; with --clang, to build with clang's sanitizers and libFuzzer). Only what is missing is
+# installed.
 set -euo pipefail
 
 packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
           libcurl4-openssl-dev libsodium-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev)
 if [[ "${1:-}" == "--test" ]]; then
   packages+=(xvfb xdotool imagemagick x11-utils jq python3-xlib)
+elif [[ "${1:-}" == "--clang" ]]; then
+  packages+=(clang libclang-rt-14-dev jq)
 fi
 
 missing=()

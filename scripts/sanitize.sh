@@ -1,12 +1,23 @@
 #!/usr/bin/env bash
-# Builds the tests with AddressSanitizer and UBSan into build-sanitize/ and runs them, with the GL
-# driver kept loaded to the leak check (scripts/gl-preload.sh).
+# Builds the tests with AddressSanitizer and UBSan into build-sanitize/ and runs them; with --clang
+# builds with clang into build-sanitize-clang/ (its UBSan reports more of the undefined float
+# conversions than GCC's). The GL driver stays loaded to the leak check (scripts/gl-preload.sh),
+# for the tests of the desktop host, whose window on the offscreen driver loads it through EGL.
+# The GL renderer's tests run without the leak check: the GL driver is unloaded before the check
+# runs, so what it keeps for the process's life shows up as leaks with no frames to tell them by.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --test
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DDRESSUP_SANITIZE=ON -DDRESSUP_WERROR=ON >/dev/null
-cmake --build build-sanitize --target dressup_tests -j"$(nproc)"
+dir=build-sanitize
+if [[ "${1:-}" == "--clang" ]]; then
+  scripts/install-deps.sh --clang
+  export CC=clang CXX=clang++
+  dir=build-sanitize-clang
+fi
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DDRESSUP_SANITIZE=ON -DDRESSUP_WERROR=ON >/dev/null
+cmake --build "$dir" --target dressup_tests -j"$(nproc)"
 source scripts/gl-preload.sh
-LD_PRELOAD=$(gl_preload build-sanitize/dressup_tests)
+LD_PRELOAD=$(gl_preload "$dir"/dressup_tests)
 export LD_PRELOAD SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-build-sanitize/dressup_tests
+"$dir"/dressup_tests --gtest_filter='-*opengl*'
+ASAN_OPTIONS=detect_leaks=0 "$dir"/dressup_tests --gtest_filter='*opengl*'

@@ -1,6 +1,5 @@
 #include "tests/harness.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -9,7 +8,6 @@
 #include "platform/display/content.h"
 #include "platform/sdl/ads_local.h"
 #include "platform/sdl/content_sdl.h"
-#include "platform/sdl/renderer.h"
 
 Settings testSettings() {
   Settings s;
@@ -27,12 +25,15 @@ Settings testSettings() {
 
 std::string artDir() { return std::string(DRESSUP_SOURCE_DIR) + "/art"; }
 
-Harness::Harness(Settings settings, Adverts adverts)
+Harness::Harness(Settings settings, Adverts adverts, platform::Sound* realSound, const DeviceMaker& gameDevice)
     : content(std::make_unique<platform::sdl::ContentSdl>(artDir() + "/fonts/Quicksand-Bold.ttf")),
       library(display::ArtLibrary::load(artDir())) {
   display::setContentSource(content.get());
   journal.screen = [this] { return screenName(); };
-  Platform platform{stage, sound, device, timer, net, [this, adverts](display::ClipFactory& f) -> platform::Ads& {
+  plainFactory = std::make_unique<display::ClipFactory>(library, plainClasses);
+  if (gameDevice) wrappedDevice = gameDevice(*this);
+  Platform platform{stage, realSound ? *realSound : sound, wrappedDevice ? *wrappedDevice : device, timer, net,
+                    [this, adverts](display::ClipFactory& f) -> platform::Ads& {
                       if (adverts == Adverts::Recording) return ads;
                       houseAds = std::make_unique<platform::LocalAds>(stage, f, timer);
                       return *houseAds;
@@ -45,6 +46,7 @@ Harness::~Harness() {
   journal.screen = nullptr;  // the screens go with the game
   game.reset();
   houseAds.reset();
+  wrappedDevice.reset();
   display::setContentSource(nullptr);
 }
 
@@ -115,28 +117,3 @@ void Harness::pressAt(display::Point p) {
 }
 
 void Harness::press(const std::string& path) { press(at(path)); }
-
-Frame::Frame(platform::sdl::ContentSdl& content) {
-  SDL_InitSubSystem(SDL_INIT_VIDEO);
-  surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 800, 32, SDL_PIXELFORMAT_ARGB8888);
-  sdl = SDL_CreateSoftwareRenderer(surface);
-  renderer = std::make_unique<platform::sdl::Renderer>(sdl, content);
-  renderer->setOutputSize(1280, 800);
-}
-
-Frame::~Frame() {
-  renderer.reset();
-  if (sdl) SDL_DestroyRenderer(sdl);
-  if (surface) SDL_FreeSurface(surface);
-}
-
-void Frame::draw(display::Stage& stage) {
-  renderer->draw(stage);
-  renderer->readPixels(pixels, w, h);
-}
-
-std::uint32_t Frame::rgb(display::Point p) const {
-  float s = static_cast<float>(w) / 1280.0f;
-  int x = static_cast<int>(p.x * s), y = static_cast<int>(p.y * s);
-  return pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] & 0xffffff;
-}

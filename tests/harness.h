@@ -2,7 +2,6 @@
 // The headless harness: the real Main with the real art, the recording doubles of every platform
 // service, a clock the test moves, and controls pressed by instance path through the same input
 // path a pointer takes (so hit-testing is part of every press).
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,11 +21,8 @@ namespace platform {
 class LocalAds;
 namespace sdl {
 class ContentSdl;
-class Renderer;
 }
 }  // namespace platform
-struct SDL_Surface;
-struct SDL_Renderer;
 
 Settings testSettings();
 std::string artDir();
@@ -76,7 +72,13 @@ enum class Adverts { Recording, House };
 
 class Harness {
  public:
-  explicit Harness(Settings settings = testSettings(), Adverts adverts = Adverts::Recording);
+  // Makes the device the game is given, around the recording `device` (a decorator), with the
+  // harness's stage and a factory of the art's plain clips at hand.
+  using DeviceMaker = std::function<std::unique_ptr<platform::Device>(Harness&)>;
+  // `realSound`, if given, serves the game instead of the recording `sound`; `gameDevice`, if
+  // given, makes the game's device instead of the recording `device` itself.
+  explicit Harness(Settings settings = testSettings(), Adverts adverts = Adverts::Recording,
+                   platform::Sound* realSound = nullptr, const DeviceMaker& gameDevice = {});
   ~Harness();
 
   // Timeline ticks at 60 a second; the harness clock and the timers move with them.
@@ -109,25 +111,10 @@ class Harness {
   std::unique_ptr<platform::LocalAds> houseAds;  // with Adverts::House
   std::unique_ptr<platform::sdl::ContentSdl> content;
   display::ArtLibrary library;
+  display::ClassRegistry plainClasses;  // none: platform overlays are plain clips and buttons
+  std::unique_ptr<display::ClipFactory> plainFactory;
+  std::unique_ptr<platform::Device> wrappedDevice;  // the game's device when one was made
   std::unique_ptr<Game> game;
   Main* main = nullptr;
   double nowMs = 0;
-};
-
-// A 1280 x 800 frame of the whole display drawn by the game's renderer on SDL's software renderer.
-struct Frame {
-  explicit Frame(platform::sdl::ContentSdl& content);
-  ~Frame();
-  Frame(const Frame&) = delete;
-  Frame& operator=(const Frame&) = delete;
-
-  void draw(display::Stage& stage);
-  // The RGB of the stage point p in the last frame drawn.
-  std::uint32_t rgb(display::Point p) const;
-
-  SDL_Surface* surface = nullptr;
-  SDL_Renderer* sdl = nullptr;
-  std::unique_ptr<platform::sdl::Renderer> renderer;
-  std::vector<std::uint32_t> pixels;
-  int w = 0, h = 0;
 };

@@ -13,7 +13,7 @@ struct PlayFixture {
   Harness h;
   Level_1* level = nullptr;
 
-  PlayFixture() {
+  explicit PlayFixture(platform::Sound* realSound = nullptr) : h(testSettings(), Adverts::Recording, realSound) {
     h.start();
     play();
   }

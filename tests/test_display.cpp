@@ -116,7 +116,9 @@ TEST_F(DisplayTest, LinkageCreatesTheRegisteredClassWithItsChildrenAlreadyBuilt)
   ASSERT_NE(special, nullptr);
   EXPECT_TRUE(special->innerSeenInConstructor);
   EXPECT_NE(dynamic_cast<SimpleButton*>(factory.create("Btn").get()), nullptr);
-  EXPECT_EQ(typeid(*factory.create("Box")), typeid(Clip));
+  auto box = factory.create("Box");
+  const Clip& plain = *box;
+  EXPECT_EQ(typeid(plain), typeid(Clip));
   EXPECT_THROW(factory.create("Nope"), UnknownSymbol);
   EXPECT_THROW(clip->child("nope"), MissingChild);
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "canvas/palettes.h"
+#include "tests/frame.h"
 #include "tests/play_fixture.h"
 
 namespace {
@@ -18,8 +19,8 @@ TEST_F(PaintPixels, PaintShowsInsideTheMaskInExactlyThePickedColourAndNowhereEls
   pressIn("machiaj", "machiaj9");  // 0xFF0000
   press("mana_mc");                // the palette goes; the brush stays where it is, over the face
   ASSERT_EQ(level->stage(), 1);
-  display::Point lid = onStage(cv, 150, 116);       // the left eyelid, inside the mask
-  display::Point forehead = onStage(cv, 180, 75);   // on the face, outside the mask
+  display::Point lid = onStage(cv, 142, 153);       // the left eyelid, inside the mask, clear of its shimmer
+  display::Point forehead = onStage(cv, 180, 92);   // on the face, outside the mask
   frame.draw(h.stage);
   std::uint32_t foreheadBefore = frame.rgb(forehead);
   ASSERT_NE(frame.rgb(lid), 0xFF0000u);

@@ -1,6 +1,7 @@
 // The play screen's stage machine and the makeup stages.
 #include <gtest/gtest.h>
 
+#include "play/wardrobe.h"
 #include "tests/play_fixture.h"
 
 namespace {
@@ -141,14 +142,17 @@ TEST_F(PlayScreen, BackAtTheTextureStageAlsoPutsTheLipstickBrushAway) {
   EXPECT_FALSE(canvas("ruj_holder").child("ruj4").visible);
 }
 
+// The back hand stands only on stages 2-6; at the hairstyle pick it is there but not drawn, and a
+// press on it does nothing.
 TEST_F(PlayScreen, TheBackControlDoesNothingWhereItsStageGaveItNoAction) {
+  EXPECT_EQ(level->getChildByName("mana_mc"), nullptr);
+  openAllTools();
+  press("next1");
+  ASSERT_EQ(level->stage(), 5);
   press("mana_mc");
-  EXPECT_EQ(level->stage(), 1);
-  press("machiaj_btn");
-  press("mana_mc");
+  EXPECT_EQ(level->stage(), 5);
   level->moveTo(7);
-  press("mana_mc");
-  EXPECT_EQ(level->stage(), 7);
+  EXPECT_EQ(level->getChildByName("mana_mc"), nullptr);
 }
 
 TEST_F(PlayScreen, RestartBeforeTheFinalStageShowsTheTitleWithoutResumingSound) {
@@ -164,6 +168,45 @@ TEST_F(PlayScreen, RestartBeforeTheFinalStageShowsTheTitleWithoutResumingSound) 
   ASSERT_NE(fresh, nullptr);  // the old screen is gone, so its address may come back
   EXPECT_FALSE(fresh->machiaj_var);
   EXPECT_EQ(fresh->childAs<BrushCanvas>("machiaj").shapes->segmentCount(), 0u);
+}
+
+// The rack of what the doll wears shows its ring; a refill of the racks draws new variants, so the
+// ring stays only while the worn slot still holds the worn variant.
+TEST_F(PlayScreen, TheRingMarksTheRackOfTheWornItemOnly) {
+  level->moveTo(7);
+  press("genti_btn");
+  auto ring = [&](int slot) { return c(rackName(Category::Genti, slot)).child("ales").visible; };
+  for (int slot = 1; slot <= kSlots; ++slot) EXPECT_FALSE(ring(slot));
+  h.press(c(rackName(Category::Genti, 3)));
+  for (int slot = 1; slot <= kSlots; ++slot) EXPECT_EQ(ring(slot), slot == 3) << "slot " << slot;
+  int worn = c(layerName(Category::Genti, 3)).currentFrame();
+  for (int refill = 0; refill < 12; ++refill) {
+    press("genti_btn");
+    EXPECT_EQ(ring(3), c(rackName(Category::Genti, 3)).currentFrame() == worn);
+    for (int slot : {1, 2, 4, 5}) EXPECT_FALSE(ring(slot));
+  }
+}
+
+// The hairstyle buttons are made anew each time stage 5 is entered: the worn one shows its ring
+// again on the return from the dye stage.
+TEST_F(PlayScreen, TheRingMarksTheButtonOfTheWornHairstyle) {
+  level->moveTo(5);
+  auto marked = [&] {
+    std::vector<int> out;
+    for (int k = 1; k <= 15; ++k)
+      if (c("hairstyle" + std::to_string(k)).child("ales").visible) out.push_back(k);
+    return out;
+  };
+  EXPECT_EQ(marked(), std::vector<int>{}) << "the doll's own hair has no button";
+  press("hairstyle7");
+  EXPECT_EQ(marked(), std::vector<int>{7});
+  press("hairstyle2");
+  EXPECT_EQ(marked(), std::vector<int>{2});
+  press("next1");
+  ASSERT_EQ(level->stage(), 6);
+  press("mana_mc");
+  ASSERT_EQ(level->stage(), 5);
+  EXPECT_EQ(marked(), std::vector<int>{2});
 }
 
 TEST_F(PlayScreen, LinkControlsOpenTheirPages) {

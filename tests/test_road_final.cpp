@@ -2,6 +2,7 @@
 // through real hit testing.
 #include <gtest/gtest.h>
 
+#include "tests/frame.h"
 #include "tests/play_fixture.h"
 
 namespace {

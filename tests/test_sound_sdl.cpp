@@ -1,5 +1,5 @@
 // The SDL2_mixer sound service on SDL's dummy audio driver (it mixes but plays nothing), with the
-// game's own tune copied into a scratch folder.
+// game's own tune and one of its effects copied into a scratch folder.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -7,33 +7,16 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/sdl/sound_sdl.h"
+#include "tests/scoped_env.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using platform::SoundSdl;
-
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value, 1);
-  }
-  ~ScopedEnv() {
-    if (old_) setenv(name_.c_str(), old_->c_str(), 1);
-    else unsetenv(name_.c_str());
-  }
-
- private:
-  std::string name_;
-  std::optional<std::string> old_;
-};
 
 class SoundSdlTest : public ::testing::Test {
  protected:
@@ -44,6 +27,10 @@ class SoundSdlTest : public ::testing::Test {
     std::error_code ec;
     fs::copy_file(fs::path(DRESSUP_SOURCE_DIR) / "art" / "music" / "bgmusic.ogg", *dir_ + "/bgmusic.ogg", ec);
     std::ofstream(*dir_ + "/broken.ogg") << "this is not an OGG file";
+    fs::create_directory(*dir_ + "/sounds", ec);
+    fs::copy_file(fs::path(DRESSUP_SOURCE_DIR) / "art" / "sounds" / "sfxfanfare.ogg", *dir_ + "/sounds/sfxfanfare.ogg",
+                  ec);
+    std::ofstream(*dir_ + "/sounds/brokeneffect.ogg") << "this is not an OGG file either";
   }
   static void TearDownTestSuite() {
     std::error_code ec;
@@ -53,7 +40,7 @@ class SoundSdlTest : public ::testing::Test {
   void SetUp() override { lines_.clear(); }
 
   std::unique_ptr<SoundSdl> make() {
-    return std::make_unique<SoundSdl>(*dir_, [this](const std::string& l) { lines_.push_back(l); });
+    return std::make_unique<SoundSdl>(*dir_, *dir_ + "/sounds", [this](const std::string& l) { lines_.push_back(l); });
   }
 
   static std::string* dir_;
@@ -65,12 +52,13 @@ std::string* SoundSdlTest::dir_ = nullptr;
 TEST_F(SoundSdlTest, ClassNamesMapToLowercaseOggFiles) {
   auto sound = make();
   EXPECT_EQ(sound->fileFor("BgMusic"), *dir_ + "/bgmusic.ogg");
+  EXPECT_EQ(sound->fileFor("SfxFanfare"), *dir_ + "/sounds/sfxfanfare.ogg");
 }
 
 TEST_F(SoundSdlTest, NoSoundWithoutAReadableFile) {
   auto sound = make();
   ASSERT_TRUE(sound->audioAvailable());
-  for (const char* name : {"NoSuchSound", "", "../bgmusic", "Bg Music", "Broken"}) {
+  for (const char* name : {"NoSuchSound", "", "../bgmusic", "Bg Music", "Broken", "BrokenEffect"}) {
     SCOPED_TRACE(name);
     size_t before = lines_.size();
     EXPECT_EQ(sound->create(name), nullptr);
@@ -113,6 +101,23 @@ TEST_F(SoundSdlTest, AnOldChannelNoLongerControlsANewerPlayback) {
   EXPECT_TRUE(current->playing());
   current->stop();
   EXPECT_FALSE(current->playing());
+}
+
+TEST_F(SoundSdlTest, EffectsPlayBesideTheMusicAndEachOther) {
+  auto sound = make();
+  auto music = sound->create("BgMusic")->play(0, 9999);
+  auto effect = sound->create("SfxFanfare");
+  ASSERT_NE(effect, nullptr);
+  auto first = effect->play(0, 0);
+  auto second = effect->play(500, 0);  // from inside the effect
+  EXPECT_TRUE(music->playing() && first->playing() && second->playing());
+  first->stop();
+  EXPECT_FALSE(first->playing());
+  EXPECT_TRUE(music->playing() && second->playing()) << "a stop speaks only for its own playback";
+  music->stop();
+  EXPECT_TRUE(second->playing());
+  EXPECT_FALSE(effect->play(60000, 0)->playing()) << "a start past the end plays nothing";
+  EXPECT_TRUE(lines_.empty());
 }
 
 TEST_F(SoundSdlTest, ChannelsAndClipsOutliveTheService) {

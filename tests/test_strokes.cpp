@@ -327,3 +327,48 @@ TEST(StrokeRaster, AChangeOfScaleRendersAgainAtTheNewResolution) {
   EXPECT_EQ(pixelAt(r, 150, 100), 0xffff0000u);
   EXPECT_EQ(alphaAt(r, 150, 108), 0u);
 }
+
+TEST(StrokeRaster, ALayerScaledToNearlyNothingKeepsItsBufferWithinTheCeiling) {
+  // The renderer asks for at least 1/16 pixel per layer unit, so a tiny layer sees the stage (or
+  // its mask) as an area of millions of units. The buffer stays within 4096 x 4096 pixels, the
+  // paint stays where it was put, and asking again at the same scale draws nothing again.
+  struct Case {
+    const char* name;
+    float layerScale;
+    bool masked;
+    bool paintShows;
+  } cases[] = {{"1e-3", 1e-3f, false, true},
+               {"1e-3 masked", 1e-3f, true, true},
+               {"1e-30", 1e-30f, false, false},
+               {"1e-30 masked", 1e-30f, true, false},
+               {"0", 0.0f, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Clip parent;
+    auto layer = std::make_shared<StrokeLayer>();
+    layer->scaleX = layer->scaleY = c.layerScale;
+    parent.addChild(layer);
+    auto mask = maskWith(box(200, 200), 0, 0);
+    if (c.masked) {
+      parent.addChild(mask);
+      layer->setMask(mask.get());
+    }
+    float unit = c.layerScale > 0 ? 1 / c.layerScale : 1;  // layer units per stage unit
+    layer->lineStyle(20 * unit, 0xff0000);
+    layer->moveTo(10 * unit, 100 * unit);
+    layer->lineTo(190 * unit, 100 * unit);
+    StrokeRaster& r = layer->raster();
+    r.update(1.0f / 16);
+    const Image& img = r.image();
+    EXPECT_LE(static_cast<double>(img.width) * img.height, 4096.0 * 4096.0);
+    EXPECT_EQ(img.pixels.size(), static_cast<size_t>(img.width) * static_cast<size_t>(img.height));
+    if (c.paintShows) {
+      EXPECT_GT(img.width, 0);
+      EXPECT_EQ(pixelAt(r, 100 * unit, 100 * unit), 0xffff0000u);
+      EXPECT_EQ(alphaAt(r, 100 * unit, 150 * unit), 0u);
+    }
+    std::uint64_t renders = r.fullRenders();
+    r.update(1.0f / 16);
+    EXPECT_EQ(r.fullRenders(), renders);
+  }
+}

@@ -23,7 +23,13 @@ struct Running {
 
   Running() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    // Software drawing without a GL texture behind the window: a GL driver keeps memory for the
+    // process's life, which the leak check would report.
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     host = platform::DesktopHost::create(library);
+    unsetenv("SDL_RENDER_DRIVER");
+    unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
     game = std::make_unique<Game>(library, Platform::of(*host), testSettings());
     while (game->main().currentFrame() != 3 && nowMs < 10000) advanceMs(1000.0 / 60.0);
   }

@@ -1,5 +1,5 @@
 // Checks the art library: every JSON file, every picture (it must parse and use only what the
-// rasterizer draws right) and every instance or frame the game's code relies on.
+// rasterizer draws right), the font, and every instance or frame the game's code relies on.
 // Usage: artcheck [artDir]; exits 0 when the art is sound, 1 with one line per problem otherwise.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -10,6 +10,7 @@
 #include "app/art_contract.h"
 #include "platform/display/art_check.h"
 #include "platform/display/library.h"
+#include "platform/sdl/content_sdl.h"
 
 int main(int argc, char** argv) {
   std::string dir = argc > 1 ? argv[1] : "art";
@@ -17,11 +18,13 @@ int main(int argc, char** argv) {
   try {
     display::ArtLibrary lib = display::ArtLibrary::load(dir);
     problems = display::checkArt(lib, artContract());
+    if (platform::sdl::ContentSdl content(lib.fontFile()); !content.fontLoaded()) problems.push_back(content.error());
     std::set<std::string> parsed;
     for (const auto& [name, sym] : lib.symbols())
       for (const auto& p : sym.children) {
         if (!p.picture || !parsed.insert(p.picture->file).second) continue;
-        SDL_RWops* rw = SDL_RWFromFile(p.picture->file.c_str(), "rb");
+        std::string svg = display::readArtFile(p.picture->file, display::limits::kSvgBytes);
+        SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
         SDL_Surface* s = rw ? IMG_LoadSVG_RW(rw) : nullptr;
         if (rw) SDL_RWclose(rw);
         if (!s) problems.push_back(p.picture->file + ": the SVG does not parse");

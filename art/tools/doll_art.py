@@ -16,7 +16,7 @@ PICTURES = ART / "pictures" / "doll"
 LIBRARY = ART / "library" / "doll.json"
 
 from look import PLUM, PINK, ROSE, LILAC, SKY, MINT, BUTTER, PEACH, CREAM, SKIN, SKIN_SHADE, WHITE, TEMPLATE
-from look import socket
+from look import socket, on_head, on_body
 
 MAKEUP_COLOURS = ["#101EB2", "#0174E7", "#06A6FC", "#61E1FD", "#FC1DB4", "#A01EE0", "#47EB6E",
                   "#FEEB60", "#FF0000", "#FF7E7E", "#FF6B41", "#04F8FF", "#CE47FF", "#9A1E33",
@@ -304,7 +304,7 @@ def button_symbol(children, w, h, extra_frames=None):
 
 HEAD = (180, 135, 80, 92)
 EYES = [(150, 140), (210, 140)]
-CHEEKS = [(135, 180), (225, 180)]
+CHEEKS = [(138, 179), (222, 179)]  # the blush circles lie inside the face outline
 LIPS_C = (180, 198)
 
 
@@ -317,7 +317,9 @@ def skin_fill(p, x1, x2):
 
 
 def draw_papusa():
-    p = Pic("papusa", 360, 700)
+    """The doll's body and her head, two pictures: the body is placed by the body map, the head by
+    the head map (look.py), the head over the top of the neck."""
+    p = Pic("papusa_body", 360, 700)
     ol = outline()
     # legs, behind the shorts
     left_leg = [(147, 436), (149, 500), (152, 560), (153, 604), (155, 652)]
@@ -341,7 +343,8 @@ def draw_papusa():
         p.path("M%s,686 q4,3 8,0" % num(cx - 4 + turn * 3), stroke=SKIN_SHADE, sw=2)
     # neck, under the head and the vest
     p.path("M166,205 L166,268 Q180,276 194,268 L194,205 Z", fill=skin_fill(p, 160, 200), **ol)
-    p.path("M167,224 Q180,236 193,224 L193,212 L167,212 Z", fill=SKIN_SHADE, op=0.8)
+    # the chin's shadow, just below where the head ends on the neck
+    p.path("M167,238 Q180,252 193,238 L193,226 L167,226 Z", fill=SKIN_SHADE, op=0.8)
     # shorts
     shorts = [(138, 380), (180, 383), (222, 380), (236, 404), (246, 432), (247, 470), (213, 476),
               (182, 470), (180, 452), (178, 470), (147, 476), (113, 470), (114, 432), (124, 404)]
@@ -377,6 +380,8 @@ def draw_papusa():
         p.path(smooth(sleeve, True, 0.6), fill=cream, **ol)
         p.path("M%s,316 Q%s,322 %s,317" % (num(x0 - 15 * s), num(x0 - 3 * s), num(x0 + 12 * s)),
                stroke="#ead7c6", sw=2.5)
+    body = p
+    p = Pic("papusa_head", 200, 210, 80, 30)
     # ears
     for ex, s in ((101, -1), (259, 1)):
         p.ellipse(ex, 150, 12, 17, fill=skin_fill(p, ex - 12, ex + 12), **ol)
@@ -392,7 +397,7 @@ def draw_papusa():
     p.path("M132,58 C150,48 170,46 186,47", stroke="#c48f6d", sw=4, op=0.8)
     # brows
     for bx, s in ((150, -1), (210, 1)):
-        p.path("M%s,110 Q%s,100 %s,106" % (num(bx + 16 * s), num(bx - 1 * s), num(bx - 15 * s)),
+        p.path("M%s,106 Q%s,95 %s,101" % (num(bx + 16 * s), num(bx - 1 * s), num(bx - 15 * s)),
                stroke="#9a6470", sw=3)
     # natural rosy cheeks
     for chx, chy in CHEEKS:
@@ -401,7 +406,7 @@ def draw_papusa():
     p.path("M176,162 Q180,169 185,162", stroke="#d9957c", sw=2.6)
     p.circle(178, 159, 2.2, fill=WHITE, op=0.6)
     p.path("M163,196.5 Q180,205 197,196.5", stroke="#c4567c", sw=2.6)
-    return p
+    return body, p
 
 
 EYE_RX, EYE_RY = 21, 17
@@ -446,17 +451,38 @@ def draw_ochi():
     return opened, closed
 
 
+BLINK_EVERY = 200  # frames between blinks (a little over three seconds at 60 a second)
+BLINK_FOR = 8
+
+
+def ochi_symbol(S):
+    """The eyes, open on frame 1 and closed on frame 2, and the blink: a small clip of the closed
+    lids that shows for a moment every few seconds. The blink is a child of the play screen on the
+    stages where nothing is painted on the eyes, and of the title doll."""
+    opened, closed = draw_ochi()
+    S["Ochi"] = {"class": "", "frames": 2, "actions": {"1": "stop"}, "children": [
+        on_head(opened.place(**{"from": 1, "to": 1})), on_head(closed.place(**{"from": 2, "to": 2}))]}
+    lids = Pic("ochi_lids", 136, 58, 112, 106)
+    for (cx, cy), s in zip(EYES, (-1, 1)):
+        ex, ey, rx, ry = eye_white(cx, cy)
+        lids.ellipse(ex, ey, rx + 1.6, ry + 1.6, fill=lids.lin(0, ey - ry, 0, ey + ry, [(0, "#ffe2d2"), (1, SKIN_SHADE)]))
+    lids.body += closed.body
+    S["Ochi_blink"] = {"class": "", "frames": BLINK_EVERY, "children": [
+        on_head(lids.place(**{"from": BLINK_EVERY - BLINK_FOR + 1, "to": BLINK_EVERY}))]}
+
+
 # ---------------------------------------------------------------- face shapes the canvases share
 
 def eyelid_path(cx, cy):
-    """The eyelid band above one eye: from the upper lid line up to y 116 (doll coordinates)."""
+    """The eyelid band above one eye: from the upper lid line up to 33 above the eye's centre, under
+    the brow, so that a finger finds it."""
     rx, ry = EYE_RX + 0.5, EYE_RY + 0.5
     lower = []
     for i in range(17):
         t = math.pi * (1 - i / 16)
         x = cx + rx * math.cos(t)
         lower.append((x, cy - ry * math.sin(t) - 2.2))
-    upper = [(cx + rx + 1.5, cy - 2), (cx + 17, cy - 19), (cx, cy - 27.5), (cx - 17, cy - 19), (cx - rx - 1.5, cy - 2)]
+    upper = [(cx + rx + 1.5, cy - 2), (cx + 19, cy - 23), (cx, cy - 33), (cx - 19, cy - 23), (cx - rx - 1.5, cy - 2)]
     d = "M" + pts(lower[:1]) + " L" + pts(lower[1:])
     d += " " + smooth(upper, False, 1.0).replace("M", "L", 1)
     return d + " Z"
@@ -471,13 +497,14 @@ def bezier(p0, p1, p2, p3, n=24):
     return out
 
 
-# lips: centre (180, 198), 46 wide, 20 high, a cupid's bow on top
-LIP_UPPER = [((157, 198), (161, 193.5), (165, 189), (170.5, 189)),
-             ((170.5, 189), (175, 189), (177.5, 192.3), (180, 192.3)),
-             ((180, 192.3), (182.5, 192.3), (185, 189), (189.5, 189)),
-             ((189.5, 189), (195, 189), (199, 193.5), (203, 198))]
-LIP_LOWER = [((203, 198), (199.5, 206), (190, 208.8), (180, 208.8)),
-             ((180, 208.8), (170, 208.8), (160.5, 206), (157, 198))]
+# lips: centre (180, 198), 46 wide, 23 high (65 x 33 on the stage, big enough for a finger), a
+# cupid's bow on top
+LIP_UPPER = [((157, 198), (161, 193), (165, 187.5), (170.5, 187.5)),
+             ((170.5, 187.5), (175, 187.5), (177.5, 191.5), (180, 191.5)),
+             ((180, 191.5), (182.5, 191.5), (185, 187.5), (189.5, 187.5)),
+             ((189.5, 187.5), (195, 187.5), (199, 193), (203, 198))]
+LIP_LOWER = [((203, 198), (199.5, 207.5), (190, 210.5), (180, 210.5)),
+             ((180, 210.5), (170, 210.5), (160.5, 207.5), (157, 198))]
 LIP_CREASE = "M158.5,198 Q180,203.5 201.5,198"
 
 
@@ -868,17 +895,44 @@ def sparkle_keys(x0, y0, x1, y1, f0, f1, scale=1.0, spin=90):
             {"f": f1, "x": x1, "y": y1, "scale": 0.2 * scale, "rotation": spin, "alpha": 0, "ease": "in"}]
 
 
+CHEEK_R = 23  # the blush circles; the soft rim starts at 0.62 of this
+
+
+def draw_makeup_gloss():
+    """What lies above the eye shadow and the blush and makes them read as makeup: a soft shade
+    along the lash line, a light on the brow bone and shimmer specks on the lids; on the cheeks a
+    soft light high on the cheekbone and a few specks. Thin and light, so the paint's own colour
+    fills most of each area."""
+    p = Pic("makeup_gloss", 144, 100, 108, 104)
+    for (cx, cy), s in zip(EYES, (-1, 1)):
+        p.path("M%s,%s Q%s,%s %s,%s" % tuple(map(num, (cx - 20, cy - 4, cx, cy - 24, cx + 20, cy - 4))),
+               stroke=PLUM, sw=2.4, op=0.16)
+        p.path("M%s,%s Q%s,%s %s,%s" % tuple(map(num, (cx - 12, cy - 27, cx + 2 * s, cy - 30.5, cx + 14, cy - 26))),
+               stroke=WHITE, sw=2.2, op=0.55)
+        for dx, dy, r in ((-9, -21, 1.1), (6 * s, -24, 0.9), (13 * s, -18, 1.2), (-2, -26, 0.8)):
+            p.circle(cx + dx, cy + dy, r, fill=WHITE, op=0.85)
+    for (cx, cy), s in zip(CHEEKS, (-1, 1)):
+        p.ellipse(cx + 7 * s, cy - 9, 9, 4.5, fill=p.rad(cx + 7 * s, cy - 9, 9, [(0, WHITE, 0.6), (1, WHITE, 0)],
+                                                          sy=0.5))
+        for dx, dy, r in ((11 * s, -2, 1.0), (-4 * s, -13, 0.8), (15 * s, -11, 0.9)):
+            p.circle(cx + dx, cy + dy, r, fill=WHITE, op=0.8)
+    return p
+
+
 def makeup_canvas(S):
     """MakeupCanvas: the eyelids and cheeks of the face; its palette on the left panel."""
     fond = Pic("makeup_base", 24, 12, 158, 80)
     fond.ellipse(170, 86, 10, 4, fill=WHITE, op=0.12)
-    mask = Pic("makeup_mask", 144, 96, 108, 112)
+    mask = Pic("makeup_mask", 144, 100, 108, 104)
     for cx, cy in EYES:
         mask.path(eyelid_path(cx, cy), fill="#ff66aa")
     for cx, cy in CHEEKS:
-        mask.circle(cx, cy, 20, fill="#ff66aa")
+        # opaque in the middle, fading at the rim: blush with a soft edge
+        mask.circle(cx, cy, CHEEK_R, fill=mask.rad(cx, cy, CHEEK_R, [(0, "#ff66aa"), (0.62, "#ff66aa"),
+                                                                       (1, "#ff66aa", 0)]))
     hit = Pic("makeup_hit", 164, 188, 98, 41)
     hit.ellipse(*HEAD, fill=SKIN)
+    gloss = draw_makeup_gloss()
     card = draw_card("makeup_card", PINK, ROSE, makeup_sockets())
     S["Doll_MakeupCard"] = card_symbol(card, "Makeup")
     swatch = draw_makeup_swatch()
@@ -889,9 +943,10 @@ def makeup_canvas(S):
         tip.place(name="varf_machiaj"), tip_line.place(), body.place()]}
 
     px, py, pw, ph = PANEL_L
-    kids = [fond.place(name="fond"),
-            mask.place(name="masca", alpha=0, mouse=False),
-            hit.place(name="hit_area", alpha=0),
+    kids = [on_head(fond.place(name="fond")),
+            on_head(mask.place(name="masca", alpha=0, mouse=False)),
+            on_head(hit.place(name="hit_area", alpha=0)),
+            on_head(gloss.place(name="luciu", mouse=False)),
             {"name": "suport", "symbol": "Doll_MakeupCard", "x": px, "y": py}]
     swatch_pic = swatch.save()
     for k, (col, (cx, cy)) in enumerate(zip(MAKEUP_COLOURS, makeup_swatch_centres())):
@@ -927,7 +982,7 @@ def lipstick_canvas(S):
     for k, (name, fn) in enumerate(TEXTURES):
         t = Pic("lip_texture_%02d_%s" % (k + 1, name), tw, th, tx, ty)
         fn(t)
-        tex_frames.append(t.place(**{"from": k + 2, "to": k + 2}))
+        tex_frames.append(on_head(t.place(**{"from": k + 2, "to": k + 2})))
     S["Doll_LipTextures"] = {"class": "", "frames": 13, "actions": {"1": "stop"}, "children": tex_frames}
 
     card = draw_card("lipstick_card", ROSE, "#b0357f", lipstick_sockets())
@@ -944,22 +999,24 @@ def lipstick_canvas(S):
     S["Doll_Lipstick"] = {"class": "", "children": [
         {"name": "ruj_cursor", "symbol": "Doll_LipstickColour"}, case.place()]}
 
-    # the star burst over the lips
-    burst = [{"symbol": "Doll_Twinkle", "from": 2, "to": 40,
-              "keys": sparkle_keys(180, 198, 180, 198, 2, 40, 1.3, 120)}]
+    # the star burst of a texture pick: small stars fly out from the rim of the lips and a twinkle
+    # lights each corner, so the new texture itself stays in sight
+    burst = [{"symbol": "Doll_Twinkle", "from": 2, "to": 34,
+              "keys": sparkle_keys(180 + s * 27, 196, 180 + s * 34, 192, 2, 34, 0.45, 120 * s)} for s in (-1, 1)]
     for i in range(6):
         a = math.radians(-90 + i * 60 + 30)
+        c, sn = math.cos(a), math.sin(a)
         burst.append({"symbol": "Doll_PinkStar" if i % 2 else "Doll_GoldStar", "from": 2 + i, "to": 40,
-                      "keys": sparkle_keys(180, 198, round(180 + 70 * math.cos(a), 1),
-                                           round(198 + 48 * math.sin(a), 1), 2 + i, 38, 0.55, 160)})
+                      "keys": sparkle_keys(round(180 + 28 * c, 1), round(198 + 14 * sn, 1),
+                                           round(180 + 62 * c, 1), round(198 + 38 * sn, 1), 2 + i, 38, 0.32, 160)})
     S["Doll_LipStar"] = {"class": "", "frames": 40, "actions": {"1": "stop", "40": "gotoAndStop 1"},
                          "children": burst}
 
     px, py, pw, ph = PANEL_L
-    kids = [shadow.place(name="umbra"), natural.place(name="buze"),
-            mask.place(name="masca", alpha=0, mouse=False),
-            hit.place(name="hit_area", alpha=0),
-            line.place(name="contur", mouse=False),
+    kids = [on_head(shadow.place(name="umbra")), on_head(natural.place(name="buze")),
+            on_head(mask.place(name="masca", alpha=0, mouse=False)),
+            on_head(hit.place(name="hit_area", alpha=0)),
+            on_head(line.place(name="contur", mouse=False)),
             {"name": "textura_ruj_holder", "symbol": "Doll_LipTextures", "mouse": False},
             {"name": "suport", "symbol": "Doll_LipstickCard", "x": px, "y": py}]
     for k, (col, (cx, y)) in enumerate(zip(LIPSTICK_COLOURS, lipstick_swatch_places())):
@@ -977,7 +1034,7 @@ def lipstick_canvas(S):
                      "y": y, "hand": True})
     kids.append({"name": "reset_textura_ruj", "symbol": "Doll_ResetButton", "x": qx + qw - 92, "y": qy - 2,
                  "hand": True})
-    kids.append({"name": "stea", "symbol": "Doll_LipStar", "mouse": False})
+    kids.append(on_head({"name": "stea", "symbol": "Doll_LipStar", "mouse": False}))
     kids.append({"name": "pensula", "symbol": "Doll_Lipstick", "x": px + pw - 70, "y": py + ph - 40,
                  "mouse": False})
     S["LipstickCanvas"] = {"class": "LipstickCanvas", "children": kids}
@@ -985,20 +1042,20 @@ def lipstick_canvas(S):
 
 def finished_looks(S):
     """Static made-up face for the title screen, in doll coordinates."""
-    mk = Pic("makeup_done", 144, 96, 108, 112)
+    mk = Pic("makeup_done", 144, 100, 108, 104)
     for cx, cy in EYES:
-        mk.path(eyelid_path(cx, cy), fill=mk.lin(0, cy - 24, 0, cy - 2, [(0, "#ffc4e4"), (1, "#f77fbf")]))
+        mk.path(eyelid_path(cx, cy), fill=mk.lin(0, cy - 33, 0, cy - 2, [(0, "#ffc4e4"), (1, "#f77fbf")]))
         mk.path("M%s,%s Q%s,%s %s,%s" % tuple(map(num, (cx - 10, cy - 19, cx, cy - 22, cx + 10, cy - 19))),
                 stroke=WHITE, sw=2, op=0.6)
     for cx, cy in CHEEKS:
-        mk.circle(cx, cy, 20, fill=mk.rad(cx, cy, 20, [(0, "#ff7eb6", 0.7), (0.6, "#ff7eb6", 0.4),
-                                                       (1, "#ff7eb6", 0)]))
-    S["Makeup_done"] = {"class": "", "children": [mk.place()]}
+        mk.circle(cx, cy, CHEEK_R, fill=mk.rad(cx, cy, CHEEK_R, [(0, "#ff7eb6", 0.7), (0.6, "#ff7eb6", 0.4),
+                                                                 (1, "#ff7eb6", 0)]))
+    S["Makeup_done"] = {"class": "", "children": [on_head(mk.place()), on_head({"picture": "doll/makeup_gloss.svg", "x": 108, "y": 104})]}
     lp = Pic("lips_done", 52, 26, 154, 186)
     lp.path(lips_d(), fill=lp.lin(0, 189, 0, 209, [(0, "#ff5fa8"), (1, "#e0307f")]), stroke="#a8356f", sw=1.5)
     lp.path(LIP_CREASE, stroke="#9c2c63", sw=1.8)
     texture_gloss(lp)
-    S["Lips_done"] = {"class": "", "children": [lp.place()]}
+    S["Lips_done"] = {"class": "", "children": [on_head(lp.place())]}
 
 
 # ---------------------------------------------------------------- play screen backgrounds (stage units)
@@ -1102,7 +1159,6 @@ def draw_salon():
     bottle_shelf(p, 40, 460, 370, [("flower", 100, ""), ("jar", 190, "#ffd18a"), ("polish", 260, LILAC),
                                    ("perfume", 340, "#9fdcff")])
     plant(p, 110, 600, 0.9)
-    plant(p, 1180, 600, 0.9)
     return p
 
 
@@ -1276,6 +1332,17 @@ def draw_home():
     return p
 
 
+def draw_replay():
+    """The play-again face of the home button on the final stage: an arrow running round, laid over
+    the house in the button's own pink."""
+    p = Pic("replay", 84, 90)
+    p.circle(42, 42, 30, fill=p.rad(42 - 11, 42 - 15, 57, [(0, mix(PINK, WHITE, 0.45)), (0.6, PINK)]))
+    p.path("M28,56 A18,18 0 1 1 58,50", stroke=PLUM, sw=10)
+    p.path("M28,56 A18,18 0 1 1 58,50", stroke=WHITE, sw=5.5)
+    p.path("M50,44 L64,42 L60,58 Z", fill=WHITE, **outline(2.5))
+    return p
+
+
 def draw_back_hand():
     p = Pic("back_hand", 126, 92)
     pill_button(p, 3, 3, 120, 80, 40, MINT, "#3fb884")
@@ -1315,15 +1382,37 @@ def draw_done():
     return p
 
 
-def draw_again():
-    p = Pic("again_star", 176, 176, -88, -88)
-    p.circle(0, 0, 86, fill=p.rad(0, 0, 86, [(0, "#fff6c4", 0.8), (0.6, "#ffe27a", 0.35), (1, "#ffe27a", 0)]))
-    p.path(star_path(0, 6, 72, 36, round_=0.4), fill="#e0a93c", **outline())
-    p.path(star_path(0, 0, 72, 36, round_=0.4), fill=p.rad(-12, -18, 80, [(0, "#fffbe0"), (0.55, BUTTER),
-                                                                        (1, "#f5b83d")]), **outline())
-    p.path("M-26,-20 Q-18,-36 0,-40", stroke=WHITE, sw=5, op=0.8)
-    p.path("M-22,10 A22,22 0 1 1 8,22", stroke=PLUM, sw=5)
-    p.path("M-30,2 L-22,14 L-12,4", stroke=PLUM, sw=5)
+def draw_trophy():
+    """The final stage's prize: a gold cup on a ribbon, flat on the scenery (nothing to press)."""
+    p = Pic("trophy", 320, 250, -160, -110)
+    # the ribbon behind the cup, its ends folded back
+    for s in (-1, 1):
+        p.path("M%s,100 L%s,126 L%s,112 L%s,150 L%s,150 Z" % tuple(map(num, (s * 120, s * 156, s * 150, s * 156,
+                                                                            s * 112))),
+               fill="#c22d78", **outline(2.5))
+    p.path("M-130,96 Q0,80 130,96 L130,150 Q0,134 -130,150 Z", fill=p.lin(0, 86, 0, 150, [(0, "#ff9cca"), (1, ROSE)]),
+           **outline())
+    # the cup
+    gold = p.lin(-60, 0, 60, 0, [(0, "#fff1b8"), (0.45, BUTTER), (1, "#e0a93c")])
+    for s in (-1, 1):
+        p.path("M%s,-70 C%s,-72 %s,-30 %s,-6" % tuple(map(num, (s * 52, s * 92, s * 88, s * 40))), stroke=PLUM,
+               sw=13)
+        p.path("M%s,-70 C%s,-72 %s,-30 %s,-6" % tuple(map(num, (s * 52, s * 92, s * 88, s * 40))), stroke=BUTTER,
+               sw=7)
+    p.path("M-62,-92 L62,-92 C62,-20 34,6 0,8 C-34,6 -62,-20 -62,-92 Z", fill=gold, **outline())
+    p.path("M-12,6 L12,6 L16,40 L-16,40 Z", fill=gold, **outline())
+    p.path(rounded_rect(-42, 40, 84, 30, 8), fill=p.lin(0, 40, 0, 70, [(0, "#c08cf0"), (1, "#7d55c7")]), **outline())
+    p.path("M-44,-80 Q-44,-30 -14,-6", stroke=WHITE, sw=6, op=0.7)
+    p.path(star_path(0, -48, 26, 12, round_=0.3), fill=WHITE, stroke="#e0a93c", sw=2)
+    return p
+
+
+def draw_again_ring():
+    """A round glow with an arrow running round it, behind the play-again button of the final stage."""
+    p = Pic("again_ring", 260, 160, -130, -80)
+    p.circle(0, 0, 80, fill=p.rad(0, 0, 80, [(0, "#fff6c4", 0.9), (0.6, "#ffe27a", 0.5), (1, "#ffe27a", 0)]))
+    p.path("M-58,-20 A62,62 0 0 1 50,-36", stroke=WHITE, sw=8)
+    p.path("M36,-54 L58,-32 L30,-24 Z", fill=WHITE, stroke=WHITE, sw=3)
     return p
 
 
@@ -1357,6 +1446,55 @@ def draw_level_complete():
 
 
 # ---------------------------------------------------------------- symbols of the play screen
+
+def draw_spotlight():
+    """A soft cone of light from above onto the doll on the show stage."""
+    p = Pic("spotlight", 560, 720, 360, 0)
+    p.path("M560,0 L720,0 L900,690 L380,690 Z", fill=p.lin(0, 0, 0, 690, [(0, "#fff8d8", 0.5), (1, "#fff8d8", 0.12)]))
+    p.ellipse(640, 690, 250, 26, fill=p.rad(640, 690, 250, [(0, "#fff8d8", 0.6), (1, "#fff8d8", 0)], sy=0.1))
+    return p
+
+
+CONFETTI = [PINK, SKY, MINT, BUTTER, LILAC, PEACH, ROSE]
+
+
+def confetti_symbols(S):
+    """Confetti falling over the final stage for as long as it shows: small pieces, each falling the
+    height of the stage in 150 frames from its own start, turning as it goes."""
+    piece = Pic("confetti", 14, 10, -7, -5)
+    piece.path(rounded_rect(-7, -5, 14, 10, 3), fill=TEMPLATE)
+    pic = piece.save()
+    frames = 150
+    kids = []
+    for i in range(18):
+        x = 40 + (i * 233) % 620 + (i % 3) * 20
+        if 330 < x < 460:
+            x += 480  # leave the trophy's column free
+        phase = (i * 47) % frames + 1
+        y_at = lambda f: -20 + 740 * ((f - phase) % frames) / frames
+        sway = 18 if i % 2 else -18
+        keys = [{"f": 1, "x": x, "y": round(y_at(1), 1), "rotation": 0}]
+        last = (phase - 2) % frames + 1  # the frame before it wraps back to the top
+        if 1 < last < frames:
+            keys += [{"f": last, "x": x + sway, "y": 720, "rotation": 300},
+                     {"f": last + 1, "x": x, "y": -20, "rotation": 0}]
+        keys.append({"f": frames, "x": x + sway / 2, "y": round(y_at(frames), 1), "rotation": 200})
+        kids.append({"picture": pic, "recolor": {TEMPLATE: CONFETTI[i % len(CONFETTI)]}, "keys": keys})
+    S["Doll_Confetti"] = {"class": "", "frames": frames, "children": kids}
+    # sparkles that light up in turn about the doll's head and hands while she stands in the light
+    frames = 120
+    kids = []
+    for i, (x, y, sc) in enumerate(((512, 70, 0.55), (800, 40, 0.45), (816, 300, 0.5), (486, 360, 0.4),
+                                    (660, 8, 0.35), (548, 520, 0.35), (760, 560, 0.4))):
+        a = 1 + (i * 37) % frames
+        b, c = (a + 30 - 1) % frames + 1, (a + 60 - 1) % frames + 1
+        keys = sorted([(a, 0.0, 0), (b, 1.0, 45), (c, 0.0, 90)])
+        if keys[0][0] != 1:
+            keys.insert(0, (1, keys[-1][1], 0))
+        kids.append({"symbol": "Fx_sparkle", "x": x, "y": y, "scale": sc,
+                     "keys": [{"f": f, "alpha": al, "rotation": r} for f, al, r in keys]})
+    S["Doll_Twinkles"] = {"class": "", "frames": frames, "children": kids}
+
 
 def hover_symbol(look, glow):
     """Two looks, 1 normal and 2 highlighted (a glow behind, a little larger)."""
@@ -1408,12 +1546,19 @@ def play_screen(S):
     S["Doll_Home"] = button_symbol([draw_home().place()], 84, 90)
     S["Doll_Back"] = button_symbol([draw_back_hand().place()], 126, 92)
     S["Doll_Done"] = button_symbol([draw_done().place(), text("Done!", 110, 28, 180, 52, outline_=4)], 306, 126)
-    again = draw_again()
-    S["Doll_Again"] = button_symbol([dict(again.place(), x=again.ox + 88, y=again.oy + 88),
-                                     text("Again!", 0, 150, 176, 36, outline_=4)], 176, 196)
+    S["Doll_Trophy"] = {"class": "", "children": [draw_trophy().place(),
+                                                   text("Well done!", -150, 92, 300, 40, outline_=4)]}
+    S["Doll_Again_label"] = {"class": "", "children": [draw_again_ring().place(),
+                                                        text("Play again", -130, 96, 260, 38, outline_=4)]}
+    # idle: a grey arrow that stands still; offered: the bright arrow breathing gently about its middle
+    bright = draw_next(True).place()
+    S["Doll_Next_bright"] = {"class": "", "children": [dict(bright, x=bright["x"] - 70, y=bright["y"] - 47)]}
+    S["Doll_Next_pulse"] = {"class": "", "frames": 70, "children": [
+        {"symbol": "Doll_Next_bright", "x": 70, "y": 47, "keys": [
+            {"f": 1, "scale": 1}, {"f": 35, "scale": 1.08, "ease": "inout"}, {"f": 70, "scale": 1, "ease": "inout"}]}]}
     S["Doll_Next"] = {"class": "", "frames": 2, "actions": {"1": "stop"}, "children": [
         dict(draw_next(False).place(), **{"from": 1, "to": 1}),
-        dict(draw_next(True).place(), **{"from": 2, "to": 2})]}
+        {"symbol": "Doll_Next_pulse", "from": 2, "to": 2}]}
     panel = draw_level_complete()
     S["Doll_WellDone"] = {"class": "", "children": [
         panel.place(), text("Well done!", -250, -185, 500, 58, outline_=5)]}
@@ -1423,6 +1568,7 @@ def play_screen(S):
         d.update(kw)
         return d
 
+    confetti_symbols(S)
     salon, room, stage = draw_salon(), draw_wardrobe_room(), draw_show_stage()
     dx, dy = DOLL_AT
     kids = [
@@ -1431,6 +1577,12 @@ def play_screen(S):
         stage.place(**{"from": 14, "to": 14, "depth": 10}),
         {"name": "papusa", "symbol": "Papusa", "x": dx, "y": dy, "depth": 100},
         {"name": "ochi", "symbol": "Ochi", "x": dx, "y": dy, "depth": 110},
+        # the doll blinks where nothing is painted on her eyes
+        {"symbol": "Ochi_blink", "x": dx, "y": dy, "from": 1, "to": 1, "mouse": False, "depth": 115},
+        {"symbol": "Ochi_blink", "x": dx, "y": dy, "from": 5, "to": 14, "mouse": False, "depth": 115},
+        dict(draw_spotlight().place(), **{"from": 14, "to": 14, "mouse": False, "depth": 50}),
+        {"symbol": "Doll_Confetti", "from": 14, "to": 14, "mouse": False, "depth": 420},
+        {"symbol": "Doll_Twinkles", "from": 14, "to": 14, "mouse": False, "depth": 421},
         {"name": "machiaj", "symbol": "MakeupCanvas", "x": dx, "y": dy, "depth": 120},
         {"name": "ruj_holder", "symbol": "LipstickCanvas", "x": dx, "y": dy, "depth": 130},
         {"name": "hairstyle_holder", "symbol": "HairCanvas", "x": dx, "y": dy, "depth": 300},
@@ -1446,15 +1598,27 @@ def play_screen(S):
     for k in range(15):
         r, c = divmod(k, 3)
         kids.append({"name": "hairstyle%d" % (k + 1), "symbol": "Hairstyle_btn", "frame": k + 1,
-                     "x": 846 + c * 145, "y": 97 + r * 121, "from": 5, "to": 5, "hand": True, "depth": 500})
+                     "x": 846 + c * 145, "y": 96 + r * 117, "from": 5, "to": 5, "hand": True, "depth": 500})
     kids.append({"name": "next_vopsea", "symbol": "Doll_Done", "x": 902, "y": 540, "from": 6, "to": 6,
                  "hand": True, "depth": 500})
-    kids.append({"name": "Next_btn", "symbol": "Doll_Again", "x": 150, "y": 470, "from": 14, "to": 14,
-                 "hand": True, "depth": 500})
+    kids.append({"name": "Next_btn", "symbol": "Doll_Trophy", "x": 225, "y": 250, "from": 14, "to": 14,
+                 "depth": 500})
+    kids.append({"symbol": "Doll_Again_label", "x": 225, "y": 520, "from": 14, "to": 14, "mouse": False,
+                 "depth": 590})
+    # on the final stage the home button reads as "play again"
+    kids.append(dict(draw_replay().place(), x=158, y=448, scale=1.6, mouse=False, depth=601,
+                     **{"from": 14, "to": 14}))
     kids += [
-        {"name": "next1", "symbol": "Doll_Next", "x": 1120, "y": 690, "hand": True, "depth": 600},
-        {"name": "mana_mc", "symbol": "Doll_Back", "x": 30, "y": 700, "hand": True, "depth": 600},
-        {"name": "Restart_btn", "symbol": "Doll_Home", "x": 22, "y": 8, "hand": True, "depth": 600},
+        # Next is not drawn on the final stage, where it leads nowhere
+        {"name": "next1", "symbol": "Doll_Next", "x": 1120, "y": 690, "hand": True, "depth": 600,
+         "keys": [{"f": 1, "alpha": 1}, {"f": 13, "alpha": 1}, {"f": 14, "alpha": 0}]},
+        # the back hand is drawn only on the stages where it leads back (not on the hairstyle pick)
+        {"name": "mana_mc", "symbol": "Doll_Back", "x": 30, "y": 700, "hand": True, "depth": 600, "from": 2, "to": 6,
+         "keys": [{"f": 2, "alpha": 1}, {"f": 4, "alpha": 1}, {"f": 5, "alpha": 0}, {"f": 6, "alpha": 1}]},
+        # home in the corner; on the final stage the big play-again button under the trophy
+        {"name": "Restart_btn", "symbol": "Doll_Home", "x": 22, "y": 8, "hand": True, "depth": 600,
+         "keys": [{"f": 1, "x": 22, "y": 8, "scale": 1}, {"f": 13, "x": 22, "y": 8, "scale": 1},
+                  {"f": 14, "x": 158, "y": 448, "scale": 1.6}]},
         {"name": "yourLogoSmll", "symbol": "Doll_Logo", "x": 118, "y": 10, "hand": True, "depth": 600},
         {"name": "Morebtn", "symbol": "Doll_More", "x": 880, "y": 10, "hand": True, "depth": 600},
         {"name": "rate_us_btn", "symbol": "Doll_Rate", "x": 1076, "y": 10, "hand": True, "depth": 600},
@@ -1486,10 +1650,9 @@ def wrap_named_pictures(S):
 
 def main():
     S = {}
-    S["Papusa"] = {"class": "", "children": [draw_papusa().place()]}
-    opened, closed = draw_ochi()
-    S["Ochi"] = {"class": "", "frames": 2, "actions": {"1": "stop"}, "children": [
-        opened.place(**{"from": 1, "to": 1}), closed.place(**{"from": 2, "to": 2})]}
+    body, head = draw_papusa()
+    S["Papusa"] = {"class": "", "children": [on_body(body.place()), on_head(head.place())]}
+    ochi_symbol(S)
     makeup_canvas(S)
     lipstick_canvas(S)
     finished_looks(S)

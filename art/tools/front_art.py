@@ -930,13 +930,14 @@ def doll_on(x, y, peruca):
     return [
         place("Papusa", name="papusa", **at),
         place("Ochi", name="ochi", **at),
+        place("Ochi_blink", mouse=False, **at),
         place("Makeup_done", name="machiaj", **at),
         place("Lips_done", name="ruj_holder", **at),
         place("Layer_pantofi_4", name="pantofipatru_papusa_holder", frame=2, **at),
         place("Rochie_prima", name="rochie_prima", **at),
         place("Layer_genti_4", name="gentipatru_papusa_holder", **at),
-        place("Layer_bratari_5", name="brataricinci_papusa_holder", **at),
         place(peruca, name="peruca", frame=3, **at),
+        place("Layer_bratari_5", name="brataricinci_papusa_holder", **at),
         place("Layer_chestiipar_5", name="chestiiparcinci_papusa_holder", **at),
     ]
 
@@ -989,10 +990,15 @@ def build_splash():
                                                           key(150, alpha=.2 + .8 * (i % 2), rotation=90 * (1 if i % 2 else -1))]))
     sym("Splash_twinkles", tw, frames=150)
 
+    # the doll sways up and down a little on her podium, as if she breathed
+    sym("Title_doll", doll_on(0, 0, find_peruca()))
+    sym("Title_doll_idle", [place("Title_doll", keys=[key(1, y=0, ease="inout"), key(80, y=-5, ease="inout"),
+                                                      key(160, y=0)])], frames=160)
+
     tx, ty = 830, 196
     sym("SplashScreen", [
         place(bg),
-        *doll_on(*DOLL_AT, find_peruca()),
+        place("Title_doll_idle", *DOLL_AT, mouse=False),
         place("Splash_twinkles"),
         place("Title_logo_idle", tx, ty, scale=.9),
         place("Play_btn", 666, 376, name="playBtn"),
@@ -1035,70 +1041,81 @@ def draw_levels_bg():
               *[circle(x + 8 * math.cos(a), y + 8 * math.sin(a), 6, col, SOFT, 1.5)
                 for a in [k * math.pi * 2 / 5 for k in range(5)]],
               circle(x, y, 5, "#ffa94d", None, 0))
-    # a dotted road joining the levels
-    s.add(path("M300,640 C420,700 520,560 670,560 C800,560 820,600 910,600 C1000,600 1040,560 1150,560",
-               "none", WHITE, 12, stroke_dasharray="2 26"))
     for x, y, r in ((520, 140, 12), (1230, 300, 10), (40, 400, 12), (760, 150, 9), (980, 640, 11)):
         s.add(path(sparkle_d(x, y, r), WHITE, None, 0))
     return s.save("levels_bg.svg")
 
 
-def draw_level_card():
-    s = Svg(420, 470)
-    s.add(rect(8, 16, 404, 446, 40, "#c8327d", None, 0),
-          rect(8, 8, 404, 446, 40, CREAM, O, 4),
-          rect(28, 28, 364, 250, 28, s.lin("pic", 0, 28, 0, 278, [(0, "#ffd3e8"), (1, "#ffb3d6")]), O, 3))
-    # the picture: a little vanity mirror with lipstick, a brush and hearts
-    mg = s.lin("mg", 150, 60, 270, 220, [(0, "#e4f4ff"), (1, "#f3e8ff")])
-    s.add(rect(196, 212, 28, 40, 6, GOLD, O, 3), rect(150, 246, 120, 18, 9, BUTTER, O, 3),
-          ellipse(210, 140, 76, 86, BUTTER, O, 3.5), ellipse(210, 140, 60, 70, mg, O, 2.5),
-          path("M176,170 L226,84 L240,92 L190,178 Z", WHITE, None, 0, fill_opacity=.6),
-          rect(74, 168, 32, 48, 5, GOLD, O, 3), rect(78, 190, 24, 26, 3, "#ffd84d", None, 0),
-          path("M78,168 L78,132 L102,118 L102,168 Z", ROSE, O, 3),
-          path("M316,220 L344,120", "none", O, 14), path("M316,220 L344,120", "none", "#c99bff", 8),
-          path("M336,126 C330,96 344,76 360,70 C364,92 358,114 348,128 Z", "#ffc2dd", O, 3),
-          path(heart_d(98, 72, 34), PINK, O, 2.5), path(heart_d(322, 60, 26), ROSE, O, 2.5),
-          path(sparkle_d(280, 230, 14), WHITE, O, 2), path(sparkle_d(140, 64, 12), WHITE, O, 2))
-    # the level badge
-    s.add(circle(58, 40, 40, s.lin("bd", 0, 0, 0, 80, [(0, "#fff3a8"), (1, GOLD)]), O, 3.5))
-    for i in range(3):
-        x = 150 + i * 60
-        s.add(path(star_d(x, 418 - (8 if i == 1 else 0), 24, 11), BUTTER, O, 3))
-    return s.save("level_card_1.svg")
+def padlock(cx, cy, k, body=None):
+    """A padlock centred on (cx, cy), k times the size of the one 84 wide."""
+    def at(x, y):
+        return f"{n(cx + x * k)},{n(cy + y * k)}"
+    shackle = f"M{at(-24, -22)} L{at(-24, -46)} C{at(-24, -70)} {at(24, -70)} {at(24, -46)} L{at(24, -22)}"
+    return [path(shackle, "none", O, 17 * k), path(shackle, "none", "#b5a3c9", 9 * k),
+            rect(cx - 42 * k, cy - 26 * k, 84 * k, 66 * k, 16 * k, body or GOLD, O, 3.5),
+            circle(cx, cy, 9 * k, O, None, 0), rect(cx - 4 * k, cy + 2 * k, 8 * k, 20 * k, 3 * k, O, None, 0)]
 
 
-def draw_locked_card():
-    s = Svg(232, 312)
-    g = s.lin("c", 0, 8, 0, 300, [(0, "#efe6f8"), (1, "#d9c9ea")])
-    s.add(rect(8, 16, 216, 288, 32, "#a993c2", None, 0), rect(8, 8, 216, 288, 32, g, O, 3.5),
-          rect(26, 26, 180, 150, 22, "#e4d8f0", O, 2.5, fill_opacity=.9))
-    # a padlock
-    s.add(path("M92,100 L92,76 C92,52 140,52 140,76 L140,100", "none", O, 17),
-          path("M92,100 L92,76 C92,52 140,52 140,76 L140,100", "none", "#b5a3c9", 9),
-          rect(74, 96, 84, 66, 16, s.lin("l", 0, 96, 0, 162, [(0, "#fff3a8"), (1, GOLD)]), O, 3.5),
-          circle(116, 122, 9, O, None, 0), rect(112, 124, 8, 20, 3, O, None, 0))
-    return s.save("level_locked.svg")
+# The looks to come, as shadows in their frames: hair and dress of each
+LOOKS = [("long", "flared"), ("bun", "gown"), ("pigtails", "short"), ("ponytail", "flared")]
+
+
+def doll_shadow(kind, dress, fill):
+    """A doll's outline in one flat colour, 232 x 300 frame units: what the look will be, not yet shown."""
+    cx = 116
+    parts = []
+    if kind == "long":
+        parts.append(path(f"M{cx - 46},110 C{cx - 50},50 {cx + 50},50 {cx + 46},110 L{cx + 52},196 L{cx - 52},196 Z",
+                          fill, None, 0))
+    elif kind == "bun":
+        parts.append(circle(cx, 62, 22, fill, None, 0))
+    elif kind == "pigtails":
+        parts += [ellipse(cx - 50, 118, 16, 30, fill, None, 0), ellipse(cx + 50, 118, 16, 30, fill, None, 0)]
+    else:
+        parts.append(path(f"M{cx + 30},78 C{cx + 80},80 {cx + 78},150 {cx + 58},178 C{cx + 62},140 {cx + 50},110 {cx + 30},100 Z",
+                          fill, None, 0))
+    skirt = {"flared": (150, 60, 246), "gown": (150, 70, 270), "short": (150, 46, 222)}[dress]
+    y0, half, y1 = skirt
+    parts += [rect(cx - 9, 138, 18, 20, 6, fill, None, 0),
+              path(f"M{cx - 24},{y0} L{cx + 24},{y0} L{cx + half},{y1} L{cx - half},{y1} Z", fill, None, 0),
+              circle(cx, 108, 36, fill, None, 0)]
+    if y1 < 266:
+        parts += [rect(cx - 18, y1 - 2, 12, 272 - y1, 5, fill, None, 0), rect(cx + 6, y1 - 2, 12, 272 - y1, 5, fill, None, 0)]
+    return parts
+
+
+def draw_look_frame(k, kind, dress):
+    """A gilded picture frame hanging from a nail, a doll's shadow inside and a padlock over it: a look
+    that is still locked. Flat on the wall, with no raised edge, so it reads as a picture and not a
+    button."""
+    s = Svg(240, 380)
+    g = s.lin("f", 0, 80, 0, 372, [(0, "#fff0b8"), (1, GOLD)])
+    wall = s.lin("w", 0, 96, 0, 356, [(0, "#f4eefc"), (1, "#e2d6f1")])
+    s.add(path("M120,14 L30,84 M120,14 L210,84", "none", "#b08bb8", 3),
+          circle(120, 14, 7, "#c9a0d9", O, 2.5),
+          ellipse(120, 374, 92, 5, "#8f6aa8", None, 0, fill_opacity=.18),
+          rect(8, 76, 224, 292, 14, g, O, 3.5),
+          rect(26, 94, 188, 256, 8, wall, O, 2.5))
+    s.group(doll_shadow(kind, dress, "#b9a6d1"), "translate(4 78)")
+    s.add(circle(184, 306, 38, WHITE, O, 3, fill_opacity=.92), *padlock(184, 310, .42))
+    return s.save(f"look_frame_{k}.svg")
 
 
 def build_levels():
     bg = draw_levels_bg()
-    card = draw_level_card()
-    locked = draw_locked_card()
     head = ribbon_picture("ribbon_levels.svg", 500)
-    sym("Level_card_1", [place(card), text("1", 18, 10, 54, 80, WHITE, 4),
-                         text("Level 1", 8, 290, 56, 404, O, 0), text("Makeover", 8, 346, 42, 404, ROSE, 0)])
-    for k in (2, 3, 4):
-        sym(f"Level_card_{k}", [place(locked), text(f"Level {k}", 8, 188, 40, 216, "#7a5c96", 0),
-                                text("Coming soon", 8, 238, 28, 216, "#9a7fb8", 0)])
+    # the looks to come, each locked: nothing here looks like it can be pressed
+    frames = []
+    for k, (kind, dress) in enumerate(LOOKS, start=1):
+        sym(f"Look_frame_{k}", [place(draw_look_frame(k, kind, dress))])
+    for k, (x, y, r) in enumerate(((96, 190, -2), (386, 206, 1.5), (676, 196, -1), (966, 210, 2)), start=1):
+        frames.append(place(f"Look_frame_{k}", x, y, rotation=r))
     simple_button("More_btn_simple", 300, 96, BTN["sky"], "More games", 34, "more")
     sym("LevelSelection", [
         place(bg),
-        place(head, 380, 16), text("Choose a level", 380, 38, 46, 520, WHITE, 4),
-        place("Level_card_1", 90, 146),
-        place("Level_card_2", 560, 196, rotation=-2),
-        place("Level_card_3", 800, 206, rotation=1.5),
-        place("Level_card_4", 1036, 196, rotation=-1),
-        place("Fx_sparkle", 500, 170, scale=.7), place("Fx_star", 84, 560, scale=.6),
+        place(head, 380, 16), text("Coming soon", 380, 38, 46, 520, WHITE, 4),
+        *frames,
+        place("Fx_sparkle", 360, 170, scale=.6), place("Fx_star", 1220, 560, scale=.5),
         place("More_btn_simple", 30, 24, name="Morebtn"),  # the bottom middle is the banner's
         place("Studio_logo_btn", 1030, 674, name="yourLogoSmll"),
     ], cls="LevelSelection")

@@ -23,7 +23,7 @@ PICTURES = ART / "pictures" / "hair"
 LIBRARY = ART / "library" / "hair.json"
 
 from look import PLUM, PINK, ROSE, LILAC, SKY, MINT, BUTTER, PEACH, CREAM, SKIN, SKIN_SHADE, WHITE, TEMPLATE
-from look import socket
+from look import socket, warp, HEAD_SCALE
 
 OUTLINE = 3.0
 
@@ -428,10 +428,11 @@ def save(svg, name, **extra):
 # ---------------------------------------------------------------- hairstyles as parts
 
 class Part:
-    def __init__(self, curve, hue=None, grad=None, strands=(), fill=None, tie=False):
+    def __init__(self, curve, hue=None, grad=None, strands=(), fill=None, tie=False, outline=True):
         self.curve, self.hue, self.grad, self.strands = curve, hue, grad, list(strands)
         self.fill = fill  # (light, base, dark) for a hair tie; hair parts use their hue
         self.tie = tie
+        self.outline = outline  # False: a part that fills in between others, drawn without a line
 
 
 class Hairdo:
@@ -485,12 +486,13 @@ def draw_hair(svg, hd, xf=lambda p: p, window=None, sw=OUTLINE, strand_w=2.6):
     for part in hd.parts:
         fill = part_fill(svg, part, xf)
         c = part.curve.map(xf)
+        line = PLUM if part.outline else None
         if window is None:
-            svg.path(c.d(), fill=fill, stroke=PLUM, sw=sw)
+            svg.path(c.d(), fill=fill, stroke=line, sw=sw)
         else:
             poly = clip_convex(c.points(0.8), window)
             if poly:
-                svg.path(poly_d(poly), fill=fill, stroke=PLUM, sw=sw)
+                svg.path(poly_d(poly), fill=fill, stroke=line, sw=sw)
         for s in part.strands:
             sc = s.map(xf)
             col = part.hue.line if part.hue else mix(part.fill[2], PLUM, 0.3)
@@ -501,7 +503,17 @@ def draw_hair(svg, hd, xf=lambda p: p, window=None, sw=OUTLINE, strand_w=2.6):
                     svg.path(poly_d(pl, False), stroke=col, sw=strand_w, sop=0.85)
 
 
-def draw_shine(svg, hd, xf=lambda p: p, window=None, scale=1.0):
+def draw_shine(svg, hd, xf=lambda p: p, window=None, scale=1.0, strands=False):
+    """The highlights; with strands, also the strand lines again, thin and see-through, so that they
+    still show through dye painted over the hair below."""
+    if strands:
+        for part in hd.parts:
+            if part.tie:
+                continue
+            for st in part.strands:
+                sc = st.map(xf)
+                svg.path(sc.d(), stroke=PLUM, sw=1.8 * scale, sop=0.3)
+                svg.path(sc.map(lambda p: (p[0] + 1.6 * scale, p[1])).d(), stroke=WHITE, sw=1.2 * scale, sop=0.35)
     for curve, w, op in hd.shine:
         c = curve.map(xf)
         ds = [c.d()] if window is None else [poly_d(pl, False) for pl in clip_polyline(c.points(0.8), window)]
@@ -1038,6 +1050,61 @@ STYLES = [plain, bob, long_straight, long_curly, high_ponytail, two_braids, top_
           wavy_fringe, afro_puffs, side_fringe, space_buns, pixie, fishtail, half_up]
 
 
+def curve_through(points):
+    """A closed curve of straight segments through the points."""
+    n = len(points)
+    return Curve([(points[i], points[i], points[(i + 1) % n], points[(i + 1) % n]) for i in range(n)], True)
+
+
+def fill_beside_face(hd):
+    """Where a side lock hangs straight down beside the face, the space between the lock and the
+    jaw would show the scenery through: hair fills it, from just outside the face's outline to over
+    the lock's inner edge and down to the hair below the chin, drawn above the hair without a line
+    of its own so that lock, filling and hair read as one."""
+    cx, cy, rx, ry = HEAD
+    fillers = []
+    for s in (1, -1):
+        holders = [part for part in hd.parts if not part.tie and all(
+            inside(part.curve.points(1.0), (cx + s * (rx + 1), y)) for y in (200, 222))]
+        if not holders:
+            continue
+        # the filling takes the colour of the lock it continues
+        lock = holders[0]
+        grad = lock.grad
+        if grad is None:
+            x0, y0, x1, y1 = bbox(lock.curve.points(3))
+            grad = ("lin", (x0 + x1) / 2, y0, (x0 + x1) / 2, y1)
+        jaw = []
+        for i in range(25):
+            y = 163 + (224 - 163) * i / 24
+            jaw.append((cx + s * (rx + 1.5) * math.sqrt(max(0.0, 1 - ((y - cy) / (ry + 1.5)) ** 2)), y))
+        outer = [(cx + s * 17, 236), (cx + s * (rx - 1.5), 232)]
+        ring = jaw + outer
+        if s < 0:
+            ring = ring[::-1]
+        fillers.append(Part(curve_through(ring), lock.hue, grad, outline=False))
+    # above the hair parts, below the hair ties
+    at = next((i for i, p in enumerate(hd.parts) if p.tie), len(hd.parts))
+    hd.parts[at:at] = fillers
+    return hd
+
+
+def warped(hd):
+    """The hairstyle as it is shown on the doll: every point through look.warp."""
+    out = Hairdo(hd.title, "brown")
+    out.hue = hd.hue
+    for p in hd.parts:
+        g = p.grad
+        if g and g[0] == "lin":
+            g = ("lin",) + warp((g[1], g[2])) + warp((g[3], g[4]))
+        elif g:
+            g = ("rad",) + warp((g[1], g[2])) + (g[3] * HEAD_SCALE,) + tuple(g[4:])
+        out.parts.append(Part(p.curve.map(warp), p.hue, g, [st.map(warp) for st in p.strands], p.fill, p.tie,
+                              p.outline))
+    out.shine = [(c.map(warp), w * HEAD_SCALE, op) for c, w, op in hd.shine]
+    return out
+
+
 def hair_box(hd, grow):
     pts = [p for part in hd.parts for p in part.curve.points(2)]
     x0, y0, x1, y1 = bbox(pts)
@@ -1060,7 +1127,7 @@ def hair_frames(styles):
         draw_hair(s, hd)
         wig.append(save(s, "wig_" + name, **span))
         s = Svg(w, h, x, y)
-        draw_shine(s, hd)
+        draw_shine(s, hd, scale=HEAD_SCALE, strands=True)
         shine.append(save(s, "shine_" + name, **span))
         s = Svg(w, h, x, y)
         for body, holes in mask_shapes(hd):
@@ -1069,7 +1136,10 @@ def hair_frames(styles):
         x, y, w, h = hair_box(hd, HIT_GROW + 2)
         s = Svg(w, h, x, y)
         for part in hd.parts:
-            s.path(part.curve.d(), fill=PLUM, stroke=PLUM, sw=HIT_GROW * 2)
+            # a filling beside the jaw is not grown: grown, it would reach into the face and take
+            # the presses that paint blush on the cheek's rim
+            grow = {"stroke": PLUM, "sw": HIT_GROW * 2} if part.outline else {}
+            s.path(part.curve.d(), fill=PLUM, **grow)
         hit.append(save(s, "hit_" + name, **span))
     return wig, shine, mask, hit
 
@@ -1294,9 +1364,9 @@ def brush_pictures():
 # ---------------------------------------------------------------- the library
 
 def build():
-    styles = [make() for make in STYLES]
+    styles = [fill_beside_face(make()) for make in STYLES]
     assert len(styles) == 16, len(styles)
-    wig, shine, mask, hit = hair_frames(styles)
+    wig, shine, mask, hit = hair_frames([warped(hd) for hd in styles])
     stop = {"1": "stop"}
     symbols = {
         "HairWig": {"class": "", "frames": 16, "actions": stop, "children": wig},
@@ -1308,6 +1378,12 @@ def build():
     cards = []
     for k, hd in enumerate(styles[1:], start=1):
         cards.append(save(hairstyle_card(hd), "button_%02d_%s" % (k, hd.title), **{"from": k, "to": k}))
+    # the golden ring of the hairstyle the doll wears, hidden until it is picked
+    ring = Svg(CARD_W + 12, CARD_H + 12, -6, -6)
+    ring.path(rounded_rect(-1, -2, 130, 110, 22).d(), stroke="#ffd24a", sw=9, sop=0.95)
+    ring.path(rounded_rect(-1, -2, 130, 110, 22).d(), stroke=PLUM, sw=2)
+    symbols["Hairstyle_chosen"] = {"class": "", "frames": 1, "children": [save(ring, "button_chosen")]}
+    cards.append({"name": "ales", "symbol": "Hairstyle_chosen", "visible": False, "mouse": False})
     symbols["Hairstyle_btn"] = {"class": "", "frames": 15, "actions": stop, "children": cards}
 
     # the dye palette
@@ -1366,15 +1442,18 @@ def write(lib):
 # ---------------------------------------------------------------- checks and previews
 
 def check(styles):
-    """Every hairstyle and its mask keep out of the face; every mask lies inside its hair."""
+    """Every hairstyle and its mask keep out of the face (the face's ellipse a little inside its
+    outline, from the fringe's lowest line to the chin); every mask lies inside its hair."""
     x0, y0, x1, y1 = FACE_BOX
+    cx, cy, rx, ry = HEAD
     bad = []
     for f, hd in enumerate(styles, start=1):
         polys = [part.curve.points(1.0) for part in hd.parts]
         masks = mask_polys(hd)
         for y in range(y0 + 1, y1, 2):
             for x in range(x0 + 1, x1, 2):
-                if any(inside(p, (x, y)) for p in polys):
+                if ((x - cx) / (rx - 2)) ** 2 + ((y - cy) / (ry - 2)) ** 2 < 1 and any(
+                        inside(p, (x, y)) for p in polys):
                     bad.append("frame %d (%s): hair at (%d, %d) in the face" % (f, hd.title, x, y))
                     break
             else:

@@ -72,3 +72,59 @@ def socket(pic, x, y, w, h, r):
     pic.body.append('<path d="%s" fill="none" stroke="%s" stroke-width="1.6" stroke-linecap="round" '
                     'stroke-opacity="0.34" stroke-dasharray="%s %s"/>' % (
                         _well_d(x, y, w, h, r), PLUM, _num(dash * 0.5), _num(dash * 0.5)))
+
+
+# ---------------------------------------------------------------- the doll's proportions
+# The doll is designed in its own coordinates (art/LAYOUT.md, "The doll"), then shown with a big
+# head on a small body, as dolls of this kind are: everything of the head (face, eyes, the face's
+# canvases, hair accessories) is placed by the head map, everything of the body (body, clothes,
+# shoes, bags, jewels) by the body map, and hair, which falls from the head past the body, is drawn
+# through warp(), which is the head map down to the chin and then narrows towards the body map.
+# Both maps keep x 180, the doll's middle line. The feet end at y 665 (stage y 685), above the
+# advert banner.
+
+HEAD_SCALE, HEAD_Y = 1.42, -14.0
+BODY_SCALE, BODY_Y = 0.78, 125.0
+CHIN_Y = 228.0       # design y of the chin: the head map holds down to here
+WARP_FALL = 30.0     # over this much hair below the chin the fall slows from head to body pace
+WARP_NARROW = 60.0   # and over this much it narrows from head to body width
+
+
+def head_pt(x, y):
+    return (180 + HEAD_SCALE * (x - 180), HEAD_Y + HEAD_SCALE * y)
+
+
+def body_pt(x, y):
+    return (180 + BODY_SCALE * (x - 180), BODY_Y + BODY_SCALE * y)
+
+
+def _placed(p, scale, pt):
+    """A placement given in design coordinates, moved and scaled by one of the maps."""
+    out = dict(p)
+    out["x"], out["y"] = (round(v, 2) for v in pt(p.get("x", 0), p.get("y", 0)))
+    out["scale"] = round(p.get("scale", 1) * scale, 4)
+    return out
+
+
+def on_head(p):
+    return _placed(p, HEAD_SCALE, head_pt)
+
+
+def on_body(p):
+    return _placed(p, BODY_SCALE, body_pt)
+
+
+def warp(p):
+    """A design point of the hair to where it is shown (see above)."""
+    x, y = p[0], p[1]
+    if y <= CHIN_Y:
+        return head_pt(x, y)
+    u = y - CHIN_Y
+    s, b = HEAD_SCALE, BODY_SCALE
+    if u < WARP_FALL:
+        dy = s * u + (b - s) * u * u / (2 * WARP_FALL)
+    else:
+        dy = (s + b) / 2 * WARP_FALL + b * (u - WARP_FALL)
+    t = min(1.0, u / WARP_NARROW)
+    k = s + (b - s) * t * t * (3 - 2 * t)
+    return (180 + k * (x - 180), head_pt(0, CHIN_Y)[1] + dy)

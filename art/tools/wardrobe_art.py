@@ -35,6 +35,7 @@ OUT_DIR = os.path.join(PICTURES, "wardrobe")
 LIBRARY = os.path.join(ART, "library", "wardrobe.json")
 
 from look import PLUM as OUTLINE, WHITE, CREAM, SKIN, SKIN_SHADE
+from look import on_head, on_body
 GOLD = "#ffd65a"
 GOLD_SHADE = "#eaa63c"
 LEAF = "#6fd6a4"
@@ -1324,6 +1325,16 @@ def rack_card():
     return p
 
 
+def rack_chosen():
+    """Over the card of the item the doll wears: a golden ring and a heart, hidden until it is picked."""
+    p = Pic(3)
+    s = RACK
+    p.rrect(-1, -1, s + 2, s, 32, None, "#ffd24a", sw=16, sop=0.95)
+    p.heart(s - 12, 14, 40, 36, "#ff5fa2")
+    p.sparkle(12, s - 20, 12, "#fff3a8")
+    return p
+
+
 BTN_W, BTN_H = 170, 150
 
 
@@ -1366,8 +1377,17 @@ ICONS = {"rochii": (4, 1), "pantofi": (2, 3), "genti": (2, 1), "lanturi": (1, 1)
          "chestiipar": (1, 1)}
 
 DOLL_X, DOLL_Y = 460, 20
-LAYER_DEPTH = {"pantofi": 201, "rochii": 211, "genti": 231, "lanturi": 241, "bratari": 251, "chestiipar": 351}
-RACK_PLACES = [(865, 100), (1065, 100), (865, 305), (1065, 305), (965, 510)]
+# bracelets lie above the hair (depth 300), so long hair falling over the arms leaves them in sight
+LAYER_DEPTH = {"pantofi": 201, "rochii": 211, "genti": 231, "lanturi": 241, "bratari": 305, "chestiipar": 351}
+
+
+def worn(word, placements):
+    """Placements drawn in the doll's design coordinates, put where the doll's head or body is shown."""
+    return [(on_head if word == "chestiipar" else on_body)(p) for p in placements]
+# the five racks hang inside the open wardrobe (inner wall x 862-1250, y 126-620), below its rod at
+# y 150: two rows of two and one in the middle below, at RACK_SCALE
+RACK_SCALE = 0.8
+RACK_PLACES = [(893, 160), (1075, 160), (893, 308), (1075, 308), (984, 456)]
 BUTTON_PLACES = [(45, 130), (235, 130), (45, 315), (235, 315), (45, 500), (235, 500)]
 CATEGORY_STAGE = {word: 8 + i for i, (word, _, _) in enumerate(CATEGORIES)}
 # where a category's racks wait on the other wardrobe stages: far off the stage, so that racks shown
@@ -1427,11 +1447,12 @@ def layer_children(word, k, box):
             c = dict(base)
             c.update({"x": box[0], "y": box[1]})
             out.append(c)
-    return out
+    return worn(word, out)
 
 
 def rack_children(word, k, box):
     out = [{"picture": "wardrobe/rack_card.svg", "recolor": card_recolor(CARD_COLOURS[word])}]
+    chosen = {"name": "ales", "symbol": "Rack_chosen", "visible": False, "mouse": False}
     s, x, y = fit(box, 150, 146, RACK / 2.0, 86, 3.4)
     for n in range(1, 6):
         colours = recolor_map(n)
@@ -1440,7 +1461,7 @@ def rack_children(word, k, box):
             colours[SKIN] = PALETTES[n - 1][2]
         out.append({"picture": "wardrobe/%s_%d.svg" % (word, k), "recolor": colours,
                     "from": n, "to": n, "x": rnd(x), "y": rnd(y), "scale": rnd(s)})
-    return out, (s, x, y)
+    return out + [chosen], (s, x, y)
 
 
 def build():
@@ -1455,14 +1476,17 @@ def build():
     symbols = {}
     level = []
     b.write("rack_card", rack_card(), (0, 0, RACK, RACK))
+    b.write("rack_chosen", rack_chosen(), (-8, -8, RACK + 16, RACK + 16))
+    symbols["Rack_chosen"] = {"class": "", "frames": 1, "children": [
+        {"picture": "wardrobe/rack_chosen.svg", "x": -8, "y": -8}]}
     b.write("cat_button", cat_button(), (0, 0, BTN_W, BTN_H))
 
     box = b.write("rochie_prima", dress_default())
-    symbols["Rochie_prima"] = {"class": "", "frames": 1, "children": [
-        {"picture": "wardrobe/rochie_prima.svg", "x": box[0], "y": box[1]}]}
+    symbols["Rochie_prima"] = {"class": "", "frames": 1, "children": worn("rochii", [
+        {"picture": "wardrobe/rochie_prima.svg", "x": box[0], "y": box[1]}])}
     box = b.write("pantofi_prima", shoe_pair(shoe_default()))
-    symbols["Pantofi_prima"] = {"class": "", "frames": 1, "children": [
-        {"picture": "wardrobe/pantofi_prima.svg", "x": box[0], "y": box[1]}]}
+    symbols["Pantofi_prima"] = {"class": "", "frames": 1, "children": worn("pantofi", [
+        {"picture": "wardrobe/pantofi_prima.svg", "x": box[0], "y": box[1]}])}
     level.append({"name": "pantofi_prima", "symbol": "Pantofi_prima", "from": 1, "to": 14,
                   "x": DOLL_X, "y": DOLL_Y, "depth": 200})
     level.append({"name": "rochie_prima", "symbol": "Rochie_prima", "from": 1, "to": 14,
@@ -1488,7 +1512,8 @@ def build():
                 home = f == CATEGORY_STAGE[word]
                 keys.append({"f": f, "x": hx if home else hx + PARKED_DX, "y": hy})
             racks.append({"name": "%s%s_holder" % (word, nw), "symbol": "Rack_%s_%d" % (word, k),
-                          "from": 7, "to": 13, "x": hx, "y": hy, "depth": 510, "keys": keys})
+                          "from": 7, "to": 13, "x": hx, "y": hy, "scale": RACK_SCALE, "depth": 510,
+                          "keys": keys})
 
         # the category's button
         slot, variant = ICONS[word]

@@ -1,43 +1,56 @@
 #include "platform/display/art_check.h"
 
-#include <fstream>
-#include <regex>
+#include <algorithm>
 #include <set>
 #include <sstream>
+
+#include "platform/display/svg_tags.h"
 
 namespace display {
 
 std::vector<std::string> unsupportedSvgFeatures(const std::string& svg) {
-  struct Rule {
-    const char* pattern;
+  struct Element {
+    const char* name;
     const char* problem;
   };
-  static const Rule rules[] = {
-      {R"(<clipPath\b)", "uses <clipPath>"},
-      {R"(<mask\b)", "uses <mask>"},
-      {R"(<use\b)", "uses <use>"},
-      {R"(<text\b)", "uses <text> (put texts in the library as text placements)"},
-      {R"(<image\b)", "uses <image>"},
-      {R"(<filter\b|\sfilter\s*=)", "uses a filter"},
-      {R"(<g\b[^>]*\sopacity\s*=)", "gives a group opacity (give each shape its own)"},
-      {R"(\sf[xy]\s*=)", "gives a gradient a focal point (fx, fy)"},
-      {R"re(spreadMethod\s*=\s*"reflect")re", "uses spreadMethod=\"reflect\""},
+  static const Element elements[] = {
+      {"clipPath", "uses <clipPath>"},
+      {"mask", "uses <mask>"},
+      {"use", "uses <use>"},
+      {"text", "uses <text> (put texts in the library as text placements)"},
+      {"image", "uses <image>"},
+      {"filter", "uses a filter"},
   };
+  const char* groupOpacity = "gives a group opacity (give each shape its own)";
+  const char* focal = "gives a gradient a focal point (fx, fy)";
+  const char* reflect = "uses spreadMethod=\"reflect\"";
+  const char* fractions = "has a gradient in bounding-box fractions (use gradientUnits=\"userSpaceOnUse\" or percentages)";
   std::vector<std::string> out;
-  for (const Rule& r : rules)
-    if (std::regex_search(svg, std::regex(r.pattern))) out.push_back(r.problem);
-  // Gradients in bounding-box fractions: coordinates between 0 and 1 without a percent sign, on a
-  // gradient that does not say userSpaceOnUse.
-  std::regex gradient(R"(<(linearGradient|radialGradient)\b[^>]*>)");
-  std::regex fraction(R"re(\s(x1|x2|y1|y2|cx|cy|r)\s*=\s*"(0?\.\d+|0|1)")re");
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), gradient); it != std::sregex_iterator(); ++it) {
-    std::string tag = it->str();
-    if (tag.find("userSpaceOnUse") != std::string::npos) continue;
-    if (std::regex_search(tag, fraction)) {
-      out.push_back("has a gradient in bounding-box fractions (use gradientUnits=\"userSpaceOnUse\" or percentages)");
-      break;
+  auto note = [&](const char* problem) {
+    if (std::find(out.begin(), out.end(), problem) == out.end()) out.push_back(problem);
+  };
+  // Coordinates 0, 1 or a fraction between, without a percent sign.
+  auto isFraction = [](std::string_view v) {
+    if (v == "0" || v == "1") return true;
+    if (v.starts_with("0")) v.remove_prefix(1);
+    return v.size() >= 2 && v[0] == '.' && v.find_first_not_of("0123456789", 1) == std::string_view::npos;
+  };
+  scanSvgTags(svg, [&](const SvgTag& tag) {
+    if (tag.closing) return true;
+    for (const Element& e : elements)
+      if (tag.name == e.name) note(e.problem);
+    if (tag.attribute("filter")) note("uses a filter");
+    if (tag.name == "g" && tag.attribute("opacity")) note(groupOpacity);
+    if (tag.attribute("fx") || tag.attribute("fy")) note(focal);
+    if (const std::string_view* spread = tag.attribute("spreadMethod"); spread && *spread == "reflect") note(reflect);
+    if (tag.name == "linearGradient" || tag.name == "radialGradient") {
+      const std::string_view* units = tag.attribute("gradientUnits");
+      if (!units || *units != "userSpaceOnUse")
+        for (const char* a : {"x1", "x2", "y1", "y2", "cx", "cy", "r"})
+          if (const std::string_view* v = tag.attribute(a); v && isFraction(*v)) note(fractions);
     }
-  }
+    return true;
+  });
   return out;
 }
 
@@ -57,10 +70,8 @@ std::vector<std::string> checkArt(const ArtLibrary& lib, const std::vector<ArtRe
   for (const auto& [name, sym] : lib.symbols()) {
     for (const Placement& p : sym.children) {
       if (!p.picture || !seen.insert(p.picture->file).second) continue;
-      std::ifstream in(p.picture->file, std::ios::binary);
-      std::stringstream ss;
-      ss << in.rdbuf();
-      for (const std::string& f : unsupportedSvgFeatures(ss.str())) problems.push_back(p.picture->file + ": " + f);
+      for (const std::string& f : unsupportedSvgFeatures(readArtFile(p.picture->file, limits::kSvgBytes)))
+        problems.push_back(p.picture->file + ": " + f);
     }
   }
   for (const ArtRequirement& r : requirements) {

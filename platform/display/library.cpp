@@ -1,11 +1,14 @@
 #include "platform/display/library.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <regex>
 #include <sstream>
+
+#include "platform/display/svg_tags.h"
 
 namespace display {
 
@@ -27,74 +30,161 @@ std::optional<Color> parseColor(const std::string& text) {
   return c;
 }
 
+std::string readArtFile(const std::string& path, size_t maxBytes) {
+  std::error_code ec;
+  fs::file_status st = fs::status(path, ec);
+  if (ec || !fs::exists(st)) throw ArtError(path, "the file is missing");
+  if (!fs::is_regular_file(st)) throw ArtError(path, "the file is not a regular file");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ArtError(path, "the file cannot be read");
+  // Read in pieces up to one byte past the limit: the size on disk may not be the size read.
+  std::string bytes;
+  char piece[1 << 16];
+  while (bytes.size() <= maxBytes && in.read(piece, sizeof piece).gcount() > 0)
+    bytes.append(piece, static_cast<size_t>(in.gcount()));
+  if (in.bad()) throw ArtError(path, "the file cannot be read");
+  if (bytes.size() > maxBytes)
+    throw ArtError(path, "the file is larger than the limit of " + std::to_string(maxBytes >> 20) + " MB");
+  return bytes;
+}
+
 std::string svgWellFormedProblem(const std::string& text) {
-  std::vector<std::string> open;
+  std::vector<std::string_view> open;
   bool sawRoot = false;
-  size_t i = 0;
-  while ((i = text.find('<', i)) != std::string::npos) {
-    if (text.compare(i, 4, "<!--") == 0) {
-      size_t end = text.find("-->", i);
-      if (end == std::string::npos) return "a comment is not closed";
-      i = end + 3;
-      continue;
-    }
-    size_t end = text.find('>', i);
-    if (end == std::string::npos) return "a tag is not closed";
-    std::string tag = text.substr(i + 1, end - i - 1);
-    i = end + 1;
-    if (tag.empty()) return "an empty tag";
-    if (tag[0] == '?' || tag[0] == '!') continue;
-    bool closing = tag[0] == '/';
-    bool selfClosing = tag.back() == '/';
-    size_t nameStart = closing ? 1 : 0;
-    size_t nameEnd = tag.find_first_of(" \t\r\n/", nameStart);
-    std::string name = tag.substr(nameStart, nameEnd == std::string::npos ? std::string::npos : nameEnd - nameStart);
-    if (name.empty()) return "a tag has no name";
-    if (closing) {
-      if (open.empty() || open.back() != name) return "</" + name + "> closes an element that is not open";
+  std::string problem;
+  std::string scanned = scanSvgTags(text, [&](const SvgTag& tag) {
+    if (tag.closing) {
+      if (open.empty() || open.back() != tag.name) {
+        problem = "</" + std::string(tag.name) + "> closes an element that is not open";
+        return false;
+      }
       open.pop_back();
-    } else if (!selfClosing) {
-      if (open.empty() && sawRoot) return "there is more than one root element";
-      if (open.empty() && name != "svg") return "the root element is not <svg>";
-      sawRoot = true;
-      open.push_back(name);
+      return true;
     }
-  }
+    if (open.empty()) {
+      if (sawRoot) problem = "there is more than one root element";
+      else if (tag.name != "svg") problem = "the root element is not <svg>";
+      if (!problem.empty()) return false;
+      sawRoot = true;
+    }
+    if (!tag.selfClosing) open.push_back(tag.name);
+    return true;
+  });
+  if (!scanned.empty()) return scanned;
+  if (!problem.empty()) return problem;
   if (!sawRoot) return "there is no <svg> element";
-  if (!open.empty()) return "<" + open.back() + "> is never closed";
+  if (!open.empty()) return "<" + std::string(open.back()) + "> is never closed";
   return "";
 }
 
-std::pair<float, float> svgSize(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw ArtError(file, "picture file is missing");
-  std::stringstream all;
-  all << in.rdbuf();
-  std::string head = all.str();
-  if (std::string problem = svgWellFormedProblem(head); !problem.empty())
+std::pair<float, float> svgSizeOfText(std::string_view text, const std::string& file) {
+  std::string textCopy(text);
+  if (std::string problem = svgWellFormedProblem(textCopy); !problem.empty())
     throw ArtError(file, "the SVG does not parse: " + problem);
-  size_t svg = head.find("<svg");
-  if (svg == std::string::npos) throw ArtError(file, "not an SVG picture (no <svg> element)");
-  size_t end = head.find('>', svg);
-  std::string tag = head.substr(svg, end == std::string::npos ? std::string::npos : end - svg);
-  auto attr = [&](const char* name) -> float {
-    std::regex re(std::string("\\s") + name + "\\s*=\\s*\"([0-9.]+)(px)?\"");
-    std::smatch m;
-    if (!std::regex_search(tag, m, re)) return 0;
-    return std::stof(m[1].str());
+  SvgTag root;
+  scanSvgTags(text, [&](const SvgTag& tag) {
+    root = tag;
+    return false;
+  });
+  // A size in user units, optionally "px"; the rasterizer reads other units differently.
+  auto side = [&](const char* name) -> float {
+    const std::string_view* v = root.attribute(name);
+    if (!v) throw ArtError(file, "the <svg> element has no width and height");
+    std::string_view digits = *v;
+    if (digits.ends_with("px")) digits.remove_suffix(2);
+    double d = 0;
+    if (!parseSvgNumber(digits, d) || !(d > 0) || d > limits::kPictureSide)
+      throw ArtError(file, std::string("the <svg> element's ") + name + " must be a number of units above 0 and at most " +
+                               std::to_string(static_cast<int>(limits::kPictureSide)));
+    return static_cast<float>(d);
   };
-  float w = attr("width"), h = attr("height");
-  if (w <= 0 || h <= 0) throw ArtError(file, "the <svg> element has no width and height");
+  float w = side("width"), h = side("height");
+  if (const std::string_view* box = root.attribute("viewBox")) {
+    // Four numbers separated by spaces or commas, the last two above 0.
+    double v[4];
+    size_t count = 0, i = 0;
+    std::string_view rest = *box;
+    bool ok = true;
+    while (ok && i < rest.size()) {
+      size_t end = rest.find_first_of(" ,\t\r\n", i);
+      if (end == std::string_view::npos) end = rest.size();
+      if (end > i) ok = count < 4 && parseSvgNumber(rest.substr(i, end - i), v[count++]);
+      i = end + 1;
+    }
+    if (!ok || count != 4 || !(v[2] > 0) || !(v[3] > 0))
+      throw ArtError(file, "the <svg> element's viewBox must be four numbers with a width and height above 0");
+  }
   return {w, h};
+}
+
+std::pair<float, float> svgSize(const std::string& file) {
+  return svgSizeOfText(readArtFile(file, limits::kSvgBytes), file);
 }
 
 namespace {
 
-template <typename T>
-T value(const json& j, const char* key, T fallback) {
-  auto it = j.find(key);
-  if (it == j.end() || it->is_null()) return fallback;
-  return it->get<T>();
+// Reads the fields of one JSON object, each checked for its type and range; errors name the file,
+// the object (`what`) and the key.
+struct Fields {
+  const json& j;
+  const std::string& file;
+  std::string what;
+
+  const json* find(const char* key) const {
+    auto it = j.find(key);
+    return it == j.end() || it->is_null() ? nullptr : &*it;
+  }
+  [[noreturn]] void fail(const char* key, const std::string& problem) const {
+    throw ArtError(file, what + ": \"" + key + "\" " + problem);
+  }
+  static std::string show(double v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+  }
+  double number(const char* key, double fallback, double lo, double hi) const {
+    const json* v = find(key);
+    if (!v) return fallback;
+    double d = v->is_number() ? v->get<double>() : std::nan("");
+    if (!(d >= lo && d <= hi)) fail(key, "must be a number from " + show(lo) + " to " + show(hi));
+    return d;
+  }
+  float real(const char* key, double fallback, double lo, double hi) const {
+    return static_cast<float>(number(key, fallback, lo, hi));
+  }
+  int integer(const char* key, int fallback, int lo, int hi) const {
+    const json* v = find(key);
+    if (!v) return fallback;
+    double d = v->is_number() ? v->get<double>() : std::nan("");
+    if (!(d >= lo && d <= hi) || d != std::floor(d)) fail(key, "must be a whole number from " + show(lo) + " to " + show(hi));
+    return static_cast<int>(d);
+  }
+  std::string text(const char* key, const std::string& fallback) const {
+    const json* v = find(key);
+    if (!v) return fallback;
+    if (!v->is_string()) fail(key, "must be a string");
+    return v->get<std::string>();
+  }
+  bool flag(const char* key, bool fallback) const {
+    const json* v = find(key);
+    if (!v) return fallback;
+    if (!v->is_boolean()) fail(key, "must be true or false");
+    return v->get<bool>();
+  }
+  // An object or array under key; null when absent.
+  const json* container(const char* key, bool array) const {
+    const json* v = find(key);
+    if (v && (array ? !v->is_array() : !v->is_object())) fail(key, array ? "must be a list" : "must be an object");
+    return v;
+  }
+};
+
+// A whole number in 1..hi written as decimal digits only.
+std::optional<int> frameNumber(std::string_view s, int hi) {
+  int f = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), f);
+  if (ec != std::errc() || end != s.data() + s.size() || s.empty() || s[0] == '-' || f < 1 || f > hi) return std::nullopt;
+  return f;
 }
 
 Ease parseEase(const std::string& s) {
@@ -104,20 +194,58 @@ Ease parseEase(const std::string& s) {
   return Ease::Linear;
 }
 
-FrameCommand parseCommand(const std::string& s, const std::string& file) {
-  std::istringstream in(s);
-  std::string verb;
-  in >> verb;
+FrameCommand parseCommand(const std::string& s, const std::string& file, int frames) {
+  std::string_view rest = s;
+  size_t gap = rest.find(' ');
+  std::string_view verb = rest.substr(0, gap);
   FrameCommand c;
   if (verb == "stop") c.kind = FrameCommand::Kind::Stop;
   else if (verb == "play") c.kind = FrameCommand::Kind::Play;
   else if (verb == "gotoAndStop") c.kind = FrameCommand::Kind::GotoAndStop;
   else if (verb == "gotoAndPlay") c.kind = FrameCommand::Kind::GotoAndPlay;
   else throw ArtError(file, "unknown frame action \"" + s + "\"");
-  if (c.kind == FrameCommand::Kind::GotoAndStop || c.kind == FrameCommand::Kind::GotoAndPlay) {
-    if (!(in >> c.frame) || c.frame < 1) throw ArtError(file, "frame action \"" + s + "\" needs a frame number");
+  bool needsFrame = c.kind == FrameCommand::Kind::GotoAndStop || c.kind == FrameCommand::Kind::GotoAndPlay;
+  std::string_view arg = gap == std::string_view::npos ? std::string_view() : rest.substr(gap + 1);
+  if (needsFrame) {
+    std::optional<int> f = frameNumber(arg, frames);
+    if (!f) throw ArtError(file, "frame action \"" + s + "\" needs a frame number from 1 to " + std::to_string(frames));
+    c.frame = *f;
+  } else if (!arg.empty()) {
+    throw ArtError(file, "frame action \"" + s + "\" takes no frame number");
   }
   return c;
+}
+
+// Where and why a text that failed to parse fails, found by a second pass that keeps only the last
+// key: "number overflow" (1e400) is no syntax error, and the key tells the artist which value.
+std::string jsonProblem(const std::string& text) {
+  struct Locator : json::json_sax_t {
+    std::string lastKey, problem;
+    size_t position = 0;
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t& k) override {
+      lastKey = k;
+      return true;
+    }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t at, const std::string&, const nlohmann::detail::exception& e) override {
+      position = at, problem = e.what();
+      return false;
+    }
+  } locator;
+  json::sax_parse(text, &locator);
+  size_t line = 1 + std::count(text.begin(), text.begin() + std::min(locator.position, text.size()), '\n');
+  return "malformed JSON at line " + std::to_string(line) + (locator.lastKey.empty() ? "" : " after \"" + locator.lastKey + "\"") +
+         ": " + locator.problem;
 }
 
 }  // namespace
@@ -126,8 +254,8 @@ void ArtLibrary::addFile(const std::string& jsonText, const std::string& fileNam
   json doc;
   try {
     doc = json::parse(jsonText);
-  } catch (const json::parse_error& e) {
-    throw ArtError(fileName, std::string("malformed JSON: ") + e.what());
+  } catch (const json::exception&) {
+    throw ArtError(fileName, jsonProblem(jsonText));
   }
   if (!doc.is_object()) throw ArtError(fileName, "the library file is not a JSON object");
 
@@ -136,114 +264,130 @@ void ArtLibrary::addFile(const std::string& jsonText, const std::string& fileNam
     if (!c) throw ArtError(fileName, what + " is not a colour of the form #rrggbb");
     return *c;
   };
+  using limits::kCoordinate;
+  using limits::kFrames;
+  using limits::kScale;
+
+  auto parsePicture = [&](const Fields& f) {
+    auto pic = std::make_shared<Picture>();
+    pic->path = f.text("picture", "");
+    if (pic->path.find("..") != std::string::npos || (!pic->path.empty() && pic->path[0] == '/'))
+      throw ArtError(fileName, f.what + " names a picture outside the pictures folder");
+    pic->file = artDir_ + "/pictures/" + pic->path;
+    std::string key = pic->path;
+    if (const json* recolor = f.container("recolor", false)) {
+      for (auto& [from, to] : recolor->items()) {
+        pic->recolor.emplace_back(colorOf(json(from), f.what + " recolor key"), colorOf(to, f.what + " recolor value"));
+        key += "|" + from + ">" + to.get<std::string>();
+      }
+    }
+    auto found = pictures_.find(key);
+    if (found != pictures_.end()) return found->second;
+    try {
+      auto [w, h] = svgSize(pic->file);
+      pic->width = w, pic->height = h;
+    } catch (const ArtError& e) {
+      throw ArtError(fileName, f.what + ": picture " + pic->path + ": " + e.what());
+    }
+    pictures_[key] = pic;
+    return std::shared_ptr<const Picture>(pic);
+  };
+
+  auto parseText = [&](const Fields& f) {
+    TextStyle t;
+    t.text = f.text("text", "");
+    if (t.text.size() > limits::kTextBytes)
+      f.fail("text", "is longer than " + std::to_string(limits::kTextBytes) + " bytes");
+    t.size = f.real("size", 32, 1, limits::kTextSize);
+    if (f.find("color")) t.color = colorOf(f.j["color"], f.what + " color");
+    t.outline = f.real("outline", 0, 0, limits::kOutline);
+    if (f.find("outlineColor")) t.outlineColor = colorOf(f.j["outlineColor"], f.what + " outlineColor");
+    std::string align = f.text("align", "left");
+    t.align = align == "center" ? TextAlign::Center : align == "right" ? TextAlign::Right : TextAlign::Left;
+    t.width = f.real("width", 0, 0, kCoordinate);
+    return t;
+  };
+
+  auto parseKey = [&](const json& k, const std::string& what) {
+    if (!k.is_object()) throw ArtError(fileName, what + ": a tween key is not an object");
+    Fields f{k, fileName, what + " key"};
+    TweenKey key;
+    key.frame = f.integer("f", 1, 1, kFrames);
+    f.what += " " + std::to_string(key.frame);
+    auto opt = [&](const char* n, double lo, double hi) -> std::optional<float> {
+      if (!f.find(n)) return std::nullopt;
+      return f.real(n, 0, lo, hi);
+    };
+    key.x = opt("x", -kCoordinate, kCoordinate), key.y = opt("y", -kCoordinate, kCoordinate);
+    key.rotation = opt("rotation", -kCoordinate, kCoordinate), key.alpha = opt("alpha", 0, 1);
+    key.scaleX = opt("scaleX", -kScale, kScale), key.scaleY = opt("scaleY", -kScale, kScale);
+    if (auto s = opt("scale", -kScale, kScale)) {
+      if (!key.scaleX) key.scaleX = s;
+      if (!key.scaleY) key.scaleY = s;
+    }
+    key.ease = parseEase(f.text("ease", "linear"));
+    return key;
+  };
 
   auto parsePlacement = [&](const json& p, const std::string& owner) {
     if (!p.is_object()) throw ArtError(fileName, "a child of " + owner + " is not an object");
     Placement pl;
-    pl.name = value<std::string>(p, "name", "");
-    std::string what = owner + "/" + (pl.name.empty() ? "(unnamed)" : pl.name);
+    pl.name = Fields{p, fileName, owner}.text("name", "");
+    Fields f{p, fileName, owner + "/" + (pl.name.empty() ? "(unnamed)" : pl.name)};
     int kinds = p.contains("symbol") + p.contains("picture") + p.contains("text");
-    if (kinds != 1) throw ArtError(fileName, what + " must place exactly one of symbol, picture, text");
-    pl.symbol = value<std::string>(p, "symbol", "");
-    if (p.contains("picture")) {
-      auto pic = std::make_shared<Picture>();
-      pic->path = p["picture"].get<std::string>();
-      if (pic->path.find("..") != std::string::npos || (!pic->path.empty() && pic->path[0] == '/'))
-        throw ArtError(fileName, what + " names a picture outside the pictures folder");
-      pic->file = artDir_ + "/pictures/" + pic->path;
-      std::string key = pic->path;
-      if (p.contains("recolor")) {
-        for (auto& [from, to] : p["recolor"].items()) {
-          pic->recolor.emplace_back(colorOf(json(from), what + " recolor key"), colorOf(to, what + " recolor value"));
-          key += "|" + from + ">" + to.get<std::string>();
-        }
-      }
-      auto found = pictures_.find(key);
-      if (found != pictures_.end()) {
-        pl.picture = found->second;
-      } else {
-        try {
-          auto [w, h] = svgSize(pic->file);
-          pic->width = w, pic->height = h;
-        } catch (const ArtError& e) {
-          throw ArtError(fileName, what + ": picture " + pic->path + ": " + e.what());
-        }
-        pictures_[key] = pic;
-        pl.picture = pic;
-      }
-    }
-    if (p.contains("text")) {
-      TextStyle t;
-      t.text = p["text"].get<std::string>();
-      t.size = value<float>(p, "size", 32);
-      if (p.contains("color")) t.color = colorOf(p["color"], what + " color");
-      t.outline = value<float>(p, "outline", 0);
-      if (p.contains("outlineColor")) t.outlineColor = colorOf(p["outlineColor"], what + " outlineColor");
-      std::string align = value<std::string>(p, "align", "left");
-      t.align = align == "center" ? TextAlign::Center : align == "right" ? TextAlign::Right : TextAlign::Left;
-      t.width = value<float>(p, "width", 0);
-      pl.text = t;
-    }
-    pl.from = value<int>(p, "from", 0);
-    pl.to = value<int>(p, "to", 0);
-    pl.x = value<float>(p, "x", 0);
-    pl.y = value<float>(p, "y", 0);
-    float scale = value<float>(p, "scale", 1);
-    pl.scaleX = value<float>(p, "scaleX", scale);
-    pl.scaleY = value<float>(p, "scaleY", scale);
-    pl.rotation = value<float>(p, "rotation", 0);
-    pl.alpha = value<float>(p, "alpha", 1);
-    pl.visible = value<bool>(p, "visible", true);
-    pl.frame = value<int>(p, "frame", 1);
-    if (p.contains("tint")) pl.tint = colorOf(p["tint"], what + " tint");
-    pl.mouse = value<bool>(p, "mouse", true);
-    pl.hand = value<bool>(p, "hand", false);
-    pl.depth = value<double>(p, "depth", 0);
-    if (p.contains("keys")) {
-      for (const json& k : p["keys"]) {
-        TweenKey key;
-        key.frame = value<int>(k, "f", 1);
-        auto opt = [&](const char* n) -> std::optional<float> {
-          if (!k.contains(n)) return std::nullopt;
-          return k[n].get<float>();
-        };
-        key.x = opt("x"), key.y = opt("y"), key.rotation = opt("rotation"), key.alpha = opt("alpha");
-        key.scaleX = opt("scaleX"), key.scaleY = opt("scaleY");
-        if (auto s = opt("scale")) {
-          if (!key.scaleX) key.scaleX = s;
-          if (!key.scaleY) key.scaleY = s;
-        }
-        key.ease = parseEase(value<std::string>(k, "ease", "linear"));
-        pl.keys.push_back(key);
-      }
+    if (kinds != 1) throw ArtError(fileName, f.what + " must place exactly one of symbol, picture, text");
+    pl.symbol = f.text("symbol", "");
+    if (p.contains("picture")) pl.picture = parsePicture(f);
+    if (p.contains("text")) pl.text = parseText(f);
+    pl.from = f.integer("from", 0, 0, kFrames);
+    pl.to = f.integer("to", 0, 0, kFrames);
+    pl.x = f.real("x", 0, -kCoordinate, kCoordinate);
+    pl.y = f.real("y", 0, -kCoordinate, kCoordinate);
+    double scale = f.number("scale", 1, -kScale, kScale);
+    pl.scaleX = f.real("scaleX", scale, -kScale, kScale);
+    pl.scaleY = f.real("scaleY", scale, -kScale, kScale);
+    pl.rotation = f.real("rotation", 0, -kCoordinate, kCoordinate);
+    pl.alpha = f.real("alpha", 1, 0, 1);
+    pl.visible = f.flag("visible", true);
+    pl.frame = f.integer("frame", 1, 1, kFrames);
+    if (f.find("tint")) pl.tint = colorOf(p["tint"], f.what + " tint");
+    pl.mouse = f.flag("mouse", true);
+    pl.hand = f.flag("hand", false);
+    pl.depth = f.number("depth", 0, -1e9, 1e9);
+    if (const json* keys = f.container("keys", true)) {
+      for (const json& k : *keys) pl.keys.push_back(parseKey(k, f.what));
       std::sort(pl.keys.begin(), pl.keys.end(), [](auto& a, auto& b) { return a.frame < b.frame; });
     }
     return pl;
   };
 
+  Fields top{doc, fileName, "the library"};
   try {
-    if (doc.contains("symbols")) {
-      for (auto& [name, s] : doc["symbols"].items()) {
+    if (const json* symbols = top.container("symbols", false)) {
+      for (auto& [name, s] : symbols->items()) {
         if (symbols_.count(name))
           throw ArtError(fileName, "symbol " + name + " is already defined in " + symbols_[name].file);
+        if (!s.is_object()) throw ArtError(fileName, "symbol " + name + " is not an object");
+        Fields f{s, fileName, "symbol " + name};
         Symbol sym;
         sym.name = name;
         sym.file = fileName;
-        sym.className = value<std::string>(s, "class", "");
-        sym.frames = value<int>(s, "frames", 1);
-        if (sym.frames < 1) throw ArtError(fileName, "symbol " + name + " has fewer than one frame");
-        sym.button = value<bool>(s, "button", false);
-        if (s.contains("actions")) {
-          for (auto& [frame, cmd] : s["actions"].items()) {
-            int f = std::stoi(frame);
-            if (f < 1 || f > sym.frames)
-              throw ArtError(fileName, "symbol " + name + " has an action on frame " + frame + " outside its frames");
-            sym.actions[f] = parseCommand(cmd.get<std::string>(), fileName);
+        sym.className = f.text("class", "");
+        sym.frames = f.integer("frames", 1, 1, kFrames);
+        sym.button = f.flag("button", false);
+        if (const json* actions = f.container("actions", false)) {
+          for (auto& [frame, cmd] : actions->items()) {
+            std::optional<int> at = frameNumber(frame, sym.frames);
+            if (!at)
+              throw ArtError(fileName, "symbol " + name + " has an action on frame \"" + frame +
+                                           "\", which is not one of its frames 1 to " + std::to_string(sym.frames));
+            if (!cmd.is_string()) throw ArtError(fileName, "symbol " + name + " action on frame " + frame + " must be a string");
+            sym.actions[*at] = parseCommand(cmd.get<std::string>(), fileName, sym.frames);
           }
         }
-        if (s.contains("children")) {
+        if (const json* children = f.container("children", true)) {
           double depth = 10;
-          for (const json& c : s["children"]) {
+          for (const json& c : *children) {
             Placement pl = parsePlacement(c, name);
             if (!c.contains("depth")) pl.depth = depth;
             depth = pl.depth + 10;
@@ -253,14 +397,14 @@ void ArtLibrary::addFile(const std::string& jsonText, const std::string& fileNam
         symbols_[name] = std::move(sym);
       }
     }
-    if (doc.contains("add_children")) {
-      for (auto& [owner, list] : doc["add_children"].items())
+    if (const json* added = top.container("add_children", false)) {
+      for (auto& [owner, list] : added->items()) {
+        if (!list.is_array()) throw ArtError(fileName, "add_children of " + owner + " must be a list");
         for (const json& c : list) pendingChildren_.push_back({fileName, {owner, parsePlacement(c, owner)}});
+      }
     }
   } catch (const json::exception& e) {
     throw ArtError(fileName, std::string("unexpected value: ") + e.what());
-  } catch (const std::invalid_argument&) {
-    throw ArtError(fileName, "a frame number is not a number");
   }
 }
 
@@ -284,6 +428,54 @@ void ArtLibrary::finish() {
         throw ArtError(sym.file, "symbol " + name + " places the missing symbol " + pl.symbol);
     }
   }
+  checkNesting();
+}
+
+void ArtLibrary::checkNesting() const {
+  // A walk of the placement graph with an explicit stack, so a long chain of symbols cannot
+  // overflow the native one. A symbol reached again while it is still on the stack places itself.
+  enum class Mark { New, Open, Done };
+  std::map<const Symbol*, Mark> marks;
+  std::map<const Symbol*, double> instances;  // clips a symbol expands to, all frames counted
+  struct Step {
+    const Symbol* sym;
+    size_t child = 0;
+  };
+  for (const auto& [rootName, rootSym] : symbols_) {
+    if (marks[&rootSym] == Mark::Done) continue;
+    std::vector<Step> stack{{&rootSym}};
+    marks[&rootSym] = Mark::Open;
+    while (!stack.empty()) {
+      Step& top = stack.back();
+      if (top.child == top.sym->children.size()) {
+        double n = 1;
+        for (const Placement& pl : top.sym->children) n += pl.symbol.empty() ? 1 : instances[&symbols_.at(pl.symbol)];
+        if (n > limits::kInstances)
+          throw ArtError(top.sym->file, "symbol " + top.sym->name + " expands to more than " +
+                                            std::to_string(static_cast<long>(limits::kInstances)) + " clips");
+        instances[top.sym] = n;
+        marks[top.sym] = Mark::Done;
+        stack.pop_back();
+        continue;
+      }
+      const Placement& pl = top.sym->children[top.child++];
+      if (pl.symbol.empty()) continue;
+      const Symbol* next = &symbols_.at(pl.symbol);
+      Mark& mark = marks[next];
+      if (mark == Mark::Done) continue;
+      if (mark == Mark::Open) {
+        std::string chain;
+        auto from = std::find_if(stack.begin(), stack.end(), [&](const Step& s) { return s.sym == next; });
+        for (auto it = from; it != stack.end(); ++it) chain += it->sym->name + " > ";
+        throw ArtError(next->file, "symbol " + next->name + " places itself: " + chain + next->name);
+      }
+      if (stack.size() >= static_cast<size_t>(limits::kNesting))
+        throw ArtError(rootSym.file, "symbol " + rootName + " nests symbols more than " +
+                                         std::to_string(limits::kNesting) + " levels deep");
+      mark = Mark::Open;
+      stack.push_back({next});
+    }
+  }
 }
 
 ArtLibrary ArtLibrary::load(const std::string& artDir) {
@@ -296,13 +488,7 @@ ArtLibrary ArtLibrary::load(const std::string& artDir) {
     if (e.path().extension() == ".json") files.push_back(e.path());
   std::sort(files.begin(), files.end());
   if (files.empty()) throw ArtError(dir.string(), "the art library has no .json files");
-  for (const fs::path& f : files) {
-    std::ifstream in(f, std::ios::binary);
-    if (!in) throw ArtError(f.string(), "cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    lib.addFile(ss.str(), f.string());
-  }
+  for (const fs::path& f : files) lib.addFile(readArtFile(f.string(), limits::kJsonBytes), f.string());
   lib.finish();
   return lib;
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,12 +18,35 @@ namespace display {
 class ArtError : public std::runtime_error {
  public:
   ArtError(const std::string& file, const std::string& problem)
-      : std::runtime_error(file + ": " + problem), file_(file) {}
+      : std::runtime_error(file + ": " + problem), file_(file), problem_(problem) {}
   const std::string& file() const { return file_; }
+  const std::string& problem() const { return problem_; }
 
  private:
-  std::string file_;
+  std::string file_, problem_;
 };
+
+// What the loader accepts, so that a mistake in the art is an error at load, never a freeze or
+// gigabytes of memory. art/README.md lists them for artists.
+namespace limits {
+inline constexpr double kPictureSide = 4096;  // declared width and height of an SVG, in units
+inline constexpr double kScale = 20;          // |scale| of a placement or a tween key
+inline constexpr double kTextSize = 256;      // font size of a text placement
+inline constexpr double kOutline = 64;        // outline width of a text
+inline constexpr size_t kTextBytes = 1000;    // length of a text, in UTF-8 bytes
+inline constexpr double kCoordinate = 100000;  // |x|, |y|, |rotation|, text width
+inline constexpr int kFrames = 10000;          // frames of a symbol
+inline constexpr int kNesting = 64;            // symbols placed inside symbols, levels deep
+inline constexpr double kInstances = 200000;   // clips one symbol can expand to, all frames counted
+inline constexpr size_t kJsonBytes = 8u << 20;  // one library file
+inline constexpr size_t kSvgBytes = 8u << 20;   // one picture file
+inline constexpr size_t kFontBytes = 32u << 20;  // the font file
+}  // namespace limits
+
+// The bytes of an art file: only a regular file (a link is followed), of at most maxBytes. Throws
+// ArtError naming the file when it is missing, is not a regular file (a FIFO would block, a
+// device would never end) or is larger.
+std::string readArtFile(const std::string& path, size_t maxBytes);
 
 // An SVG picture with an optional colour substitution; one object per distinct use, so caches
 // can key on its address.
@@ -88,8 +112,9 @@ struct Symbol {
 
 class ArtLibrary {
  public:
-  // Reads art/library/*.json and checks that every picture exists and has a size and every symbol
-  // named by a placement exists. Throws ArtError naming the file and the problem.
+  // Reads art/library/*.json and checks that every picture exists and has a size, every symbol
+  // named by a placement exists, no symbol places itself (directly or through others) and every
+  // number is in its range (see limits). Throws ArtError naming the file and the problem.
   static ArtLibrary load(const std::string& artDir);
 
   const Symbol* find(const std::string& name) const;
@@ -98,6 +123,7 @@ class ArtLibrary {
   const std::string& artDir() const { return artDir_; }
   std::string fontFile() const { return artDir_ + "/fonts/Quicksand-Bold.ttf"; }
   std::string musicDir() const { return artDir_ + "/music"; }
+  std::string soundsDir() const { return artDir_ + "/sounds"; }
 
   // Builds a library from JSON text, for tests; pictures are looked up under artDir.
   static ArtLibrary fromJson(const std::string& jsonText, const std::string& artDir,
@@ -106,6 +132,7 @@ class ArtLibrary {
  private:
   void addFile(const std::string& jsonText, const std::string& fileName);
   void finish();
+  void checkNesting() const;
 
   std::string artDir_;
   std::map<std::string, Symbol> symbols_;
@@ -116,9 +143,11 @@ class ArtLibrary {
 // Why an SVG's text is not well-formed XML with an <svg> root; empty when it is.
 std::string svgWellFormedProblem(const std::string& text);
 
-// Reads the width and height of an SVG file; throws ArtError if it cannot be read, does not parse
-// or has no size.
+// Reads the width and height of an SVG file; throws ArtError if it cannot be read, does not parse,
+// has no size or a size outside the limits.
 std::pair<float, float> svgSize(const std::string& file);
+// The same for an SVG's text; errors name `file`.
+std::pair<float, float> svgSizeOfText(std::string_view text, const std::string& file);
 
 // Parses "#rrggbb".
 std::optional<Color> parseColor(const std::string& text);

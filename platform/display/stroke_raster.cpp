@@ -25,7 +25,20 @@ PixelRect PixelRect::intersected(const PixelRect& o) const {
 
 namespace {
 
-constexpr int kMaxSide = 8192;
+// The buffer's ceiling: the whole stage at the largest render scale fits. A larger area is drawn
+// at a lower raster scale instead (a layer scaled to nearly nothing sees the stage as a huge area
+// of its own units; drawn that small, a coarser buffer looks the same).
+constexpr double kMaxSide = 8192;
+constexpr double kMaxPixels = 4096.0 * 4096.0;
+// Buffer origins stay where float pixel arithmetic is still exact to a pixel.
+constexpr double kMaxOrigin = 1 << 24;
+
+// A float converted to int only after a check: NaN and values outside [lo, hi] become the bound.
+int clampToInt(double v, int lo, int hi) {
+  if (!(v >= lo)) return lo;
+  if (!(v <= hi)) return hi;
+  return static_cast<int>(v);
+}
 
 // 64-bit mixing for the mask's signature.
 struct Hasher {
@@ -109,7 +122,7 @@ void StrokeRaster::update(float scale) {
   if (!(scale > 0) || !std::isfinite(scale)) return;
   Rect area;
   std::uint64_t sig = computeSignature(scale, area);
-  if (valid_ && sig == signature_ && scale == scale_) {
+  if (valid_ && sig == signature_ && scale == requestedScale_) {
     if (layer_.segments_ < drawnSegments_) renderAll();
     size_t total = layer_.segments_;
     if (drawnSegments_ == total || out_.width == 0 || out_.height == 0) {
@@ -133,23 +146,36 @@ void StrokeRaster::update(float scale) {
     return;
   }
 
-  scale_ = scale;
+  requestedScale_ = scale;
   signature_ = sig;
   valid_ = true;
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  if (!area.empty()) {
-    x0 = static_cast<int>(std::floor(area.x * scale)), y0 = static_cast<int>(std::floor(area.y * scale));
-    x1 = static_cast<int>(std::ceil(area.right() * scale)), y1 = static_cast<int>(std::ceil(area.bottom() * scale));
-    x1 = std::min(x1, x0 + kMaxSide), y1 = std::min(y1, y0 + kMaxSide);
-  }
-  originX_ = x0, originY_ = y0;
-  out_.width = x1 - x0, out_.height = y1 - y0;
+  PixelRect buffer = fitBuffer(area, scale);
+  originX_ = buffer.x, originY_ = buffer.y;
+  out_.width = buffer.w, out_.height = buffer.h;
   size_t n = static_cast<size_t>(out_.width) * static_cast<size_t>(out_.height);
   out_.pixels.assign(n, 0);
   rasterizeCoverage();
   alpha_.assign(coverage_.empty() ? 0 : n, 0);
   renderAll();
   ++generation_;
+}
+
+PixelRect StrokeRaster::fitBuffer(Rect area, float scale) {
+  scale_ = scale;
+  double l = area.x, t = area.y, r = area.right(), b = area.bottom();
+  if (area.empty() || !std::isfinite(l) || !std::isfinite(t) || !std::isfinite(r) || !std::isfinite(b)) return {};
+  double w = (r - l) * scale, h = (b - t) * scale;
+  // Rounding out to whole pixels adds up to two on a side, so the largest fit f solves
+  // (w f + 2)(h f + 2) = kMaxPixels and w f + 2 = kMaxSide.
+  double sum = w + h, product = w * h;
+  double pixelsFit = (std::sqrt(sum * sum + product * (kMaxPixels - 4)) - sum) / product;
+  double fit = std::min({1.0, (kMaxSide - 2) / w, (kMaxSide - 2) / h, pixelsFit});
+  scale_ = static_cast<float>(scale * fit);
+  double s = scale_;
+  double x0 = std::floor(l * s), y0 = std::floor(t * s), x1 = std::ceil(r * s), y1 = std::ceil(b * s);
+  if (!(s > 0) || !(std::fabs(x0) <= kMaxOrigin && std::fabs(y0) <= kMaxOrigin)) return {};
+  return {static_cast<int>(x0), static_cast<int>(y0), clampToInt(x1 - x0, 0, static_cast<int>(kMaxSide)),
+          clampToInt(y1 - y0, 0, static_cast<int>(kMaxSide))};
 }
 
 void StrokeRaster::segmentsCleared() {
@@ -198,8 +224,8 @@ void StrokeRaster::rasterizeCoverage() {
     Matrix q = toPixels * m * fromImage;
     Matrix inv = q.inverted();
     Rect box = q.apply(Rect{0, 0, static_cast<float>(img->width), static_cast<float>(img->height)});
-    int bx0 = std::max(0, static_cast<int>(std::floor(box.x))), by0 = std::max(0, static_cast<int>(std::floor(box.y)));
-    int bx1 = std::min(W, static_cast<int>(std::ceil(box.right()))), by1 = std::min(H, static_cast<int>(std::ceil(box.bottom())));
+    int bx0 = clampToInt(std::floor(box.x), 0, W), by0 = clampToInt(std::floor(box.y), 0, H);
+    int bx1 = clampToInt(std::ceil(box.right()), 0, W), by1 = clampToInt(std::ceil(box.bottom()), 0, H);
     for (int y = by0; y < by1; ++y) {
       std::uint8_t* row = &coverage_[static_cast<size_t>(y) * W];
       for (int x = bx0; x < bx1; ++x) {
@@ -221,10 +247,10 @@ void StrokeRaster::drawCapsule(Point a, Point b, float radius, Color color) {
   // Coverage falls from 1 to 0 over one pixel centred on the edge.
   float R = radius * scale_ + 0.5f;
   if (R <= 0.5f) return;
-  int y0 = std::max(0, static_cast<int>(std::floor(std::min(ay, by) - R)));
-  int y1 = std::min(H, static_cast<int>(std::ceil(std::max(ay, by) + R)) + 1);
-  int xl = std::max(0, static_cast<int>(std::floor(std::min(ax, bx) - R)));
-  int xr = std::min(W, static_cast<int>(std::ceil(std::max(ax, bx) + R)) + 1);
+  int y0 = clampToInt(std::floor(std::min(ay, by) - R), 0, H);
+  int y1 = clampToInt(std::ceil(std::max(ay, by) + R) + 1, 0, H);
+  int xl = clampToInt(std::floor(std::min(ax, bx) - R), 0, W);
+  int xr = clampToInt(std::ceil(std::max(ax, bx) + R) + 1, 0, W);
   if (y0 >= y1 || xl >= xr) return;
 
   float dx = bx - ax, dy = by - ay;
@@ -267,8 +293,8 @@ void StrokeRaster::drawCapsule(Point a, Point b, float radius, Color color) {
       if (bandLo <= bandHi) lo = std::min(lo, bandLo), hi = std::max(hi, bandHi);
     }
     if (lo > hi) continue;
-    int x0 = std::max(xl, static_cast<int>(std::floor(lo - 0.5f)));
-    int x1 = std::min(xr, static_cast<int>(std::ceil(hi - 0.5f)) + 1);
+    int x0 = clampToInt(std::floor(lo - 0.5f), xl, xr);
+    int x1 = clampToInt(std::ceil(hi - 0.5f) + 1, xl, xr);
     std::uint32_t* row = &out_.pixels[static_cast<size_t>(y) * W];
     const std::uint8_t* covRow = masked ? &coverage_[static_cast<size_t>(y) * W] : nullptr;
     std::uint8_t* alphaRow = masked ? &alpha_[static_cast<size_t>(y) * W] : nullptr;

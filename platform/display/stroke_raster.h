@@ -54,12 +54,16 @@ class StrokeRaster {
 
  private:
   std::uint64_t computeSignature(float scale, Rect& areaOut) const;
+  // Sets scale_ for an area at a requested scale, lowered if the buffer would pass its ceiling,
+  // and returns the buffer's pixels (empty when the area is empty or cannot be addressed).
+  PixelRect fitBuffer(Rect area, float scale);
   void renderAll();
   void rasterizeCoverage();
   void drawCapsule(Point a, Point b, float radius, Color color);
 
   StrokeLayer& layer_;
-  float scale_ = 0;
+  float scale_ = 0;           // buffer pixels per layer unit
+  float requestedScale_ = 0;  // what the renderer asked for; scale_ is lower for a huge area
   int originX_ = 0, originY_ = 0;  // buffer origin in layer pixels (layer units x scale)
   Image out_;                       // colour, and alpha multiplied by the mask
   std::vector<std::uint8_t> alpha_;  // alpha before the mask

@@ -2,29 +2,9 @@
 
 #include <exception>
 
+#include "platform/sdl/hit_layer.h"
+
 namespace platform {
-
-namespace {
-
-// A layer that catches the pointer everywhere inside a box, drawn pixels or not, so nothing under
-// it sees the input. It draws nothing itself.
-class HitLayer : public display::Clip {
- public:
-  explicit HitLayer(display::Rect box) : box_(box) {}
-  display::Rect contentBounds() const override { return box_; }
-  bool hitContent(display::Point local) const override { return box_.contains(local); }
-
- private:
-  display::Rect box_;
-};
-
-bool isWithin(const display::Clip* c, const display::Clip* ancestor) {
-  for (; c; c = c->parent())
-    if (c == ancestor) return true;
-  return false;
-}
-
-}  // namespace
 
 LocalAds::LocalAds(display::Stage& stage, display::ClipFactory& factory, Timer& timer)
     : stage_(stage), factory_(factory), timer_(timer) {

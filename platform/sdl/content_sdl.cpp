@@ -8,7 +8,6 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 namespace platform::sdl {
@@ -17,6 +16,10 @@ using display::Color;
 using display::Image;
 
 namespace {
+
+constexpr double kMaxRasterSide = 16384;
+constexpr double kMaxRasterPixels = 8192.0 * 8192.0;
+constexpr double kMaxTextPixels = 1024;  // font size in pixels, the largest text at 4x
 
 // Copies a surface into an image in 0xAARRGGBB straight alpha.
 std::shared_ptr<Image> imageFromSurface(SDL_Surface* s) {
@@ -94,17 +97,26 @@ struct ContentSdl::Impl {
 ContentSdl::ContentSdl(std::string fontFile) : impl_(std::make_unique<Impl>()) {
   impl_->fontFile = std::move(fontFile);
   if (TTF_Init() != 0) {
-    error_ = std::string("TTF_Init: ") + TTF_GetError();
+    fontProblem_ = std::string("TTF_Init: ") + TTF_GetError();
     return;
   }
   impl_->ttfStarted = true;
-  std::ifstream in(impl_->fontFile, std::ios::binary);
-  if (!in) {
-    error_ = impl_->fontFile + ": the font cannot be read";
+  try {
+    std::string bytes = display::readArtFile(impl_->fontFile, display::limits::kFontBytes);
+    impl_->fontData.assign(bytes.begin(), bytes.end());
+  } catch (const display::ArtError& e) {
+    fontProblem_ = e.problem();
     return;
   }
-  impl_->fontData.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (!impl_->font(32, 0)) error_ = impl_->fontFile + ": " + TTF_GetError();
+  if (impl_->fontData.empty()) {
+    fontProblem_ = "the font file is empty";
+    return;
+  }
+  // Opening reads only the font's header; setting a few glyphs finds a font cut short too.
+  TTF_Font* f = impl_->font(32, 0);
+  SDL_Surface* sample = f ? TTF_RenderUTF8_Blended(f, "Play Ag", {0, 0, 0, 255}) : nullptr;
+  if (!sample) fontProblem_ = std::string("the font does not open: ") + TTF_GetError();
+  SDL_FreeSurface(sample);
 }
 
 ContentSdl::~ContentSdl() {
@@ -114,7 +126,9 @@ ContentSdl::~ContentSdl() {
   if (impl_->ttfStarted) TTF_Quit();
 }
 
-bool ContentSdl::fontLoaded() const { return !impl_->fontData.empty() && error_.empty(); }
+bool ContentSdl::fontLoaded() const { return fontProblem_.empty(); }
+
+std::string ContentSdl::error() const { return fontProblem_.empty() ? "" : impl_->fontFile + ": " + fontProblem_; }
 
 // --- pictures ---
 
@@ -191,10 +205,13 @@ std::string ContentSdl::recolorSvg(const std::string& svg, const std::vector<std
 std::string ContentSdl::svgSource(const display::Picture& picture) {
   auto it = files_.find(picture.file);
   if (it == files_.end()) {
-    std::ifstream in(picture.file, std::ios::binary);
-    std::stringstream ss;
-    if (in) ss << in.rdbuf();
-    it = files_.emplace(picture.file, ss.str()).first;
+    std::string text;
+    try {
+      text = display::readArtFile(picture.file, display::limits::kSvgBytes);
+    } catch (const display::ArtError&) {
+      // Checked at load; a file changed since then draws as nothing.
+    }
+    it = files_.emplace(picture.file, std::move(text)).first;
   }
   return recolorSvg(it->second, picture.recolor);
 }
@@ -203,9 +220,11 @@ std::shared_ptr<Image> ContentSdl::renderPicture(const display::Picture& picture
   if (!(scale > 0)) return nullptr;
   std::string svg = svgSource(picture);
   if (svg.empty()) return nullptr;
-  float w0 = picture.width > 0 ? picture.width : 1, h0 = picture.height > 0 ? picture.height : 1;
-  int w = std::max(1, static_cast<int>(std::lround(w0 * scale)));
-  int h = std::max(1, static_cast<int>(std::lround(h0 * scale)));
+  double w0 = picture.width > 0 ? picture.width : 1, h0 = picture.height > 0 ? picture.height : 1;
+  double wd = std::max(1.0, std::round(w0 * scale)), hd = std::max(1.0, std::round(h0 * scale));
+  // A ceiling however the scales multiply: past it the picture draws as nothing, not gigabytes.
+  if (!(wd <= kMaxRasterSide && hd <= kMaxRasterSide && wd * hd <= kMaxRasterPixels)) return nullptr;
+  int w = static_cast<int>(wd), h = static_cast<int>(hd);
   SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
   SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
   SDL_RWclose(rw);
@@ -301,8 +320,12 @@ display::Rect ContentSdl::textBounds(const display::TextStyle& style) {
 ContentSdl::TextImage ContentSdl::renderText(const display::TextStyle& style, float scale) {
   TextImage out;
   if (style.text.empty() || !(scale > 0)) return out;
-  int px = static_cast<int>(std::lround(style.size * scale));
-  int outline = style.outline > 0 ? std::max(1, static_cast<int>(std::lround(style.outline * scale))) : 0;
+  double pxd = std::round(static_cast<double>(style.size) * scale);
+  double outlined = style.outline > 0 ? std::max(1.0, std::round(static_cast<double>(style.outline) * scale)) : 0;
+  // Scales multiplied through nested clips could ask for glyphs of gigabytes: past the ceiling the
+  // text draws as nothing.
+  if (!(pxd >= 1 && pxd <= kMaxTextPixels && outlined <= kMaxTextPixels)) return out;
+  int px = static_cast<int>(pxd), outline = static_cast<int>(outlined);
   TTF_Font* fill = impl_->font(px, 0);
   if (!fill) return out;
   SDL_Surface* fs = renderLines(fill, style.text, style.color, style.align);

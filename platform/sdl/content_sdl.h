@@ -22,9 +22,11 @@ class ContentSdl : public display::ContentSource {
   ContentSdl(const ContentSdl&) = delete;
   ContentSdl& operator=(const ContentSdl&) = delete;
 
-  // Whether the font opened; when not, texts measure and draw as nothing and error() says why.
+  // Whether the font opened and sets text; when not, texts measure and draw as nothing,
+  // fontProblem() says why and error() says it with the font's file.
   bool fontLoaded() const;
-  const std::string& error() const { return error_; }
+  const std::string& fontProblem() const { return fontProblem_; }
+  std::string error() const;
 
   display::Rect textBounds(const display::TextStyle& style) override;
   // Against the picture's alpha at scale 1, kept as one byte per pixel.
@@ -60,7 +62,7 @@ class ContentSdl : public display::ContentSource {
   std::string svgSource(const display::Picture& picture);
 
   std::unique_ptr<Impl> impl_;
-  std::string error_;
+  std::string fontProblem_;
   std::map<std::pair<const display::Picture*, long>, std::shared_ptr<const display::Image>> rasters_;
   struct HitMask {
     int width = 0, height = 0;

@@ -14,6 +14,7 @@
 #include "platform/sdl/ads_local.h"
 #include "platform/sdl/content_sdl.h"
 #include "platform/sdl/offline_net.h"
+#include "platform/sdl/parental_gate.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/sdl_device.h"
 #include "platform/sdl/sound_sdl.h"
@@ -26,7 +27,10 @@ constexpr double kTickMs = 1000.0 / 60.0;
 
 class SdlHost : public DesktopHost {
  public:
-  explicit SdlHost(const display::ArtLibrary& library) {
+  explicit SdlHost(const display::ArtLibrary& library) : gateFactory_(library, gateClasses_) {
+    // The font is art: without it the game would run with no text, so it is bad art like any other.
+    content_ = std::make_unique<sdl::ContentSdl>(library.fontFile());
+    if (!content_->fontLoaded()) throw display::ArtError(library.fontFile(), content_->fontProblem());
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
@@ -40,10 +44,13 @@ class SdlHost : public DesktopHost {
                                                        SDL_RENDERER_TARGETTEXTURE);
     if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!sdlRenderer_) throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
-    content_ = std::make_unique<sdl::ContentSdl>(library.fontFile());
     display::setContentSource(content_.get());
     renderer_ = std::make_unique<sdl::Renderer>(sdlRenderer_, *content_);
-    sound_ = std::make_unique<SoundSdl>(library.musicDir(), [this](const std::string& l) { device_.log(l); });
+    sound_ = std::make_unique<SoundSdl>(library.musicDir(), library.soundsDir(),
+                                        [this](const std::string& l) { device_.log(l); });
+#ifdef DRESSUP_PARENTAL_GATE
+    gate_ = std::make_unique<ParentalGate>(device_, stage_, gateFactory_);
+#endif
     hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
     updateOutputSize();
@@ -53,6 +60,7 @@ class SdlHost : public DesktopHost {
     // The game has gone by now (it is made after the host); nothing it left may outlive the stage.
     stage_.setRoot(nullptr);
     ads_.reset();
+    gate_.reset();
     renderer_.reset();
     display::setContentSource(nullptr);
     content_.reset();
@@ -66,7 +74,8 @@ class SdlHost : public DesktopHost {
 
   display::Stage& stage() override { return stage_; }
   Sound& sound() override { return *sound_; }
-  Device& device() override { return device_; }
+  // With the grown-up gate built in, every address the game opens passes it first.
+  Device& device() override { return gate_ ? static_cast<Device&>(*gate_) : device_; }
   Timer& timer() override { return timer_; }
   Net& net() override { return net_; }
   Ads& ads(display::ClipFactory& factory) override {
@@ -188,6 +197,9 @@ class SdlHost : public DesktopHost {
   sdl::OfflineNet net_;
   display::Stage stage_;
   std::unique_ptr<LocalAds> ads_;
+  display::ClassRegistry gateClasses_;  // none: the gate's art is plain clips and buttons
+  display::ClipFactory gateFactory_;
+  std::unique_ptr<ParentalGate> gate_;
   SDL_Cursor* hand_ = nullptr;
   SDL_Cursor* arrow_ = nullptr;
   bool quit_ = false;

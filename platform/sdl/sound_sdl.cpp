@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <utility>
+#include <vector>
 
 namespace platform {
 
@@ -41,12 +42,16 @@ struct SoundSdl::Engine {
     }
     opened = true;
     ++openEngines;
+    voices.resize(static_cast<size_t>(Mix_AllocateChannels(kEffectChannels)));
   }
 
   ~Engine() {
     if (opened) {
       Mix_HaltMusic();
-      musics.clear();  // frees every music while the mixer is still open
+      Mix_HaltChannel(-1);
+      voices.clear();
+      musics.clear();  // frees every sound while the mixer is still open
+      chunks.clear();
       Mix_CloseAudio();
       if (--openEngines == 0) Mix_Quit();
     }
@@ -71,13 +76,68 @@ struct SoundSdl::Engine {
     return current;
   }
 
-  bool playing(std::uint64_t id) const { return opened && id != 0 && id == current && Mix_PlayingMusic() != 0; }
-
-  void stop(std::uint64_t id) {
-    if (!opened || id == 0 || id != current) return;
-    Mix_HaltMusic();
-    current = 0;
+  // Starts an effect on a free mixer channel, from a position; returns the channel and the
+  // playback's id (id 0 if nothing plays).
+  std::pair<int, std::uint64_t> play(const std::shared_ptr<Mix_Chunk>& chunk, double startMs, int loops) {
+    if (!opened || !chunk) return {-1, 0};
+    // A later start plays a chunk that shares the tail of the decoded samples.
+    std::shared_ptr<Mix_Chunk> from = chunk;
+    Uint32 skip = bytesFor(startMs);
+    if (skip >= chunk->alen) return {-1, 0};
+    if (skip > 0) {
+      Mix_Chunk* tail = Mix_QuickLoad_RAW(chunk->abuf + skip, chunk->alen - skip);
+      if (!tail) return {-1, 0};
+      tail->volume = chunk->volume;
+      from = std::shared_ptr<Mix_Chunk>(tail, Mix_FreeChunk);
+    }
+    int ch = Mix_PlayChannel(-1, from.get(), std::max(-1, loops));
+    if (ch < 0 || static_cast<size_t>(ch) >= voices.size()) {
+      note(std::string("sound: cannot play an effect (") + Mix_GetError() + ")");
+      return {-1, 0};
+    }
+    // A channel is only handed out once it is free, so the sounds it held are no longer in use.
+    voices[static_cast<size_t>(ch)] = Voice{++lastId, chunk, from};
+    return {ch, lastId};
   }
+
+  bool playing(int channel, std::uint64_t id) const {
+    if (!opened || id == 0) return false;
+    if (channel < 0) return id == current && Mix_PlayingMusic() != 0;
+    return ownsChannel(channel, id) && Mix_Playing(channel) != 0;
+  }
+
+  void stop(int channel, std::uint64_t id) {
+    if (!opened || id == 0) return;
+    if (channel < 0) {
+      if (id != current) return;
+      Mix_HaltMusic();
+      current = 0;
+    } else if (ownsChannel(channel, id)) {
+      Mix_HaltChannel(channel);
+    }
+  }
+
+  bool ownsChannel(int channel, std::uint64_t id) const {
+    return static_cast<size_t>(channel) < voices.size() && voices[static_cast<size_t>(channel)].id == id;
+  }
+
+  // The byte offset of a position in a decoded chunk, on a whole sample frame.
+  Uint32 bytesFor(double ms) const {
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    if (ms <= 0 || !Mix_QuerySpec(&freq, &format, &channels)) return 0;
+    double frames = std::floor(ms / 1000.0 * freq);
+    double frameBytes = SDL_AUDIO_BITSIZE(format) / 8.0 * channels;
+    return static_cast<Uint32>(std::min(frames * frameBytes, static_cast<double>(UINT32_MAX)));
+  }
+
+  // What a mixer channel plays: the playback's id and the sounds it reads from.
+  struct Voice {
+    std::uint64_t id = 0;
+    std::shared_ptr<Mix_Chunk> chunk;
+    std::shared_ptr<Mix_Chunk> from;  // chunk itself, or the tail of it a later start plays
+  };
+  static constexpr int kEffectChannels = 16;
 
   LogFn log;
   bool subsystem = false;
@@ -85,27 +145,32 @@ struct SoundSdl::Engine {
   std::uint64_t current = 0;  // the id of the playback the mixer's music belongs to
   std::uint64_t lastId = 0;
   std::map<std::string, std::shared_ptr<Mix_Music>> musics;  // by file
+  std::map<std::string, std::shared_ptr<Mix_Chunk>> chunks;  // by file
+  std::vector<Voice> voices;                                 // by mixer channel
 };
 
 namespace {
 
+// One playback: of the music (channel -1) or of an effect on a mixer channel.
 class SdlChannel : public SoundChannel {
  public:
-  SdlChannel(std::shared_ptr<SoundSdl::Engine> engine, std::uint64_t id) : engine_(std::move(engine)), id_(id) {}
-  void stop() override { engine_->stop(id_); }
-  bool playing() const override { return engine_->playing(id_); }
+  SdlChannel(std::shared_ptr<SoundSdl::Engine> engine, int channel, std::uint64_t id)
+      : engine_(std::move(engine)), channel_(channel), id_(id) {}
+  void stop() override { engine_->stop(channel_, id_); }
+  bool playing() const override { return engine_->playing(channel_, id_); }
 
  private:
   std::shared_ptr<SoundSdl::Engine> engine_;
+  int channel_;
   std::uint64_t id_;
 };
 
-class SdlClip : public SoundClip {
+class MusicClip : public SoundClip {
  public:
-  SdlClip(std::shared_ptr<SoundSdl::Engine> engine, std::shared_ptr<Mix_Music> music)
+  MusicClip(std::shared_ptr<SoundSdl::Engine> engine, std::shared_ptr<Mix_Music> music)
       : engine_(std::move(engine)), music_(std::move(music)) {}
   std::shared_ptr<SoundChannel> play(double startMs, int loops) override {
-    return std::make_shared<SdlChannel>(engine_, engine_->play(music_.get(), startMs, loops));
+    return std::make_shared<SdlChannel>(engine_, -1, engine_->play(music_.get(), startMs, loops));
   }
 
  private:
@@ -113,21 +178,50 @@ class SdlClip : public SoundClip {
   std::shared_ptr<Mix_Music> music_;  // null when there is no audio device: plays nothing
 };
 
+class EffectClip : public SoundClip {
+ public:
+  EffectClip(std::shared_ptr<SoundSdl::Engine> engine, std::shared_ptr<Mix_Chunk> chunk)
+      : engine_(std::move(engine)), chunk_(std::move(chunk)) {}
+  std::shared_ptr<SoundChannel> play(double startMs, int loops) override {
+    auto [channel, id] = engine_->play(chunk_, startMs, loops);
+    return std::make_shared<SdlChannel>(engine_, channel, id);
+  }
+
+ private:
+  std::shared_ptr<SoundSdl::Engine> engine_;
+  std::shared_ptr<Mix_Chunk> chunk_;  // null when there is no audio device: plays nothing
+};
+
 }  // namespace
 
-SoundSdl::SoundSdl(std::string musicDir, LogFn log)
-    : musicDir_(std::move(musicDir)), log_(std::move(log)), engine_(std::make_shared<Engine>(log_)) {}
+SoundSdl::SoundSdl(std::string musicDir, std::string effectsDir, LogFn log)
+    : musicDir_(std::move(musicDir)),
+      effectsDir_(std::move(effectsDir)),
+      log_(std::move(log)),
+      engine_(std::make_shared<Engine>(log_)) {}
 
 SoundSdl::~SoundSdl() = default;
 
 bool SoundSdl::audioAvailable() const { return engine_->opened; }
 
-std::string SoundSdl::fileFor(const std::string& className) const {
+namespace {
+bool isFile(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+}  // namespace
+
+SoundSdl::Source SoundSdl::sourceOf(const std::string& className) const {
   std::string name = className;
   std::transform(name.begin(), name.end(), name.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return musicDir_ + "/" + name + ".ogg";
+  std::string music = musicDir_ + "/" + name + ".ogg";
+  std::string effect = effectsDir_ + "/" + name + ".ogg";
+  if (isFile(music) || !isFile(effect)) return {music, true};
+  return {effect, false};
 }
+
+std::string SoundSdl::fileFor(const std::string& className) const { return sourceOf(className).file; }
 
 std::shared_ptr<SoundClip> SoundSdl::create(const std::string& className) {
   bool safeName = !className.empty() && std::all_of(className.begin(), className.end(), [](unsigned char c) {
@@ -137,24 +231,29 @@ std::shared_ptr<SoundClip> SoundSdl::create(const std::string& className) {
     engine_->note("sound: no sound for the class \"" + className + "\"");
     return nullptr;
   }
-  std::string file = fileFor(className);
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) {
+  auto [file, music] = sourceOf(className);
+  if (!isFile(file)) {
     engine_->note("sound: no sound for " + className + " (" + file + " is missing)");
     return nullptr;
   }
-  if (!engine_->opened) return std::make_shared<SdlClip>(engine_, nullptr);
-  auto& music = engine_->musics[file];
-  if (!music) {
-    Mix_Music* m = Mix_LoadMUS(file.c_str());
-    if (!m) {
-      engine_->note("sound: cannot read " + file + " (" + Mix_GetError() + ")");
-      engine_->musics.erase(file);
-      return nullptr;
-    }
-    music = std::shared_ptr<Mix_Music>(m, Mix_FreeMusic);
+  if (!engine_->opened) {
+    if (music) return std::make_shared<MusicClip>(engine_, nullptr);
+    return std::make_shared<EffectClip>(engine_, nullptr);
   }
-  return std::make_shared<SdlClip>(engine_, music);
+  if (music) {
+    auto& m = engine_->musics[file];
+    if (!m) m = std::shared_ptr<Mix_Music>(Mix_LoadMUS(file.c_str()), Mix_FreeMusic);
+    if (m) return std::make_shared<MusicClip>(engine_, m);
+    engine_->musics.erase(file);
+  } else {
+    // Decoded whole, once: a play then only hands the samples to a free channel.
+    auto& c = engine_->chunks[file];
+    if (!c) c = std::shared_ptr<Mix_Chunk>(Mix_LoadWAV(file.c_str()), Mix_FreeChunk);
+    if (c) return std::make_shared<EffectClip>(engine_, c);
+    engine_->chunks.erase(file);
+  }
+  engine_->note("sound: cannot read " + file + " (" + Mix_GetError() + ")");
+  return nullptr;
 }
 
 void SoundSdl::setGlobalVolume(double volume, double pan) {

@@ -65,6 +65,12 @@ drag() {  # drag X Y X Y ...: a real press at the first point, moves through the
   while [[ $# -gt 0 ]]; do xdotool mousemove "$1" "$2"; sleep 0.05; shift 2; done
   xdotool mouseup 1; sleep 0.2
 }
+at() {  # at JSON PATH FX FY: the window point at those fractions of the clip's box, as "X Y"
+  local x y w h
+  x=$(field "$1" "$2" x); y=$(field "$1" "$2" y); w=$(field "$1" "$2" w); h=$(field "$1" "$2" h)
+  awk -v x="$x" -v y="$y" -v w="$w" -v h="$h" -v fx="$3" -v fy="$4" \
+    'BEGIN { printf "%d %d\n", x + w * fx + 0.5, y + h * fy + 0.5 }'
+}
 pixel() {  # pixel NAME X Y: the colour of a screenshot's pixel as RRGGBB
   convert "$out/$1.png" -format "%[hex:p{$2,$3}]" info:
 }
@@ -136,22 +142,31 @@ s=$(scene)
 check "Play shows the play screen at stage 1" test "$(field "$s" "container/Level_1" frame)" = 1
 shot play
 
-# Makeup: the doll stands at (460, 20), so her left eyelid is at (610, 134) and her forehead at
-# (640, 95); the fifth swatch paints 0xFC1DB4.
+# Makeup: points on the face are read from the masks' boxes in the scene dump, as fractions of
+# the box (the eyelid mask's box holds both eyelids and both cheeks; the lips' box holds the lips);
+# the fifth swatch paints 0xFC1DB4.
 click "$s" "container/Level_1/machiaj_btn"
 tap "container/Level_1/machiaj/machiaj5"
-drag 588 136 600 132 612 132 624 136 640 95 660 95
+s=$(scene)
+lid=$(at "$s" "container/Level_1/machiaj/masca" 0.3125 0.135)
+forehead=$(at "$s" "container/Level_1/machiaj/masca" 0.5 -0.12)
+drag $lid $(at "$s" "container/Level_1/machiaj/masca" 0.36 0.12) $(at "$s" "container/Level_1/machiaj/masca" 0.4 0.13) \
+  $forehead $(at "$s" "container/Level_1/machiaj/masca" 0.6 -0.12)
 xdotool mousemove 300 400; sleep 0.3
 shot makeup
-check "eye shadow shows on the eyelid in the picked colour" test "$(pixel makeup 610 134)" = FC1DB4
-check "no paint shows outside the eyelids" test "$(pixel makeup 640 95)" = "$(pixel play 640 95)"
+check "eye shadow shows on the eyelid in the picked colour" test "$(pixel makeup $lid)" = FC1DB4
+check "no paint shows outside the eyelids" test "$(pixel makeup $forehead)" = "$(pixel play $forehead)"
 tap "container/Level_1/mana_mc"
 tap "container/Level_1/ruj_btn"
 tap "container/Level_1/ruj_holder/ruj3"
-drag 620 216 630 212 640 214 650 212 660 216 650 222 640 224 630 222 622 217
+s=$(scene)
+lips="container/Level_1/ruj_holder/masca"
+upper=$(at "$s" "$lips" 0.346 0.327)
+drag $(at "$s" "$lips" 0.25 0.35) $upper $(at "$s" "$lips" 0.5 0.4) $(at "$s" "$lips" 0.65 0.33) \
+  $(at "$s" "$lips" 0.75 0.35) $(at "$s" "$lips" 0.5 0.6) $(at "$s" "$lips" 0.3 0.55)
 xdotool mousemove 520 330; sleep 0.3
 shot lipstick
-check "lipstick shows on the lips in the picked colour" test "$(pixel lipstick 640 214)" = 972200
+check "lipstick shows on the lips in the picked colour" test "$(pixel lipstick $upper)" = 972200
 tap "container/Level_1/mana_mc"
 s=$(scene)
 check "Next waits until every tool was opened" test "$(field "$s" "container/Level_1/next1" frame)" = 1

@@ -1,0 +1,109 @@
+#!/usr/bin/env python3
+"""Generates the grown-up check that stands before every link out of the game: the symbol
+Parental_gate, a card over a dimmed screen that asks a sum in words ("What is seven plus eight?")
+to be answered on big number keys, with a close button.
+
+The code writes the question into the text named "question" and the digits typed so far into the
+text named "answer" (keeping their looks), and listens to the keys key0 .. key9 and close_btn.
+
+Writes art/pictures/gate/*.svg and art/library/gate.json with the front art's drawing helpers.
+Standard library only; run it again after a change:  python3 art/tools/gate_art.py
+"""
+import json
+import os
+
+import front_art as fa
+from look import PLUM as O, ROSE, WHITE
+
+ART = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+PICTURES = os.path.join(ART, "pictures", "gate")
+LIBRARY = os.path.join(ART, "library", "gate.json")
+
+
+class Svg(fa.Svg):
+    """The front art's picture, saved into this area's own folder."""
+
+    def save(self, name):
+        os.makedirs(PICTURES, exist_ok=True)
+        fa.PICTURES = PICTURES
+        return "gate/" + super().save(name).split("/", 1)[1]
+
+
+fa.Svg = Svg  # the front art's helpers (pills, glows) then draw into this folder too
+
+CARD_X, CARD_Y, CARD_W, CARD_H = 240, 70, 800, 660
+KEY_W, KEY_H, KEY_GAP = 118, 104, 26
+
+
+def build_keys():
+    """Ten number keys sharing one look: up, over (brighter, glowing), down (pressed in)."""
+    colors = fa.BTN["sky"]
+    up = fa.pill_picture("key.svg", KEY_W, KEY_H, colors, r=30)
+    over = fa.pill_picture("key_over.svg", KEY_W, KEY_H, tuple(fa.mix(c, WHITE, .25) for c in colors), r=30)
+    down = fa.pill_picture("key_down.svg", KEY_W, KEY_H, colors, pressed=True, r=30)
+    glow = fa.glow_picture("glow_key.svg", KEY_W, KEY_H)
+    for d in range(10):
+        kids = [fa.place(glow, -26, -26, **{"from": 2, "to": 2}),
+                fa.place(up, **{"from": 1, "to": 1}), fa.place(over, **{"from": 2, "to": 2}),
+                fa.place(down, **{"from": 3, "to": 3}),
+                fa.label(str(d), 4, KEY_W, KEY_H, 64, **{"from": 1, "to": 2}),
+                fa.label(str(d), 4, KEY_W, KEY_H, 64, fa.RIM - 2, **{"from": 3, "to": 3})]
+        fa.sym(f"Gate_key_{d}", kids, frames=3, button=True)
+
+
+def build_gate():
+    s = Svg(1280, 800)
+    s.add(fa.rect(0, 0, 1280, 800, 0, O, None, 0, fill_opacity=.72))
+    dim = s.save("gate_dim.svg")
+
+    s = Svg(CARD_W + 16, CARD_H + 24)
+    card = s.lin("card", 0, 0, 0, CARD_H, [(0, WHITE), (1, "#f1f8ff")])
+    s.add(fa.rect(8, 18, CARD_W, CARD_H, 48, "#3a8fd6", None, 0), fa.rect(8, 8, CARD_W, CARD_H, 48, card, O, 4),
+          fa.rect(28, 28, CARD_W - 40, 150, 30, "#e3f3ff", None, 0))
+    # the answer's well: two digits fit, with room to spare
+    s.add(fa.rect(CARD_W / 2 - 122, 238, 260, 96, 28, "#f6fbff", O, 3),
+          fa.path(f"M{CARD_W / 2 - 92},310 L{CARD_W / 2 + 108},310", "none", "#bcdcf5", 4,
+                  stroke_dasharray="18 14", stroke_linecap="round"))
+    for x, y in ((62, 62), (CARD_W - 46, 62)):
+        s.add(fa.path(fa.star_d(x, y, 24, 11), fa.BUTTER, O, 2.5))
+    cardpic = s.save("gate_card.svg")
+
+    s = Svg(100, 104)
+    s.add(*fa.round_button(s, 50, 48, 44, WHITE, "#f3e8ff", "#b59ad1", "b", rim=6),
+          *fa.icon_shapes("cross", 50, 48, 1.3))
+    close = s.save("gate_close.svg")
+    fa.sym("Gate_close_btn", [fa.place(close)])
+
+    build_keys()
+    kids = [fa.place(dim), fa.place(cardpic, CARD_X - 8, CARD_Y - 8),
+            fa.text("For grown-ups", CARD_X, CARD_Y + 24, 48, CARD_W, O, 0),
+            fa.text("Answer to leave the game", CARD_X, CARD_Y + 84, 28, CARD_W, ROSE, 0),
+            fa.text("What is seven plus eight?", CARD_X, CARD_Y + 178, 40, CARD_W, O, 0, name="question"),
+            fa.text("", CARD_X, CARD_Y + 262, 66, CARD_W, O, 0, name="answer"),
+            fa.place("Gate_close_btn", CARD_X + CARD_W - 66, CARD_Y - 34, name="close_btn")]
+    row_w = 5 * KEY_W + 4 * KEY_GAP
+    for d in range(10):
+        row, col = divmod((d + 9) % 10, 5)  # 1 2 3 4 5 / 6 7 8 9 0
+        x = CARD_X + (CARD_W - row_w) / 2 + col * (KEY_W + KEY_GAP)
+        y = CARD_Y + 380 + row * (KEY_H + 28)
+        kids.append(fa.place(f"Gate_key_{d}", x, y, name=f"key{d}"))
+    fa.sym("Parental_gate", kids)
+
+
+def main():
+    fa.SYMBOLS.clear()
+    build_gate()
+    used = set()
+    for sym in fa.SYMBOLS.values():
+        used.update(c["picture"][len("gate/"):] for c in sym["children"] if "picture" in c)
+    for name in os.listdir(PICTURES):   # pictures this script no longer places
+        if name.endswith(".svg") and name not in used:
+            os.remove(os.path.join(PICTURES, name))
+    with open(LIBRARY, "w", encoding="utf-8") as f:
+        json.dump({"symbols": fa.SYMBOLS}, f, indent=1)
+        f.write("\n")
+    print(f"gate: {len(fa.SYMBOLS)} symbols, {len(used)} pictures")
+
+
+if __name__ == "__main__":
+    main()
