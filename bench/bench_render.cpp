@@ -1,5 +1,7 @@
 // One frame of the title screen and of the play screen, drawn by the software renderer at
-// 1280 x 800 from the real art, with textures already made (the steady state of a frame).
+// 1280 x 800 from the real art, with textures already made (the steady state of a frame). Each
+// frame follows a tick of the stage, so what animates moves; it is drawn whole (argument 0, what
+// every frame cost when each was drawn from scratch) or only where it changed (argument 1).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -73,19 +75,25 @@ void frameOf(benchmark::State& state, const char* symbol) {
     return;
   }
   scene.renderer->draw(*scene.stage);  // first frame: rasterization, not measured
-  int draws = scene.renderer->stats().drawCalls;
+  bool whole = state.range(0) == 0;
+  double pixels = 0, draws = 0;
   for (auto _ : state) {
+    scene.stage->tick();
+    if (whole) scene.renderer->invalidate();
     scene.renderer->draw(*scene.stage);
+    pixels += scene.renderer->stats().drawnPixels, draws += scene.renderer->stats().drawCalls;
     benchmark::ClobberMemory();
   }
-  state.counters["draw_calls"] = draws;
+  auto n = static_cast<double>(state.iterations());
+  state.counters["draw_calls"] = draws / n;
+  state.counters["drawn_pixels"] = pixels / n;
   state.counters["texture_MB"] = static_cast<double>(scene.renderer->stats().textureBytes) / (1 << 20);
 }
 
 void BM_FrameSplashScreen(benchmark::State& state) { frameOf(state, "SplashScreen"); }
 void BM_FrameLevel1(benchmark::State& state) { frameOf(state, "Level_1"); }
-BENCHMARK(BM_FrameSplashScreen)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrameLevel1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameSplashScreen)->ArgName("changed_only")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameLevel1)->ArgName("changed_only")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The first frame of the play screen: every picture rasterized and uploaded.
 void BM_FirstFrameLevel1(benchmark::State& state) {

@@ -27,7 +27,12 @@ class DesktopHost {
   virtual Net& net() = 0;
   // The desktop advert service, which shows the studio's house adverts from the art.
   virtual Ads& ads(display::ClipFactory& factory) = 0;
-  // Runs the game loop until the application ends; returns the exit status.
+  // One frame: the input that came, the clock's due work, and a present only if the picture
+  // changed. Never blocks; returns false once the application is to end. A web page calls it
+  // from the browser's frame callback.
+  virtual bool frame() = 0;
+  // Runs frames until the application ends, sleeping between them until an event or the game
+  // loop's next work; returns the exit status.
   virtual int run() = 0;
 };
 

@@ -20,6 +20,8 @@ class Net {
   virtual void fetch(const std::string& url, std::function<void(FetchResult)> done) = 0;
   // Called once per frame by the game loop.
   virtual void poll() = 0;
+  // Whether a fetch is in flight: the game loop then polls every frame, and otherwise sleeps.
+  virtual bool busy() const { return false; }
 };
 
 }  // namespace platform

@@ -18,6 +18,10 @@ void Timer::cancel(Id id) {
     }
 }
 
+double Timer::nextDue() const {
+  return timers_.empty() ? std::numeric_limits<double>::infinity() : timers_.begin()->first.first;
+}
+
 void Timer::advanceTo(double nowMs) {
   while (!timers_.empty() && timers_.begin()->first.first <= nowMs) {
     auto it = timers_.begin();

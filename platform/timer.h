@@ -3,6 +3,7 @@
 // game thread, in the order they are due.
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <utility>
 
@@ -17,6 +18,8 @@ class Timer {
   // Moves the clock to nowMs and fires every timer that is due by then.
   void advanceTo(double nowMs);
   double now() const { return now_; }
+  // When the next timer is due; infinity when none is pending.
+  double nextDue() const;
   size_t pending() const { return timers_.size(); }
 
  private:

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -368,4 +369,84 @@ TEST_P(RenderTest, ALoaderDrawsItsDecodedPng) {
   EXPECT_EQ(at(500, 420), 0xff123456u);
   expectNear(at(500, 560), 0xff8899aa, 2);  // half over white
   EXPECT_EQ(at(300, 300), 0xffffffffu);
+}
+
+// Each change draws again only where it changed, and the frame is then exactly the frame a whole
+// redraw gives; a frame in which nothing changed draws nothing.
+TEST_P(RenderTest, OnlyChangedAreasAreDrawnAndTheFrameMatchesAWholeRedraw) {
+  ArtFixture art(R"({"symbols": {
+      "Two": {"frames": 2, "children": [
+        {"name": "a", "picture": "r.svg", "x": 100, "y": 100, "to": 1},
+        {"name": "b", "picture": "g.svg", "x": 900, "y": 500, "from": 2}]},
+      "S": {"children": [
+        {"name": "red", "picture": "r.svg", "x": 40, "y": 40},
+        {"name": "blue", "picture": "b.svg", "x": 560, "y": 280},
+        {"name": "two", "symbol": "Two"},
+        {"name": "label", "text": "Hi", "size": 60, "x": 900, "y": 80}]}}})",
+                 {{"r.svg", ArtFixture::rectSvg(200, 200, "#ff0000")},
+                  {"g.svg", ArtFixture::rectSvg(160, 160, "#00c000")},
+                  {"b.svg", svg(240, 240, "<circle cx=\"120\" cy=\"120\" r=\"120\" fill=\"#3f65ff\" fill-opacity=\"0.6\"/>")}});
+  auto s = show(art, "S");
+  auto layer = std::make_shared<StrokeLayer>();
+  s->addChild(layer);
+  Clip& red = s->child("red");
+  Clip& blue = s->child("blue");
+  Clip& two = s->child("two");
+  s->addEventListener(EventType::Over, "fade", [&](PointerEvent&) { blue.alpha = 0.4f; });
+  // An advert: a new picture of the same size in the same place must show.
+  auto advert = std::make_shared<Loader>();
+  advert->x = 700, advert->y = 600;
+  s->addChild(advert);
+  auto plain = [](std::uint32_t argb) { return std::make_shared<const Image>(Image{40, 40, std::vector<std::uint32_t>(1600, argb)}); };
+  advert->show(plain(0xff2040c0));
+  struct Case {
+    const char* change;
+    std::function<void()> apply;
+  } cases[] = {
+      {"a move", [&] { red.x += 120; }},
+      {"a rotation", [&] { blue.rotation = 30; }},
+      {"alpha", [&] { red.alpha = 0.5f; }},
+      {"a tint", [&] { blue.setTint(0x00ff00); }},
+      {"a frame with other children", [&] { two.gotoAndStop(2); }},
+      {"a hover", [&] { stage_.pointerMove({604, 444}); }},  // the middle of the turned circle
+      {"an advert's next picture", [&] { advert->show(plain(0xffc04020)); }},
+      {"a child hidden", [&] { s->child("label").visible = false; }},
+      {"children reordered", [&] { s->addChildAt(s->removeChild(&blue), 0); }},
+      {"a stroke", [&] { layer->lineStyle(40, 0xfc1db4), layer->moveTo(100, 700), layer->lineTo(500, 650); }},
+      {"a child removed", [&] { s->removeChild(&red); }},
+  };
+  frame();
+  const int whole = w_ * h_;
+  EXPECT_EQ(renderer_->stats().drawnPixels, whole);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    EXPECT_FALSE(renderer_->draw(stage_)) << "nothing changed yet";
+    c.apply();
+    frame();
+    EXPECT_GT(renderer_->stats().drawnPixels, 0);
+    EXPECT_LT(renderer_->stats().drawnPixels, whole / 2);
+    std::vector<std::uint32_t> incremental = pixels_;
+    renderer_->invalidate();
+    frame();
+    EXPECT_EQ(renderer_->stats().drawnPixels, whole);
+    EXPECT_TRUE(incremental == pixels_) << "the changed areas left the frame unlike a whole redraw";
+  }
+}
+
+// A new window size or a window that lost its pixels gets a whole frame even when the stage
+// is still.
+TEST_P(RenderTest, AResizeOrAnExposeDrawsTheWholeFrame) {
+  ArtFixture art(R"({"symbols": {"S": {"children": [{"picture": "r.svg", "x": 40, "y": 40}]}}})",
+                 {{"r.svg", ArtFixture::rectSvg(200, 200, "#ff0000")}});
+  show(art, "S");
+  frame();
+  const int whole = w_ * h_;
+  EXPECT_FALSE(renderer_->draw(stage_));
+  renderer_->setOutputSize(160, 100);
+  EXPECT_TRUE(renderer_->draw(stage_));
+  EXPECT_EQ(renderer_->stats().drawnPixels, whole);
+  EXPECT_FALSE(renderer_->draw(stage_));
+  renderer_->invalidate();
+  EXPECT_TRUE(renderer_->draw(stage_));
+  EXPECT_EQ(renderer_->stats().drawnPixels, whole);
 }

@@ -20,11 +20,20 @@ void Stage::setRoot(std::shared_ptr<Clip> root) {
 }
 
 namespace {
+bool moves(const Clip& c) { return c.isPlaying() && c.totalFrames() > 1; }
+
 void collectPlaying(Clip& c, std::vector<std::shared_ptr<Clip>>& out) {
-  if (c.isPlaying() && c.totalFrames() > 1) out.push_back(c.shared_from_this());
+  if (moves(c)) out.push_back(c.shared_from_this());
   for (const auto& ch : c.children()) collectPlaying(*ch, out);
 }
+
+bool anyMoves(const Clip& c) {
+  if (moves(c)) return true;
+  return std::any_of(c.children().begin(), c.children().end(), [](const auto& ch) { return anyMoves(*ch); });
+}
 }  // namespace
+
+bool Stage::animating() const { return anyMoves(*top_); }
 
 void Stage::tick() {
   // Clips that were playing when the tick began advance once; clips created by this tick's

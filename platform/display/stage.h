@@ -32,6 +32,9 @@ class Stage {
 
   // One tick of every playing timeline on the display.
   void tick();
+  // Whether a tick would move a playhead: some clip on the display plays and has frames to move
+  // through. When none does, the display changes only through input, timers and fetches.
+  bool animating() const;
 
   // Pointer input in stage units, in the order it happened.
   void pointerDown(Point p);

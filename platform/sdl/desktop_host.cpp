@@ -4,6 +4,7 @@
 // into them), so there is one pointer stream.
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 #include "platform/desktop.h"
 #include "platform/display/content.h"
 #include "platform/display/scene_dump.h"
+#include "platform/game_loop.h"
 #include "platform/sdl/ads_local.h"
 #include "platform/sdl/content_sdl.h"
 #include "platform/sdl/offline_net.h"
@@ -22,8 +24,6 @@
 namespace platform {
 
 namespace {
-
-constexpr double kTickMs = 1000.0 / 60.0;
 
 class SdlHost : public DesktopHost {
  public:
@@ -83,36 +83,37 @@ class SdlHost : public DesktopHost {
     return *ads_;
   }
 
+  bool frame() override {
+    SDL_Event e;
+    while (!ending() && SDL_PollEvent(&e)) handle(e);
+    if (ending()) return false;
+    loop_.advance(nowMs());
+    showCursor(stage_.cursor());
+    if (renderer_->draw(stage_)) SDL_RenderPresent(sdlRenderer_);
+    return !ending();
+  }
+
   int run() override {
-    Uint64 start = SDL_GetTicks64();
-    double ticked = 0;
-    while (!quit_ && !device_.exitRequested()) {
-      SDL_Event e;
-      while (!quit_ && !device_.exitRequested() && SDL_PollEvent(&e)) handle(e);
-      if (quit_ || device_.exitRequested()) break;
-      double now = static_cast<double>(SDL_GetTicks64() - start);
-      // The timelines tick at 60 frames a second whatever the display's rate; a long stall
-      // catches up a few ticks at most.
-      int ticks = 0;
-      while (ticked + kTickMs <= now && ticks < 4) {
-        stage_.tick();
-        ticked += kTickMs, ++ticks;
-      }
-      if (ticked + kTickMs <= now) ticked = now;
-      timer_.advanceTo(now);
-      net_.poll();
-      SDL_SetCursor(stage_.cursor() == display::Cursor::Hand ? hand_ : arrow_);
-      renderer_->draw(stage_);
-      SDL_RenderPresent(sdlRenderer_);
-      if (!vsync()) SDL_Delay(5);
-    }
+    while (frame()) waitForWork();
     return device_.exitRequested() ? device_.status() : 0;
   }
 
  private:
-  bool vsync() const {
-    SDL_RendererInfo info;
-    return SDL_GetRendererInfo(sdlRenderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+  bool ending() const { return quit_ || device_.exitRequested(); }
+  double nowMs() const { return static_cast<double>(SDL_GetTicks64() - start_); }
+
+  // Sleeps until an event comes or the game loop has work; the event stays queued for frame().
+  void waitForWork() {
+    double wait = loop_.nextWakeMs() - nowMs();
+    if (wait <= 0) return;
+    int ms = wait == platform::GameLoop::kNever ? -1 : static_cast<int>(std::ceil(wait));
+    SDL_WaitEventTimeout(nullptr, ms);
+  }
+
+  void showCursor(display::Cursor c) {
+    if (c == cursor_) return;
+    cursor_ = c;
+    SDL_SetCursor(c == display::Cursor::Hand ? hand_ : arrow_);
   }
 
   void updateOutputSize() {
@@ -168,10 +169,14 @@ class SdlHost : public DesktopHost {
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) stage_.setActive(false);
         else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) stage_.setActive(true);
         else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateOutputSize();
+        // The window's pixels were lost or never shown: the next frame is drawn whole.
+        else if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                 e.window.event == SDL_WINDOWEVENT_RESTORED)
+          renderer_->invalidate();
         break;
       case SDL_APP_WILLENTERBACKGROUND: stage_.setActive(false); break;
       case SDL_APP_DIDENTERFOREGROUND: stage_.setActive(true); break;
-      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_TARGETS_RESET: renderer_->invalidate(); break;
       case SDL_RENDER_DEVICE_RESET: renderer_->releaseTextures(); break;
       case SDL_APP_LOWMEMORY:  // the device is short of memory: give back what is made again on use
         renderer_->releaseTextures();
@@ -202,6 +207,9 @@ class SdlHost : public DesktopHost {
   std::unique_ptr<ParentalGate> gate_;
   SDL_Cursor* hand_ = nullptr;
   SDL_Cursor* arrow_ = nullptr;
+  display::Cursor cursor_ = display::Cursor::Arrow;
+  GameLoop loop_{stage_, timer_, net_};
+  Uint64 start_ = SDL_GetTicks64();
   bool quit_ = false;
 };
 

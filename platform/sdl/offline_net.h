@@ -18,6 +18,7 @@ class OfflineNet : public Net {
     pending_.clear();
     for (auto& p : pending) p.second(FetchResult{false, {}, "no network for " + p.first});
   }
+  bool busy() const override { return !pending_.empty(); }
 
  private:
   std::deque<std::pair<std::string, std::function<void(FetchResult)>>> pending_;

@@ -77,6 +77,7 @@ void Renderer::computeLayout() {
   int bh = std::max(1, static_cast<int>(std::lround(display::Stage::kHeight * fit)));
   box_ = {(outW_ - bw) / 2, (outH_ - bh) / 2, bw, bh};
   scale_ = fixedScale_ > 0 ? fixedScale_ : std::clamp(fit, 0.25f, 4.0f);
+  whole_ = true;
 }
 
 Point Renderer::windowToStage(int px, int py) const {
@@ -96,19 +97,24 @@ bool Renderer::ensureTarget() {
   if (target_) SDL_DestroyTexture(target_);
   target_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   targetW_ = target_ ? w : 0, targetH_ = target_ ? h : 0;
+  whole_ = true;
   return target_ != nullptr;
 }
 
-void Renderer::draw(display::Stage& stage) {
+bool Renderer::draw(display::Stage& stage) {
   ++frame_;
-  stats_.drawCalls = 0, stats_.rasterizations = 0, stats_.strokeUploadPixels = 0;
-  if (!ensureTarget()) return;
+  stats_.drawCalls = 0, stats_.drawnPixels = 0, stats_.rasterizations = 0, stats_.strokeUploadPixels = 0;
+  if (!ensureTarget()) return false;
+  items_.clear();
+  collect(stage.top(), Matrix{}, 1.0f, std::nullopt, kNoClip);
+  Damage damage;
+  if (whole_) damage.add({0, 0, targetW_, targetH_});
+  else damage = difference(drawn_, items_);
+  whole_ = false;
+  std::swap(drawn_, items_);
+  if (damage.empty()) return false;
   SDL_SetRenderTarget(sdl_, target_);
-  SDL_RenderSetClipRect(sdl_, nullptr);
-  SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(sdl_, (background_ >> 16) & 0xff, (background_ >> 8) & 0xff, background_ & 0xff, 255);
-  SDL_RenderClear(sdl_);
-  drawClip(stage.top(), Matrix{}, 1.0f, std::nullopt);
+  redraw(damage);
   SDL_RenderSetClipRect(sdl_, nullptr);
   SDL_SetRenderTarget(sdl_, nullptr);
   SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
@@ -117,6 +123,25 @@ void Renderer::draw(display::Stage& stage) {
   setScaleMode(sdl_, target_, box_.w == targetW_ && box_.h == targetH_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   SDL_RenderCopy(sdl_, target_, nullptr, &box_);
   evict();
+  return true;
+}
+
+void Renderer::redraw(const Damage& damage) {
+  for (const SDL_Rect& area : damage.rects()) {
+    SDL_RenderSetClipRect(sdl_, &area);
+    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl_, (background_ >> 16) & 0xff, (background_ >> 8) & 0xff, background_ & 0xff, 255);
+    SDL_RenderFillRect(sdl_, &area);
+    stats_.drawnPixels += area.w * area.h;
+    for (const DrawItem& item : drawn_) {
+      SDL_Rect clip;
+      if (!SDL_IntersectRect(&item.bounds, &area, &clip)) continue;
+      if (item.clip.w >= 0 && !SDL_IntersectRect(&item.clip, &area, &clip)) continue;
+      if (item.clip.w < 0) clip = area;
+      SDL_RenderSetClipRect(sdl_, &clip);
+      copy(item);
+    }
+  }
 }
 
 bool Renderer::readPixels(std::vector<std::uint32_t>& argb, int& w, int& h) {
@@ -131,65 +156,81 @@ bool Renderer::readPixels(std::vector<std::uint32_t>& argb, int& w, int& h) {
   return true;
 }
 
-// --- the tree ---
+// --- the frame's copies ---
 
-void Renderer::drawClip(Clip& c, const Matrix& parent, float alpha, std::optional<Color> tint) {
+void Renderer::collect(Clip& c, const Matrix& parent, float alpha, std::optional<Color> tint, SDL_Rect clip) {
   if (!c.visible || c.isMask()) return;
   float a = alpha * c.alpha;
-  if (a <= 0.5f / 255) return;
+  Uint8 a8 = alphaByte(a);
+  if (a8 == 0) return;
   Matrix m = parent * c.localMatrix();
   if (c.tint()) tint = c.tint();
 
   auto* strokes = dynamic_cast<display::StrokeLayer*>(&c);
   // A mask on anything but a stroke layer (which applies its mask itself) clips to the mask's box.
-  bool clipped = false;
-  SDL_Rect saved{};
-  bool hadClip = false;
   if (c.mask() && !strokes) {
     Rect b = c.mask()->getBounds();
     int x0 = static_cast<int>(std::floor(b.x * scale_)), y0 = static_cast<int>(std::floor(b.y * scale_));
     SDL_Rect r{x0, y0, static_cast<int>(std::ceil(b.right() * scale_)) - x0,
                static_cast<int>(std::ceil(b.bottom() * scale_)) - y0};
     if (r.w <= 0 || r.h <= 0) return;
-    hadClip = SDL_RenderIsClipEnabled(sdl_);
-    if (hadClip) {
-      SDL_RenderGetClipRect(sdl_, &saved);
-      SDL_Rect both;
-      if (!SDL_IntersectRect(&saved, &r, &both)) return;
-      r = both;
-    }
-    clipped = true;
-    SDL_RenderSetClipRect(sdl_, &r);
+    if (clip.w >= 0 && !SDL_IntersectRect(&clip, &r, &r)) return;
+    clip = r;
   }
 
+  DrawItem item;
+  item.m = m, item.alpha = a8, item.clip = clip, item.tint = tint ? (*tint & 0xffffff) : kNoTint;
   if (auto* pic = dynamic_cast<display::PictureClip*>(&c)) {
     float rs = scale_ * quantizeScale(std::max(m.scaleX(), m.scaleY()));
-    if (Tex* t = pictureTexture(pic->picture(), rs, tint)) copy(t->texture, t->w, t->h, t->box, m, a, t->opaque);
+    if (Tex* t = pictureTexture(pic->picture(), rs, tint)) {
+      item.content = &pic->picture();
+      item.texture = t->texture, item.texW = t->w, item.texH = t->h, item.box = t->box, item.opaque = t->opaque;
+      add(std::move(item));
+    }
   } else if (auto* text = dynamic_cast<display::TextClip*>(&c)) {
     float rs = scale_ * quantizeScale(std::max(m.scaleX(), m.scaleY()));
-    if (Tex* t = textTexture(text->style(), rs, tint)) copy(t->texture, t->w, t->h, t->box, m, a);
+    if (Tex* t = textTexture(text->style(), rs, tint)) {
+      item.content = text, item.holder = text->weak_from_this();
+      item.texture = t->texture, item.texW = t->w, item.texH = t->h, item.box = t->box;
+      add(std::move(item));
+    }
   } else if (strokes) {
-    drawStrokes(c, m, a);
+    collectStrokes(c, m, a8, clip);
   } else if (dynamic_cast<display::Loader*>(&c)) {
-    drawLoader(c, m, a, tint);
+    collectLoader(c, m, a8, tint, clip);
   }
-  for (const auto& ch : c.children()) drawClip(*ch, m, a, tint);
-  if (clipped) SDL_RenderSetClipRect(sdl_, hadClip ? &saved : nullptr);
+  for (const auto& ch : c.children()) collect(*ch, m, a, tint, clip);
 }
 
-void Renderer::copy(SDL_Texture* tex, int texW, int texH, const Rect& local, const Matrix& stageM, float alpha,
-                    bool opaque) {
-  if (!tex || local.empty()) return;
-  Uint8 a8 = alphaByte(alpha);
-  if (a8 == 0) return;
-  Matrix m = Matrix{scale_, 0, 0, scale_, 0, 0} * stageM;
+SDL_Rect Renderer::pixelBounds(const Rect& local, const Matrix& m) const {
+  // One pixel more on every side: edges are rounded and filtered.
+  Rect b = (Matrix{scale_, 0, 0, scale_, 0, 0} * m).apply(local);
+  int x0 = static_cast<int>(std::floor(b.x)) - 1, y0 = static_cast<int>(std::floor(b.y)) - 1;
+  return {x0, y0, static_cast<int>(std::ceil(b.right())) + 1 - x0, static_cast<int>(std::ceil(b.bottom())) + 1 - y0};
+}
+
+void Renderer::add(DrawItem item) {
+  if (!item.texture || item.box.empty()) return;
+  SDL_Rect target{0, 0, targetW_, targetH_};
+  SDL_Rect b = pixelBounds(item.box, item.m);
+  if (!SDL_IntersectRect(&b, &target, &b)) return;
+  if (item.clip.w >= 0 && !SDL_IntersectRect(&b, &item.clip, &b)) return;
+  item.bounds = b;
+  if (item.changed.w > 0 && !SDL_IntersectRect(&item.changed, &b, &item.changed)) item.changed = {};
+  items_.push_back(std::move(item));
+}
+
+void Renderer::copy(const DrawItem& item) {
+  const Rect& local = item.box;
+  Matrix m = Matrix{scale_, 0, 0, scale_, 0, 0} * item.m;
   float sx = std::sqrt(m.a * m.a + m.b * m.b);
   if (sx <= 0) return;
   float det = m.a * m.d - m.b * m.c;
   float sy = det / sx;
   if (sy == 0) return;
   float angle = std::atan2(m.b, m.a) * 180.0f / 3.14159265358979f;
-  SDL_SetTextureAlphaMod(tex, a8);
+  SDL_Texture* tex = item.texture;
+  SDL_SetTextureAlphaMod(tex, item.alpha);
   ++stats_.drawCalls;
   float x = local.x * sx, w = local.w * sx;
   float y = sy > 0 ? local.y * sy : (local.y + local.h) * sy;
@@ -201,10 +242,10 @@ void Renderer::copy(SDL_Texture* tex, int texW, int texH, const Rect& local, con
     int x1 = static_cast<int>(std::lround(m.tx + x + w)), y1 = static_cast<int>(std::lround(m.ty + y + h));
     if (x1 <= x0 || y1 <= y0) return;
     SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
-    if (std::abs(dst.w - texW) <= 1 && std::abs(dst.h - texH) <= 1) dst.w = texW, dst.h = texH;
-    setScaleMode(sdl_, tex, dst.w == texW && dst.h == texH ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    if (std::abs(dst.w - item.texW) <= 1 && std::abs(dst.h - item.texH) <= 1) dst.w = item.texW, dst.h = item.texH;
+    setScaleMode(sdl_, tex, dst.w == item.texW && dst.h == item.texH ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     // An opaque picture at full alpha is a plain copy (much cheaper in the software renderer).
-    SDL_SetTextureBlendMode(tex, opaque && a8 == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(tex, item.opaque && item.alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderCopy(sdl_, tex, nullptr, &dst);
     return;
   }
@@ -279,7 +320,7 @@ Renderer::Tex* Renderer::textTexture(const display::TextStyle& style, float rs, 
   return it->second.texture ? &it->second : nullptr;
 }
 
-void Renderer::drawStrokes(Clip& c, const Matrix& m, float alpha) {
+void Renderer::collectStrokes(Clip& c, const Matrix& m, Uint8 alpha, SDL_Rect clip) {
   auto& layer = static_cast<display::StrokeLayer&>(c);
   display::StrokeRaster& raster = layer.raster();
   raster.update(scale_ * quantizeScale(std::max(m.scaleX(), m.scaleY())));
@@ -301,11 +342,16 @@ void Renderer::drawStrokes(Clip& c, const Matrix& m, float alpha) {
     st.w = img.width, st.h = img.height;
     st.generation = ~0ull;
   }
+  DrawItem item;
+  item.content = &c, item.holder = c.weak_from_this(), item.version = raster.generation();
+  item.texture = st.texture, item.texW = st.w, item.texH = st.h, item.box = raster.area();
+  item.m = m, item.alpha = alpha, item.clip = clip, item.tint = kNoTint;
   if (st.generation != raster.generation()) {
     raster.takeDirty();
     SDL_UpdateTexture(st.texture, nullptr, img.pixels.data(), img.width * 4);
     st.generation = raster.generation();
     stats_.strokeUploadPixels += img.width * img.height;
+    item.changed = pixelBounds(item.box, m);
   } else {
     display::PixelRect d = raster.takeDirty().intersected({0, 0, img.width, img.height});
     if (!d.empty()) {
@@ -313,12 +359,15 @@ void Renderer::drawStrokes(Clip& c, const Matrix& m, float alpha) {
       SDL_Rect r{d.x, d.y, d.w, d.h};
       SDL_UpdateTexture(st.texture, &r, &img.pixels[static_cast<size_t>(d.y) * img.width + d.x], img.width * 4);
       stats_.strokeUploadPixels += d.w * d.h;
+      float s = raster.scale();
+      Rect area = raster.area();
+      item.changed = pixelBounds({area.x + d.x / s, area.y + d.y / s, d.w / s, d.h / s}, m);
     }
   }
-  copy(st.texture, st.w, st.h, raster.area(), m, alpha);
+  add(std::move(item));
 }
 
-void Renderer::drawLoader(Clip& c, const Matrix& m, float alpha, std::optional<Color> tint) {
+void Renderer::collectLoader(Clip& c, const Matrix& m, Uint8 alpha, std::optional<Color> tint, SDL_Rect clip) {
   auto& loader = static_cast<display::Loader&>(c);
   const Image* img = loader.image();
   if (!img || img->width <= 0 || img->height <= 0) return;
@@ -333,8 +382,12 @@ void Renderer::drawLoader(Clip& c, const Matrix& m, float alpha, std::optional<C
     ++stats_.rasterizations;
   }
   lt.lastUsed = frame_;
-  copy(lt.texture, img->width, img->height,
-       {0, 0, static_cast<float>(img->width), static_cast<float>(img->height)}, m, alpha);
+  DrawItem item;
+  item.content = &c, item.holder = c.weak_from_this(), item.version = loader.shown();
+  item.texture = lt.texture, item.texW = img->width, item.texH = img->height;
+  item.box = {0, 0, static_cast<float>(img->width), static_cast<float>(img->height)};
+  item.m = m, item.alpha = alpha, item.clip = clip, item.tint = tint ? (*tint & 0xffffff) : kNoTint;
+  add(std::move(item));
 }
 
 // --- memory ---
@@ -389,6 +442,8 @@ void Renderer::releaseTextures() {
   stats_.textureBytes = 0;
   if (target_) SDL_DestroyTexture(target_);
   target_ = nullptr, targetW_ = targetH_ = 0;
+  drawn_.clear();
+  whole_ = true;
 }
 
 

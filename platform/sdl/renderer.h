@@ -1,7 +1,9 @@
 #pragma once
 // Draws a display::Stage with an SDL_Renderer. The stage is drawn at one render scale into a
 // target texture of 1280 x 800 x scale and copied once to the window, letterboxed with black bars
-// to keep 16:10. Pictures, texts and loader images become textures on first use, cached per
+// to keep 16:10. The target keeps the last frame: each draw collects the frame's texture copies,
+// compares them with the last frame's and draws again only the areas that changed; when none
+// did, nothing is drawn at all. Pictures, texts and loader images become textures on first use, cached per
 // (picture, scale, tint); a tint replaces red, green and blue and keeps alpha, recoloured once on
 // the CPU. Stroke layers upload only their dirty rectangle. All textures hold straight alpha.
 #include <SDL.h>
@@ -18,6 +20,7 @@
 #include "platform/display/geometry.h"
 #include "platform/display/stage.h"
 #include "platform/sdl/content_sdl.h"
+#include "platform/sdl/draw_list.h"
 
 namespace platform::sdl {
 
@@ -34,10 +37,13 @@ class Renderer {
   void setRenderScale(float scale);
   float renderScale() const { return scale_; }
   // The stage's background colour (0xRRGGBB), white by default.
-  void setBackground(display::Color color) { background_ = color; }
+  void setBackground(display::Color color) { background_ = color, whole_ = true; }
 
-  // Draws the stage into the target texture and copies it to the window (the caller presents).
-  void draw(display::Stage& stage);
+  // Brings the target up to date with the stage and copies it to the window (the caller then
+  // presents); returns false, drawing nothing, when the frame is as it was last drawn.
+  bool draw(display::Stage& stage);
+  // The next draw draws the whole frame and copies it to the window (the window lost its pixels).
+  void invalidate() { whole_ = true; }
 
   // Window pixels <-> stage units, through the letterbox.
   display::Point windowToStage(int px, int py) const;
@@ -49,12 +55,12 @@ class Renderer {
   bool readPixels(std::vector<std::uint32_t>& argb, int& w, int& h);
 
   // Drops every texture (after SDL_RENDER_DEVICE_RESET, or to free memory); they are made again
-  // on use, stroke layers uploading in full. The target is redrawn every frame, so a lost target
-  // (SDL_RENDER_TARGETS_RESET) needs nothing.
+  // on use, stroke layers uploading in full, and the next frame is drawn whole.
   void releaseTextures();
 
   struct Stats {
     int drawCalls = 0;        // texture copies in the last frame
+    int drawnPixels = 0;      // target pixels drawn again in the last frame
     int rasterizations = 0;   // pictures and texts rasterized in the last frame
     int strokeUploadPixels = 0;  // stroke pixels uploaded in the last frame
     size_t textureBytes = 0;  // held by cached textures
@@ -90,14 +96,20 @@ class Renderer {
 
   void computeLayout();
   bool ensureTarget();
-  void drawClip(display::Clip& c, const display::Matrix& parent, float alpha, std::optional<display::Color> tint);
+  void collect(display::Clip& c, const display::Matrix& parent, float alpha, std::optional<display::Color> tint,
+               SDL_Rect clip);
+  // Adds a copy of a texture to the frame, unless it would touch no pixel of the target.
+  void add(DrawItem item);
   Tex* pictureTexture(const display::Picture& pic, float rasterScale, std::optional<display::Color> tint);
   Tex* textTexture(const display::TextStyle& style, float rasterScale, std::optional<display::Color> tint);
-  void drawStrokes(display::Clip& layer, const display::Matrix& m, float alpha);
-  void drawLoader(display::Clip& loader, const display::Matrix& m, float alpha, std::optional<display::Color> tint);
+  void collectStrokes(display::Clip& layer, const display::Matrix& m, Uint8 alpha, SDL_Rect clip);
+  void collectLoader(display::Clip& loader, const display::Matrix& m, Uint8 alpha, std::optional<display::Color> tint,
+                     SDL_Rect clip);
   SDL_Texture* makeTexture(const display::Image& img, std::optional<display::Color> tint);
-  void copy(SDL_Texture* tex, int texW, int texH, const display::Rect& local, const display::Matrix& m, float alpha,
-            bool opaque = false);
+  // The target pixels a local rectangle may touch when drawn through m.
+  SDL_Rect pixelBounds(const display::Rect& local, const display::Matrix& m) const;
+  void redraw(const Damage& damage);
+  void copy(const DrawItem& item);
   void evict();
 
   SDL_Renderer* sdl_;
@@ -109,6 +121,8 @@ class Renderer {
   SDL_Texture* target_ = nullptr;
   int targetW_ = 0, targetH_ = 0;
   display::Color background_ = 0xffffff;
+  std::vector<DrawItem> items_, drawn_;  // this frame's copies, and those the target shows
+  bool whole_ = true;                    // the next draw draws the whole target
   std::uint64_t frame_ = 0;
   size_t budget_ = size_t{256} << 20;
   struct PictureKey {

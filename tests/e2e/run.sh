@@ -27,25 +27,8 @@ check() {  # check NAME CONDITION...
   local name=$1; shift
   if "$@"; then passed=$((passed + 1)); echo "ok: $name"; else failed=$((failed + 1)); echo "FAILED: $name"; fi
 }
-wait_log() {  # wait_log TEXT [seconds]: waits for a line of the game's log containing TEXT
-  local n=$(( ${2:-20} * 10 ))
-  for _ in $(seq "$n"); do grep -q -- "$1" "$log" 2>/dev/null && return 0; sleep 0.1; done
-  return 1
-}
-scene() {  # the latest scene dump, as JSON
-  local before
-  before=$(grep -c "scene: " "$log" || true)
-  xdotool key --window "$win" F12
-  for _ in $(seq 50); do
-    [[ $(grep -c "scene: " "$log" || true) -gt $before ]] && break
-    sleep 0.1
-  done
-  grep "scene: " "$log" | tail -n 1 | sed 's/.*scene: //'
-}
-field() {  # field JSON PATH KEY
-  # (jq's // would turn a false into nothing, so a missing clip is told apart with has)
-  jq -r --arg p "$2" --arg k "$3" 'map(select(.path == $p)) | .[0] // {} | if has($k) then .[$k] else empty end' <<<"$1"
-}
+# wait_log, scene and field, shared with bench/measure_window.sh
+source "$(dirname "$0")/scene.sh"
 click() {  # click JSON PATH: a real click at the centre of the clip's box
   local x y w h
   x=$(field "$1" "$2" x); y=$(field "$1" "$2" y); w=$(field "$1" "$2" w); h=$(field "$1" "$2" h)

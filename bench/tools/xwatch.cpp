@@ -1,0 +1,96 @@
+// Watches an X display for the first window with a given name and prints, one a line, the wall
+// clock time (nanoseconds since the epoch) of every change of its pixels: "<ns> shown" once the
+// window exists (again, if the program makes it anew), then "<ns> drawn" per update. The measuring script reads launch and touch
+// latencies from it, the same way for any build of the program.
+// Usage: xwatch WINDOW_NAME   (DISPLAY names the display)
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+namespace {
+
+// A window can go between finding it and watching it (SDL makes its window again to give it
+// OpenGL); the error is then noted and the window looked for again, rather than ending the watch.
+bool failed = false;
+int noteError(Display*, XErrorEvent*) {
+  failed = true;
+  return 0;
+}
+
+long long nowNs() {
+  timespec ts;
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+// The window named `name` at or under w, or 0.
+Window findNamed(Display* d, Window w, const std::string& name) {
+  char* wmName = nullptr;
+  if (XFetchName(d, w, &wmName) && wmName) {
+    bool match = name == wmName;
+    XFree(wmName);
+    if (match) return w;
+  }
+  Window root, parent, *children = nullptr;
+  unsigned n = 0;
+  if (!XQueryTree(d, w, &root, &parent, &children, &n)) return 0;
+  Window found = 0;
+  for (unsigned i = 0; i < n && !found; ++i) found = findNamed(d, children[i], name);
+  if (children) XFree(children);
+  return found;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: xwatch WINDOW_NAME\n");
+    return 2;
+  }
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) {
+    std::fprintf(stderr, "xwatch: cannot open the display\n");
+    return 1;
+  }
+  int damageEvent = 0, damageError = 0;
+  if (!XDamageQueryExtension(d, &damageEvent, &damageError)) {
+    std::fprintf(stderr, "xwatch: the display has no DAMAGE extension\n");
+    return 1;
+  }
+  // Hear of every new top-level window and of every name change, so the window is found as soon
+  // as it is named, before it draws.
+  XSetErrorHandler(noteError);
+  Window root = DefaultRootWindow(d);
+  XSelectInput(d, root, SubstructureNotifyMask);
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  Window win = 0;
+  for (;;) {
+    if (!win) {
+      win = findNamed(d, root, argv[1]);
+      if (win) {
+        failed = false;
+        XDamageCreate(d, win, XDamageReportNonEmpty);
+        XSync(d, False);
+        if (failed) win = 0;
+        else std::printf("%lld shown\n", nowNs());
+      }
+    }
+    XEvent e;
+    XNextEvent(d, &e);
+    if (e.type == damageEvent + XDamageNotify) {
+      std::printf("%lld drawn\n", nowNs());
+      XDamageSubtract(d, reinterpret_cast<XDamageNotifyEvent*>(&e)->damage, None, None);
+    } else if (e.type == DestroyNotify && e.xdestroywindow.window == win) {
+      // The program made its window again (as SDL does to give it OpenGL): watch the new one.
+      win = 0;
+    } else if (e.type == CreateNotify) {
+      // New windows are looked at again on the next turn; their names may come later.
+      XSelectInput(d, e.xcreatewindow.window, PropertyChangeMask | StructureNotifyMask);
+    }
+  }
+}

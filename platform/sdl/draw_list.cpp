@@ -1,0 +1,72 @@
+#include "platform/sdl/draw_list.h"
+
+#include <algorithm>
+
+namespace platform::sdl {
+
+namespace {
+bool sameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
+bool sameMatrix(const display::Matrix& a, const display::Matrix& b) {
+  return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
+}
+bool sameHolder(const std::weak_ptr<const display::Clip>& a, const std::weak_ptr<const display::Clip>& b) {
+  return !a.owner_before(b) && !b.owner_before(a);
+}
+long area(const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; }
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+  SDL_Rect u;
+  SDL_UnionRect(&a, &b, &u);
+  return u;
+}
+}  // namespace
+
+bool DrawItem::sameAs(const DrawItem& o) const {
+  return content == o.content && texture == o.texture && version == o.version && tint == o.tint && alpha == o.alpha && texW == o.texW &&
+         texH == o.texH && box.x == o.box.x && box.y == o.box.y && box.w == o.box.w && box.h == o.box.h &&
+         sameMatrix(m, o.m) && sameRect(clip, o.clip) && sameRect(bounds, o.bounds) && sameHolder(holder, o.holder);
+}
+
+void Damage::add(SDL_Rect r) {
+  if (r.w <= 0 || r.h <= 0) return;
+  // Merge while the union costs little more to draw than the two apart.
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (size_t i = 0; i < rects_.size(); ++i) {
+      SDL_Rect u = unite(rects_[i], r);
+      if (area(u) <= (area(rects_[i]) + area(r)) * 5 / 4) {
+        r = u;
+        rects_.erase(rects_.begin() + static_cast<long>(i));
+        merged = true;
+        break;
+      }
+    }
+  }
+  rects_.push_back(r);
+  if (rects_.size() <= kMaxRects) return;
+  // Too many: merge the pair whose union adds the least area.
+  size_t bi = 0, bj = 1;
+  long best = -1;
+  for (size_t i = 0; i < rects_.size(); ++i)
+    for (size_t j = i + 1; j < rects_.size(); ++j) {
+      long extra = area(unite(rects_[i], rects_[j])) - area(rects_[i]) - area(rects_[j]);
+      if (best < 0 || extra < best) best = extra, bi = i, bj = j;
+    }
+  SDL_Rect u = unite(rects_[bi], rects_[bj]);
+  rects_.erase(rects_.begin() + static_cast<long>(bj));
+  rects_.erase(rects_.begin() + static_cast<long>(bi));
+  add(u);
+}
+
+Damage difference(const std::vector<DrawItem>& previous, const std::vector<DrawItem>& next) {
+  Damage d;
+  size_t n = previous.size(), k = next.size(), shorter = std::min(n, k);
+  size_t head = 0;
+  while (head < shorter && next[head].sameAs(previous[head])) d.add(next[head++].changed);
+  size_t tail = 0;
+  while (tail < shorter - head && next[k - 1 - tail].sameAs(previous[n - 1 - tail])) d.add(next[k - 1 - tail++].changed);
+  for (size_t i = head; i < n - tail; ++i) d.add(previous[i].bounds);
+  for (size_t i = head; i < k - tail; ++i) d.add(next[i].bounds);
+  return d;
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,55 @@
+#pragma once
+// A frame as a list of texture copies, in drawing order, and the areas in which two such lists
+// differ. The renderer collects the list from the display list each frame and draws again only
+// the areas that changed since the frame it last drew: a pixel outside them is covered by the
+// same copies, in the same order, with the same pixels, as before.
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/display/clip.h"
+#include "platform/display/geometry.h"
+
+namespace platform::sdl {
+
+// No clip rectangle.
+constexpr SDL_Rect kNoClip{0, 0, -1, -1};
+
+struct DrawItem {
+  const void* content = nullptr;  // the Picture, or the clip that holds a text, strokes or an image
+  std::weak_ptr<const display::Clip> holder;  // tells a new clip at a freed clip's address apart
+  std::uint64_t version = 0;  // the holder's content: a stroke buffer's generation, a loader's image
+  std::uint32_t tint = 0;
+  SDL_Texture* texture = nullptr;
+  int texW = 0, texH = 0;
+  display::Rect box;  // where the texture goes, in local units
+  display::Matrix m;  // local units to stage units
+  Uint8 alpha = 255;
+  bool opaque = false;      // every pixel at alpha 255
+  SDL_Rect clip = kNoClip;  // target pixels it is clipped to
+  SDL_Rect bounds{};        // target pixels it may touch
+  SDL_Rect changed{};       // pixels of it that changed this frame though it is the same copy (strokes)
+
+  // The same copy with the same pixels, but for `changed`.
+  bool sameAs(const DrawItem& o) const;
+};
+
+// Up to a few rectangles of target pixels; overlapping or near ones merge.
+class Damage {
+ public:
+  static constexpr size_t kMaxRects = 8;
+  void add(SDL_Rect r);
+  bool empty() const { return rects_.empty(); }
+  const std::vector<SDL_Rect>& rects() const { return rects_; }
+
+ private:
+  std::vector<SDL_Rect> rects_;
+};
+
+// The areas where `next` draws differently from `previous`: the changed parts of the copies both
+// share at the start and at the end, and the whole of every copy between those.
+Damage difference(const std::vector<DrawItem>& previous, const std::vector<DrawItem>& next);
+
+}  // namespace platform::sdl

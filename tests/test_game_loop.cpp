@@ -1,0 +1,107 @@
+// The game loop's clock: timelines tick at 60 a second only while a clip plays, timers and
+// fetches wake it, and otherwise it has nothing to do until input comes.
+#include <gtest/gtest.h>
+
+#include "platform/display/factory.h"
+#include "platform/game_loop.h"
+#include "tests/art_fixture.h"
+
+using namespace display;
+using platform::GameLoop;
+
+namespace {
+
+// A net with a fetch in flight until its poll.
+struct SlowNet : platform::Net {
+  bool inFlight = false;
+  void fetch(const std::string&, std::function<void(platform::FetchResult)>) override { inFlight = true; }
+  void poll() override { inFlight = false; }
+  bool busy() const override { return inFlight; }
+};
+
+struct GameLoopTest : testing::Test {
+  ArtFixture art{R"({"symbols": {"Spin": {"frames": 4, "children": []}}})", {}};
+  ClassRegistry classes;
+  ClipFactory factory{art.library, classes};
+  Stage stage;
+  platform::Timer timer;
+  SlowNet net;
+  GameLoop loop{stage, timer, net};
+  std::shared_ptr<Clip> spin = factory.create("Spin");
+
+  GameLoopTest() {
+    spin->stop();
+    stage.setRoot(spin);
+  }
+};
+
+TEST_F(GameLoopTest, AStillDisplayWaitsForInputAndWakesOnlyForItsTimers) {
+  loop.advance(0);
+  EXPECT_EQ(loop.nextWakeMs(), GameLoop::kNever);
+  bool fired = false;
+  timer.schedule(3000, [&] { fired = true; });
+  EXPECT_EQ(loop.nextWakeMs(), 3000);
+  loop.advance(2999);
+  EXPECT_FALSE(fired);
+  loop.advance(3000);
+  EXPECT_TRUE(fired);
+  EXPECT_EQ(loop.nextWakeMs(), GameLoop::kNever);
+  EXPECT_EQ(loop.ticks(), 0);
+}
+
+TEST_F(GameLoopTest, APlayingClipTicksSixtyTimesASecondFromWhenItStarted) {
+  loop.advance(0);
+  // Still for ten seconds, then it plays: no burst of ticks for the time it stood.
+  loop.advance(10000);
+  spin->play();
+  loop.advance(10001);
+  EXPECT_EQ(loop.ticks(), 0);
+  EXPECT_NEAR(loop.nextWakeMs(), 10001 + GameLoop::kTickMs, 1e-9);
+  for (double t = 10001; t <= 11001; t += 4) loop.advance(t);
+  EXPECT_EQ(loop.ticks(), 60);
+  // Stopped, it ticks no more and the loop sleeps.
+  spin->stop();
+  loop.advance(11010);
+  long ticks = loop.ticks();
+  EXPECT_EQ(loop.nextWakeMs(), GameLoop::kNever);
+  loop.advance(12000);
+  EXPECT_EQ(loop.ticks(), ticks);
+}
+
+TEST_F(GameLoopTest, ALongStallCatchesUpAFewTicksAtMost) {
+  spin->play();
+  loop.advance(0);
+  loop.advance(1000);
+  EXPECT_EQ(loop.ticks(), 4);
+  EXPECT_NEAR(loop.nextWakeMs(), 1000 + GameLoop::kTickMs, 1e-9);
+}
+
+TEST_F(GameLoopTest, AFetchInFlightKeepsTheLoopPolling) {
+  loop.advance(0);
+  net.fetch("https://studio.test/panel.png", {});
+  EXPECT_EQ(loop.nextWakeMs(), GameLoop::kTickMs);
+  loop.advance(GameLoop::kTickMs);
+  EXPECT_EQ(loop.nextWakeMs(), GameLoop::kNever);
+}
+
+TEST_F(GameLoopTest, AClipThatAppearsUnderAStillPointerIsHoveredOnTheNextFrame) {
+  // A square that takes the pointer everywhere in it.
+  struct Pad : Clip {
+    Rect contentBounds() const override { return {0, 0, 100, 100}; }
+    bool hitContent(Point) const override { return true; }
+  };
+  auto pad = std::make_shared<Pad>();
+  pad->visible = false;
+  spin->addChild(pad);
+  int overs = 0;
+  pad->addEventListener(EventType::Over, "count", [&](PointerEvent&) { ++overs; });
+  stage.pointerMove({50, 50});
+  loop.advance(0);
+  // A press elsewhere, or a timer, shows it; the pointer does not move.
+  pad->visible = true;
+  loop.advance(1);
+  EXPECT_EQ(overs, 1);
+  EXPECT_EQ(loop.ticks(), 0);
+}
+
+}  // namespace
