@@ -12,7 +12,9 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -51,7 +53,13 @@ class LocalPanelServer {
     std::string script = std::string(DRESSUP_SOURCE_DIR) + "/tests/panels/server.py";
     std::string files = (dir_ / "www").string(), portFile = (dir_ / "ports").string();
     char* argv[] = {const_cast<char*>("python3"), script.data(), files.data(), portFile.data(), nullptr};
-    if (posix_spawnp(&pid_, "python3", nullptr, nullptr, argv, environ) != 0)
+    // The server and the tools it runs are not under test: they start without the sanitizer
+    // runtime a sanitizer run preloads, whose leak check would fail them.
+    std::vector<char*> env;
+    for (char** e = environ; *e; ++e)
+      if (std::string_view(*e).substr(0, 11) != "LD_PRELOAD=") env.push_back(*e);
+    env.push_back(nullptr);
+    if (posix_spawnp(&pid_, "python3", nullptr, nullptr, argv, env.data()) != 0)
       throw std::runtime_error("cannot start python3 for the panel server");
     for (int i = 0; i < 300 && !std::filesystem::exists(portFile); ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
