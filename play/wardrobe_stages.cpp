@@ -8,13 +8,6 @@
 
 using display::EventType;
 
-namespace {
-int drawVariant() {
-  static std::mt19937 rng{std::random_device{}()};
-  return std::uniform_int_distribution<int>(1, kVariants)(rng);
-}
-}  // namespace
-
 void Level_1::GameLevel_7() {
   for (int k = 1; k <= kSlots; ++k) child(rackName(Category::Rochii, k)).visible = false;
   for (const auto& c : kCategories)
@@ -40,7 +33,7 @@ void Level_1::GameLevel_category(int stage) {
 void Level_1::fillRacks(Category cat) {
   const CategoryInfo& c = info(cat);
   for (int k = 1; k <= kSlots; ++k) {
-    int v = drawVariant();
+    int v = std::uniform_int_distribution<int>(1, kVariants)(services_.random);
     child(rackName(cat, k)).gotoAndStop(v);
     bind(rackName(cat, k), c.stage, [this, cat, k, v](Event&) { pick(cat, k, v); }, EventType::Press);
   }

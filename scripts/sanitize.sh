@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the tests with AddressSanitizer and UBSan into build-sanitize/ and runs them; with --clang
 # builds with clang into build-sanitize-clang/ (its UBSan reports more of the undefined float
-# conversions than GCC's).
+# conversions than GCC's). The GL driver stays loaded to the leak check (scripts/gl-preload.sh),
+# for the tests of the desktop host, whose window on the offscreen driver loads it through EGL.
 # The GL renderer's tests run without the leak check: the GL driver is unloaded before the check
 # runs, so what it keeps for the process's life shows up as leaks with no frames to tell them by.
 set -euo pipefail
@@ -15,6 +16,8 @@ if [[ "${1:-}" == "--clang" ]]; then
 fi
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DDRESSUP_SANITIZE=ON -DDRESSUP_WERROR=ON >/dev/null
 cmake --build "$dir" --target dressup_tests -j"$(nproc)"
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+source scripts/gl-preload.sh
+LD_PRELOAD=$(gl_preload "$dir"/dressup_tests)
+export LD_PRELOAD SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 "$dir"/dressup_tests --gtest_filter='-*opengl*'
 ASAN_OPTIONS=detect_leaks=0 "$dir"/dressup_tests --gtest_filter='*opengl*'

@@ -29,6 +29,7 @@ Harness::Harness(Settings settings, Adverts adverts, platform::Sound* realSound,
     : content(std::make_unique<platform::sdl::ContentSdl>(artDir() + "/fonts/Quicksand-Bold.ttf")),
       library(display::ArtLibrary::load(artDir())) {
   display::setContentSource(content.get());
+  journal.screen = [this] { return screenName(); };
   plainFactory = std::make_unique<display::ClipFactory>(library, plainClasses);
   if (gameDevice) wrappedDevice = gameDevice(*this);
   Platform platform{stage, realSound ? *realSound : sound, wrappedDevice ? *wrappedDevice : device, timer, net,
@@ -42,6 +43,7 @@ Harness::Harness(Settings settings, Adverts adverts, platform::Sound* realSound,
 }
 
 Harness::~Harness() {
+  journal.screen = nullptr;  // the screens go with the game
   game.reset();
   houseAds.reset();
   wrappedDevice.reset();

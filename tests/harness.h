@@ -27,6 +27,46 @@ class ContentSdl;
 Settings testSettings();
 std::string artDir();
 
+// One journal of what the game asked of different services, in order, each line with the screen
+// showing at the time ("SplashScreen: showBanner"), for tests of an order across services.
+struct Journal {
+  std::vector<std::string> lines;
+  std::function<std::string()> screen;
+  void note(const std::string& what) { lines.push_back((screen ? screen() : "") + ": " + what); }
+};
+
+// The recording device and advert service, also writing log lines and banner calls to the journal.
+class JournalDevice : public platform::RecordingDevice {
+ public:
+  explicit JournalDevice(Journal& j) : journal_(j) {}
+  void log(const std::string& line) override {
+    RecordingDevice::log(line);
+    journal_.note("log " + line);
+  }
+
+ private:
+  Journal& journal_;
+};
+class JournalAds : public platform::RecordingAds {
+ public:
+  explicit JournalAds(Journal& j) : journal_(j) {}
+  void loadBanner(platform::BannerSize size, platform::BannerEdge edge) override {
+    RecordingAds::loadBanner(size, edge);
+    journal_.note(calls.back());
+  }
+  void showBanner() override {
+    RecordingAds::showBanner();
+    journal_.note("showBanner");
+  }
+  void hideBanner() override {
+    RecordingAds::hideBanner();
+    journal_.note("hideBanner");
+  }
+
+ private:
+  Journal& journal_;
+};
+
 // Which advert service the game gets: the recording double, or the desktop's house adverts.
 enum class Adverts { Recording, House };
 
@@ -61,12 +101,13 @@ class Harness {
   display::Clip* screen() const { return main ? main->currentScreen() : nullptr; }
   std::string screenName() const { return screen() ? screen()->name : ""; }
 
+  Journal journal;
   display::Stage stage;
   platform::RecordingSound sound;
-  platform::RecordingDevice device;
+  JournalDevice device{journal};
   platform::Timer timer;
   platform::RecordingNet net;
-  platform::RecordingAds ads;
+  JournalAds ads{journal};
   std::unique_ptr<platform::LocalAds> houseAds;  // with Adverts::House
   std::unique_ptr<platform::sdl::ContentSdl> content;
   display::ArtLibrary library;

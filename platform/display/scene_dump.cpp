@@ -17,7 +17,9 @@ void collect(const Clip& c, bool shown, const std::function<Rect(Rect)>& toWindo
                             {"x", std::lround(r.x)},
                             {"y", std::lround(r.y)},
                             {"w", std::lround(r.w)},
-                            {"h", std::lround(r.h)}};
+                            {"h", std::lround(r.h)},
+                            {"pressable", !c.handlersFor(EventType::Press).empty() ||
+                                              !c.handlersFor(EventType::Click).empty()}};
     // A named text's words, so that a tool reads what a person reads (a question on the screen).
     if (text) entry["text"] = text->style().text;
     out.push_back(std::move(entry));

@@ -1,6 +1,7 @@
 #pragma once
 // A dump of the scene for tools that drive the game from outside: one JSON object per named clip
-// on the display, with its path, frame, visibility and box in window pixels.
+// on the display, with its path, frame, visibility, box in window pixels and whether a handler of
+// its own answers a press or a click.
 #include <functional>
 #include <string>
 
