@@ -18,7 +18,8 @@ constexpr int kMusicLoops = 9999;
 const char* const kScreens[] = {Config::SPLASH_SCREEN, Config::LEVEL_SCREEN, Config::LEVEL_1};
 }  // namespace
 
-Main::Main(const display::ClipInit& init, Services& services) : Clip(init), services_(services) {
+Main::Main(const display::ClipInit& init, Services& services)
+    : Clip(init), services_(services), panels_(services.net, services.device, services.settings.panelPublicKey) {
   addFrameAction(1, [this] { stop(); });
   addFrameAction(2, [this] {
     // A banner that cannot be started must not hold up the start of the game.

@@ -9,6 +9,7 @@
 
 #include "app/services.h"
 #include "platform/display/clip.h"
+#include "screens/panels.h"
 
 class Exit_page;
 
@@ -48,6 +49,7 @@ class Main : public display::Clip {
   Services& services() { return services_; }
   display::Clip* currentScreen() const;
   Exit_page* exitDialog() const { return options_mc.get(); }
+  panels::Panels& panels() { return panels_; }
 
  private:
   void IncarcaBanner();
@@ -61,6 +63,7 @@ class Main : public display::Clip {
 
   static Main* _instance;
   Services& services_;
+  panels::Panels panels_;  // the signing key is read once, at start
   display::Clip* container = nullptr;
   display::Clip* songs_btn = nullptr;
   std::shared_ptr<Exit_page> options_mc;

@@ -21,6 +21,20 @@ std::string Settings::storePage(const std::string& storeUrl, const std::string& 
   return storeUrl + "?id=" + id;
 }
 
+std::vector<std::string> Settings::outboundAddresses() const {
+  std::vector<std::string> all{moreGamesUrl, privacyUrl, ownStoreUrl};
+  all.insert(all.end(), otherGameUrls.begin(), otherGameUrls.end());
+  return all;
+}
+
+bool Settings::mayOpen(const std::string& url) const {
+  // "market://" is the scheme a device hands to its app store rather than to the browser.
+  if (url.rfind("https://", 0) != 0 && url.rfind("market://", 0) != 0) return false;
+  for (const std::string& a : outboundAddresses())
+    if (a == url) return true;
+  return false;
+}
+
 Settings Settings::fromBuild() {
   Settings s;
   s.adsAppKey = DRESSUP_ADS_APP_KEY;

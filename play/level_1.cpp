@@ -265,7 +265,8 @@ void Level_1::showBreakOverlays(bool blackScreen, bool levelComplete) {
 // The final-stage panel goes on the play screen at (715, 0), above its art; each call adds a new
 // loader above the earlier ones.
 void Level_1::arata_baner() {
-  auto loader = std::make_shared<display::Loader>();
+  Main* main = Main::getInstance();
+  auto loader = main ? main->panels().load(services_.settings.finalPanelUrl) : std::make_shared<display::Loader>();
   loader->name = "final_panel";
   loader->x = 715, loader->y = 0;
   finalPanels_.push_back(static_cast<display::Loader*>(addChild(std::move(loader))));

@@ -7,22 +7,31 @@
 namespace links {
 
 namespace {
-void open(const std::string& (*pick)(const Settings&)) {
+// The one opener of outside addresses: it opens only the build's own outbound addresses, so no
+// other text can ever reach the device's handler.
+void openSetting(const std::string Settings::*which) {
   Main* main = Main::getInstance();
   if (!main) return;
-  main->services().device.openUrl(pick(main->services().settings));
+  const Settings& s = main->services().settings;
+  open(s, main->services().device, s.*which);
 }
 }  // namespace
 
-void btnLogoMore() { open([](const Settings& s) -> const std::string& { return s.moreGamesUrl; }); }
-void btnLogoMore5() { open([](const Settings& s) -> const std::string& { return s.moreGamesUrl; }); }
-void privacy_policy_fun() { open([](const Settings& s) -> const std::string& { return s.privacyUrl; }); }
-void rate_us_btn_fun() { open([](const Settings& s) -> const std::string& { return s.ownStoreUrl; }); }
+void open(const Settings& settings, platform::Device& device, const std::string& url) {
+  if (!settings.mayOpen(url)) return device.log("outbound address refused: " + url);
+  device.openUrl(url);
+}
+
+void btnLogoMore() { openSetting(&Settings::moreGamesUrl); }
+void btnLogoMore5() { openSetting(&Settings::moreGamesUrl); }
+void privacy_policy_fun() { openSetting(&Settings::privacyUrl); }
+void rate_us_btn_fun() { openSetting(&Settings::ownStoreUrl); }
 
 void OnGame(int k) {
   Main* main = Main::getInstance();
   if (!main || k < 1 || k > 4) return;
-  main->services().device.openUrl(main->services().settings.otherGameUrls[static_cast<size_t>(k - 1)]);
+  const Settings& s = main->services().settings;
+  open(s, main->services().device, s.otherGameUrls[static_cast<size_t>(k - 1)]);
 }
 
 }  // namespace links

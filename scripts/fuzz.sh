@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets (fuzz/*.cpp) with clang, ASan and UBSan into build-fuzz/ and runs
-# each for a bounded time, one after another, from a corpus seeded with the game's own art.
+# each for a bounded time, one after another, from a corpus seeded with the game's own art (and,
+# for the panel checks, the example panel, its signature and the test key).
 # Usage: scripts/fuzz.sh [seconds per target, default 60] [target ...]; exits non-zero on a finding
 # and leaves the input that found it in build-fuzz/findings/<target>/.
 set -euo pipefail
@@ -25,6 +26,7 @@ seed() {
       jq -s '{symbols: (map(.symbols // {}) | add), add_children: (map(.add_children // {}) | add)}' \
         art/library/*.json > "$corpus/merged.json" ;;
     *svg*) find art/pictures -name '*.svg' -exec cp {} "$corpus/" \; ;;
+    *panels*) cp tests/panels/example.png tests/panels/example.png.minisig tests/panels/test.pub "$corpus/" ;;
   esac
   echo "$corpus"
 }

@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
           libcurl4-openssl-dev libsodium-dev nlohmann-json3-dev libgtest-dev libbenchmark-dev)
 if [[ "${1:-}" == "--test" ]]; then
-  packages+=(xvfb xdotool imagemagick x11-utils jq python3-xlib libxdamage-dev)
+  packages+=(xvfb xdotool imagemagick x11-utils jq python3-xlib libxdamage-dev openssl minisign)
 elif [[ "${1:-}" == "--clang" ]]; then
   packages+=(clang libclang-rt-14-dev jq)
 fi

@@ -25,14 +25,16 @@ Settings testSettings() {
 
 std::string artDir() { return std::string(DRESSUP_SOURCE_DIR) + "/art"; }
 
-Harness::Harness(Settings settings, Adverts adverts, platform::Sound* realSound, const DeviceMaker& gameDevice)
+Harness::Harness(Settings settings, Adverts adverts, platform::Sound* realSound, const DeviceMaker& gameDevice,
+                 platform::Net* network)
     : content(std::make_unique<platform::sdl::ContentSdl>(artDir() + "/fonts/Quicksand-Bold.ttf")),
       library(display::ArtLibrary::load(artDir())) {
   display::setContentSource(content.get());
   journal.screen = [this] { return screenName(); };
   plainFactory = std::make_unique<display::ClipFactory>(library, plainClasses);
   if (gameDevice) wrappedDevice = gameDevice(*this);
-  Platform platform{stage, realSound ? *realSound : sound, wrappedDevice ? *wrappedDevice : device, timer, net,
+  Platform platform{stage, realSound ? *realSound : sound, wrappedDevice ? *wrappedDevice : device, timer,
+                    network ? *network : net,
                     [this, adverts](display::ClipFactory& f) -> platform::Ads& {
                       if (adverts == Adverts::Recording) return ads;
                       houseAds = std::make_unique<platform::LocalAds>(stage, f, timer);

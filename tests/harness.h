@@ -76,9 +76,11 @@ class Harness {
   // harness's stage and a factory of the art's plain clips at hand.
   using DeviceMaker = std::function<std::unique_ptr<platform::Device>(Harness&)>;
   // `realSound`, if given, serves the game instead of the recording `sound`; `gameDevice`, if
-  // given, makes the game's device instead of the recording `device` itself.
+  // given, makes the game's device instead of the recording `device` itself; `network`, if given
+  // (a real one), serves the game's fetches instead of the recording `net`.
   explicit Harness(Settings settings = testSettings(), Adverts adverts = Adverts::Recording,
-                   platform::Sound* realSound = nullptr, const DeviceMaker& gameDevice = {});
+                   platform::Sound* realSound = nullptr, const DeviceMaker& gameDevice = {},
+                   platform::Net* network = nullptr);
   ~Harness();
 
   // Timeline ticks at 60 a second; the harness clock and the timers move with them.

@@ -14,7 +14,10 @@ namespace {
 // A net with a fetch in flight until its poll.
 struct SlowNet : platform::Net {
   bool inFlight = false;
-  void fetch(const std::string&, std::function<void(platform::FetchResult)>) override { inFlight = true; }
+  platform::FetchHandle fetch(const std::string&, std::size_t, std::function<void(platform::FetchResult)>) override {
+    inFlight = true;
+    return {};
+  }
   void poll() override { inFlight = false; }
   bool busy() const override { return inFlight; }
 };
@@ -78,7 +81,7 @@ TEST_F(GameLoopTest, ALongStallCatchesUpAFewTicksAtMost) {
 
 TEST_F(GameLoopTest, AFetchInFlightKeepsTheLoopPolling) {
   loop.advance(0);
-  net.fetch("https://studio.test/panel.png", {});
+  platform::FetchHandle panel = net.fetch("https://studio.test/panel.png", 1024, {});
   EXPECT_EQ(loop.nextWakeMs(), GameLoop::kTickMs);
   loop.advance(GameLoop::kTickMs);
   EXPECT_EQ(loop.nextWakeMs(), GameLoop::kNever);

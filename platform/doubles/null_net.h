@@ -1,9 +1,9 @@
 #pragma once
-// A network that is never reachable: every fetch fails on the next poll. Tests may answer fetches.
+// A network the test answers by hand: fetches wait until answer() completes the oldest one still
+// wanted. It records every address asked for.
 #include <deque>
-#include <functional>
+#include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "platform/net.h"
@@ -12,21 +12,28 @@ namespace platform {
 
 class RecordingNet : public Net {
  public:
-  void fetch(const std::string& url, std::function<void(FetchResult)> done) override {
+  FetchHandle fetch(const std::string& url, std::size_t, std::function<void(FetchResult)> done) override {
     requested.push_back(url);
-    pendingFetches.emplace_back(url, std::move(done));
+    auto c = std::make_shared<FetchCompletion>(std::move(done));
+    pending_.push_back(c);
+    return FetchHandle(c);
   }
   void poll() override {}
-  // Completes the oldest pending fetch with the given result.
+  // Completes the oldest fetch whose handle is still held; false if there is none.
   bool answer(FetchResult r) {
-    if (pendingFetches.empty()) return false;
-    auto done = std::move(pendingFetches.front().second);
-    pendingFetches.pop_front();
-    done(std::move(r));
-    return true;
+    while (!pending_.empty()) {
+      auto c = std::move(pending_.front());
+      pending_.pop_front();
+      if (!c->pending()) continue;
+      c->complete(std::move(r));
+      return true;
+    }
+    return false;
   }
   std::vector<std::string> requested;
-  std::deque<std::pair<std::string, std::function<void(FetchResult)>>> pendingFetches;
+
+ private:
+  std::deque<std::shared_ptr<FetchCompletion>> pending_;
 };
 
 }  // namespace platform

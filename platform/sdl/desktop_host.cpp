@@ -9,30 +9,35 @@
 #include <memory>
 #include <stdexcept>
 
+#include "build_settings.h"
 #include "platform/desktop.h"
 #include "platform/display/content.h"
 #include "platform/display/scene_dump.h"
 #include "platform/game_loop.h"
 #include "platform/sdl/ads_local.h"
 #include "platform/sdl/content_sdl.h"
-#include "platform/sdl/offline_net.h"
 #include "platform/sdl/parental_gate.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/sdl_device.h"
 #include "platform/sdl/sound_sdl.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/fetch_net.h"
+#else
+#include "platform/curl/curl_net.h"
 #endif
 
 namespace platform {
 
 namespace {
 
-// In a web page the browser fetches; the desktop has no network yet.
+// In a web page the browser fetches; the desktop fetches with libcurl, trusting the build's CA
+// file if it names one (tests), else the system's.
 #ifdef __EMSCRIPTEN__
 using HostNet = web::FetchNet;
 #else
-using HostNet = sdl::OfflineNet;
+struct HostNet : curl::CurlNet {
+  HostNet() : CurlNet(DRESSUP_CA_FILE) {}
+};
 #endif
 
 class SdlHost : public DesktopHost {

@@ -9,7 +9,7 @@ namespace platform::web {
 
 struct FetchRequest {
   FetchNet* owner;
-  std::function<void(FetchResult)> done;
+  std::shared_ptr<FetchCompletion> completion;
   std::size_t maxBytes;
   bool closing = false;
 };
@@ -51,16 +51,18 @@ struct FetchCallbacks {
   }
 };
 
-FetchNet::FetchNet(std::size_t maxBytes, unsigned long timeoutMs) : maxBytes_(maxBytes), timeoutMs_(timeoutMs) {}
+FetchNet::FetchNet(unsigned long timeoutMs) : timeoutMs_(timeoutMs) {}
 
 FetchNet::~FetchNet() {
   for (FetchRequest* r : inFlight_) r->owner = nullptr;
 }
 
-void FetchNet::fetch(const std::string& url, std::function<void(FetchResult)> done) {
+FetchHandle FetchNet::fetch(const std::string& url, std::size_t maxBytes, std::function<void(FetchResult)> done) {
+  auto completion = std::make_shared<FetchCompletion>(std::move(done));
+  FetchHandle handle(completion);
   if (url.rfind("https://", 0) != 0) {
-    ready_.emplace_back(std::move(done), FetchResult{false, {}, "not an https address: " + url});
-    return;
+    ready_.emplace_back(completion, FetchResult{false, {}, "not an https address: " + url});
+    return handle;
   }
   emscripten_fetch_attr_t attr;
   emscripten_fetch_attr_init(&attr);
@@ -70,21 +72,22 @@ void FetchNet::fetch(const std::string& url, std::function<void(FetchResult)> do
   attr.onsuccess = FetchCallbacks::succeeded;
   attr.onerror = FetchCallbacks::failed;
   attr.onprogress = FetchCallbacks::progress;
-  auto* r = new FetchRequest{this, std::move(done), maxBytes_};
+  auto* r = new FetchRequest{this, std::move(completion), maxBytes};
   attr.userData = r;
   inFlight_.push_back(r);
   emscripten_fetch(&attr, url.c_str());
+  return handle;
 }
 
 void FetchNet::finished(FetchRequest* request, FetchResult result) {
   std::erase(inFlight_, request);
-  ready_.emplace_back(std::move(request->done), std::move(result));
+  ready_.emplace_back(std::move(request->completion), std::move(result));
 }
 
 void FetchNet::poll() {
   auto ready = std::move(ready_);
   ready_.clear();
-  for (auto& [done, result] : ready) done(std::move(result));
+  for (auto& [completion, result] : ready) completion->complete(std::move(result));
 }
 
 }  // namespace platform::web

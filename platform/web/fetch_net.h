@@ -12,19 +12,20 @@
 
 namespace platform::web {
 
-// A fetch in the browser's hands. It outlives the FetchNet when the game ends mid-fetch: the
-// browser still calls back, and the result is dropped.
+// A fetch in the browser's hands. It outlives the FetchNet when the game ends mid-fetch, or its
+// handle when its owner goes: the browser still calls back, and the result is dropped.
 struct FetchRequest;
 
 class FetchNet : public Net {
  public:
-  // Addresses must be https; a body past `maxBytes` is aborted; a fetch gives up after `timeoutMs`.
-  explicit FetchNet(std::size_t maxBytes = 1 << 20, unsigned long timeoutMs = 20000);
+  // Addresses must be https; a body past a fetch's maxBytes is aborted; a fetch gives up after
+  // `timeoutMs`.
+  explicit FetchNet(unsigned long timeoutMs = 20000);
   ~FetchNet() override;
   FetchNet(const FetchNet&) = delete;
   FetchNet& operator=(const FetchNet&) = delete;
 
-  void fetch(const std::string& url, std::function<void(FetchResult)> done) override;
+  FetchHandle fetch(const std::string& url, std::size_t maxBytes, std::function<void(FetchResult)> done) override;
   void poll() override;
   bool busy() const override { return !inFlight_.empty() || !ready_.empty(); }
 
@@ -32,10 +33,10 @@ class FetchNet : public Net {
   friend struct FetchCallbacks;
   void finished(FetchRequest* request, FetchResult result);
 
-  std::size_t maxBytes_;
   unsigned long timeoutMs_;
   std::deque<FetchRequest*> inFlight_;
-  std::deque<std::pair<std::function<void(FetchResult)>, FetchResult>> ready_;
+  // Results wait here for poll(); one whose handle was dropped meanwhile is not delivered.
+  std::deque<std::pair<std::shared_ptr<FetchCompletion>, FetchResult>> ready_;
 };
 
 }  // namespace platform::web

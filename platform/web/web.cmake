@@ -31,12 +31,16 @@ target_include_directories(display PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR
 # nlohmann-json is headers only; web.sh copies Debian's into the prefix.
 target_include_directories(display SYSTEM PUBLIC ${DRESSUP_WEB_DEPS}/include)
 
+add_library(signing STATIC ${SIGNING_SOURCES})
+target_include_directories(signing PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(signing PRIVATE web_sodium)
+
 add_library(backends STATIC ${SDL_SOURCES} ${WEB_SOURCES})
-target_link_libraries(backends PUBLIC display web_sdl web_sodium)
+target_link_libraries(backends PUBLIC display web_sdl)
 target_compile_definitions(backends PUBLIC ${BACKEND_DEFINITIONS})
 
 add_library(game STATIC ${GAME_SOURCES})
-target_link_libraries(game PUBLIC display)
+target_link_libraries(game PUBLIC display signing)
 
 add_executable(dressup platform/web/web_main.cpp)
 target_link_libraries(dressup PRIVATE game backends)

@@ -4,24 +4,27 @@
 
 #include <cstdint>
 #include <numeric>
+#include <vector>
 
 #include "platform/web/fetch_net.h"
 
 namespace {
 
 // A small cap, so a test body can pass it without megabytes of traffic.
-platform::web::FetchNet net(64 * 1024, 5000);
+constexpr std::size_t kMaxBytes = 64 * 1024;
+platform::web::FetchNet net(5000);
+std::vector<platform::FetchHandle> fetches;  // held, so that every result is heard
 
 }  // namespace
 
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void check_fetch(const char* url) {
-  net.fetch(url, [](platform::FetchResult r) {
+  fetches.push_back(net.fetch(url, kMaxBytes, [](platform::FetchResult r) {
     unsigned sum = std::accumulate(r.bytes.begin(), r.bytes.end(), 0u);
     EM_ASM({ Module.onFetched($0, $1, $2, UTF8ToString($3)); }, r.ok, static_cast<int>(r.bytes.size()), sum,
            r.error.c_str());
-  });
+  }));
 }
 
 }  // extern "C"
