@@ -109,6 +109,9 @@ void Main::onsongs() {
   if (songs_btn->currentFrame() == 1) {
     songs_btn->gotoAndStop(2);
     if (channel1) channel1->stop();
+    // A fanfare lasts seconds: "sound off" silences it now, not when it ends.
+    for (auto& c : ringing_) c->stop();
+    ringing_.clear();
   } else if (songs_btn->currentFrame() == 2) {
     songs_btn->gotoAndStop(1);
     if (bgSnd) channel1 = bgSnd->play(0, kMusicLoops);
@@ -118,7 +121,9 @@ void Main::onsongs() {
 void Main::playEffect(const std::string& className) {
   if (!songs_btn || !songs_btn->visible || songs_btn->currentFrame() != 1) return;
   auto it = effects_.find(className);
-  if (it != effects_.end() && it->second) it->second->play(0, 0);
+  if (it == effects_.end() || !it->second) return;
+  std::erase_if(ringing_, [](const auto& c) { return !c->playing(); });
+  if (auto channel = it->second->play(0, 0)) ringing_.push_back(std::move(channel));
 }
 
 void Main::effect(const std::string& className) {

@@ -37,7 +37,8 @@ class Main : public display::Clip {
   void keepScreen(std::shared_ptr<display::Clip> screen);
   void releaseScreen(const display::Clip* screen);
   // Plays a short sound effect, unless the music button is switched off (to a parent it means
-  // "sound off") or something covers the game (between MuteSound and ResumeSound).
+  // "sound off", so switching it off also cuts the effects still ringing) or something covers the
+  // game (between MuteSound and ResumeSound).
   void playEffect(const std::string& className);
   // The same on the running application, if there is one.
   static void effect(const std::string& className);
@@ -71,4 +72,5 @@ class Main : public display::Clip {
   int covers_ = 0;  // MuteSound calls not yet matched by a ResumeSound
   std::vector<std::shared_ptr<display::Clip>> keptScreens_;
   std::map<std::string, std::shared_ptr<platform::SoundClip>> effects_;  // by class name
+  std::vector<std::shared_ptr<platform::SoundChannel>> ringing_;        // effects that may still play
 };

@@ -113,4 +113,15 @@ TEST_F(DiskEffects, NothingIsHeardWithTheMusicButtonOff) {
   EXPECT_EQ(out.peakAfter(from, 500), 0);
 }
 
+TEST_F(DiskEffects, SwitchingTheMusicOffCutsTheFanfareShort) {
+  out.waitQuiet();
+  size_t from = out.size();
+  game->h.main->playEffect(Config::SFX_FANFARE);
+  ASSERT_GE(out.peakAfter(from, 300), kAudible);
+  game->h.press("songs_btn");
+  // What the mixer had already handed the driver still plays out; the rest of the fanfare does not.
+  size_t after = out.size() + static_cast<size_t>(200 * kBytesPerMs);
+  EXPECT_LT(out.peakAfter(after, 1000), kAudible);
+}
+
 }  // namespace

@@ -69,6 +69,19 @@ TEST_F(Effects, NoneWhileTheMusicButtonIsOff) {
   EXPECT_EQ(played(), Strings{Config::SFX_TAP});
 }
 
+TEST_F(Effects, SwitchingTheMusicOffCutsTheFanfareStillRinging) {
+  level->moveTo(8);
+  visitAllCategories(*this);
+  runBreak(*this, [&] { press("next1"); }, AdEvent::Closed);
+  h.advanceMs(Level_1::kFanfareDelayMs);
+  played();
+  h.main->playEffect(Config::SFX_TAP);
+  ASSERT_EQ(played(), Strings{Config::SFX_TAP});
+  ASSERT_TRUE(h.sound.anyPlaying());
+  switchMusicOff();
+  EXPECT_FALSE(h.sound.anyPlaying()) << "the music, the fanfare and the tap all stop";
+}
+
 TEST_F(Effects, NoneWhileABreakOrTheExitDialogCoversTheGame) {
   level->moveTo(6);
   press("next_vopsea");
