@@ -1,12 +1,14 @@
 // The cost of one pointer move on a paint layer (one lineTo and the raster's update of its dirty
 // rectangle) as the number of kept segments grows, against stroking every segment again each
-// frame, and the memory the segments take.
+// frame; the cost of one segment at the game's brush widths and render scales, against the
+// per-pixel reference; and the memory the segments take.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cmath>
 #include <memory>
 
+#include "platform/display/content.h"
 #include "platform/display/stroke_layer.h"
 #include "platform/display/stroke_raster.h"
 
@@ -105,6 +107,56 @@ void BM_NaiveOverIncremental(benchmark::State& state) {
 }
 BENCHMARK(BM_NaiveOverIncremental)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NaiveOverIncremental)->Arg(100000)->Iterations(5)->Unit(benchmark::kMicrosecond);
+
+// One segment of a scribble at a brush width (the hair's 20 and 40, the makeup's 10, 25 and 60)
+// and render scale (2 is a 2560 x 1600 window), painted inside a mask as the game does or without
+// one, timed side by side with the same moves drawn by the per-pixel reference.
+void BM_Segment(benchmark::State& state) {
+  using clock = std::chrono::steady_clock;
+  const float width = static_cast<float>(state.range(0));
+  const float scale = static_cast<float>(state.range(1));
+  const bool masked = state.range(2) != 0;
+  display::Clip parent;
+  display::StrokeLayer* layers[2];
+  for (auto*& layer : layers) {
+    auto owned = std::make_shared<display::StrokeLayer>();
+    parent.addChild(owned);
+    layer = owned.get();
+    if (masked) {
+      // The default content source draws the mask's picture as an opaque box over the stage.
+      auto pic = std::make_shared<display::Picture>();
+      pic->path = "mask", pic->width = 1280, pic->height = 800;
+      auto mask = std::make_shared<display::Clip>();
+      mask->addChild(std::make_shared<display::PictureClip>(std::move(pic)));
+      parent.addChild(mask);
+      layer->setMask(mask.get());
+    }
+    layer->lineStyle(width, 0xfd5f9a);
+    layer->raster().update(scale);
+  }
+  layers[1]->raster().setFastInterior(false);
+  Scribble s;
+  double tFast = 0, tReference = 0;
+  for (auto _ : state) {
+    display::Point p = s.next();
+    double* spent[] = {&tFast, &tReference};
+    for (int k = 0; k < 2; ++k) {
+      auto t0 = clock::now();
+      layers[k]->lineTo(p.x, p.y);
+      layers[k]->raster().update(scale);
+      benchmark::DoNotOptimize(layers[k]->raster().takeDirty());
+      *spent[k] += std::chrono::duration<double, std::micro>(clock::now() - t0).count();
+    }
+  }
+  double n = static_cast<double>(state.iterations());
+  state.counters["fast_us"] = tFast / n;
+  state.counters["reference_us"] = tReference / n;
+  state.counters["reference_over_fast"] = tFast > 0 ? tReference / tFast : 0;
+}
+BENCHMARK(BM_Segment)
+    ->ArgNames({"width", "scale", "masked"})
+    ->ArgsProduct({{10, 20, 25, 40, 60}, {1, 2}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_SegmentMemory(benchmark::State& state) {
   size_t bytes = 0, count = 0;

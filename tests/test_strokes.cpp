@@ -204,6 +204,70 @@ TEST(StrokeRaster, IncrementalDrawingMatchesAFullRender) {
   }
 }
 
+// The fully covered interior of a capsule is filled without the antialiasing formula; every pixel
+// and the dirty rectangle must come out as the formula gives them, at the brush widths and render
+// scales the game uses, over other colours, and under a mask with gaps and partial coverage.
+TEST(StrokeRaster, TheQuickInteriorFillGivesTheReferencePixels) {
+  FlatAlphaSource partial(200);
+  setContentSource(&partial);
+  for (bool masked : {false, true}) {
+    for (float scale : {1.0f, 2.0f, 0.75f}) {
+      for (float width : {1.0f, 10.0f, 20.0f, 25.0f, 40.0f, 60.0f}) {
+        SCOPED_TRACE(testing::Message() << (masked ? "masked" : "unmasked") << " scale " << scale << " width " << width);
+        Clip parent;
+        std::shared_ptr<StrokeLayer> layers[2];
+        for (auto& layer : layers) {
+          layer = std::make_shared<StrokeLayer>();
+          parent.addChild(layer);
+          if (!masked) continue;
+          // Two boxes with a gap between them, where the mask hides everything.
+          auto mask = maskWith(box(300, 400), 0, 0);
+          auto second = std::make_shared<PictureClip>(box(300, 400));
+          second->x = 350;
+          mask->addChild(second);
+          parent.addChild(mask);
+          layer->setMask(mask.get());
+        }
+        layers[1]->raster().setFastInterior(false);
+        for (auto& layer : layers) layer->raster().update(scale);
+        std::mt19937 rng(11);
+        std::uniform_real_distribution<float> pos(-20, 670), step(-12, 12);
+        const Color colors[] = {0xfd5f9a, 0x3f65ff, 0xfd5f9a, 0x00ff00};
+        for (int stroke = 0; stroke < 12; ++stroke) {
+          float x = pos(rng), y = pos(rng);
+          for (auto& layer : layers) {
+            layer->lineStyle(width, colors[stroke % 4]);
+            layer->moveTo(x, y);
+          }
+          for (int k = 0; k < 10; ++k) {
+            // Exactly horizontal and vertical moves and dots as well as slanted ones.
+            float mx = k % 5 == 1 ? 0 : step(rng), my = k % 5 == 2 ? 0 : step(rng);
+            if (k % 5 == 3) mx = my = 0;
+            x += mx, y += my;
+            for (auto& layer : layers) {
+              layer->lineTo(x, y);
+              layer->raster().update(scale);
+            }
+            PixelRect quick = layers[0]->raster().takeDirty(), reference = layers[1]->raster().takeDirty();
+            EXPECT_EQ(quick.x, reference.x);
+            EXPECT_EQ(quick.y, reference.y);
+            EXPECT_EQ(quick.w, reference.w);
+            EXPECT_EQ(quick.h, reference.h);
+          }
+        }
+        const auto& quick = layers[0]->raster().image().pixels;
+        const auto& reference = layers[1]->raster().image().pixels;
+        ASSERT_EQ(quick.size(), reference.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < quick.size(); ++i) differing += quick[i] != reference[i];
+        EXPECT_EQ(differing, 0u);
+        EXPECT_FALSE(allTransparent(layers[0]->raster().image()));
+      }
+    }
+  }
+  setContentSource(nullptr);
+}
+
 TEST(StrokeRaster, PaintShowsInsideTheMaskOnly) {
   // The mask's own alpha and visibility do not count: art places masks with alpha 0.
   struct Case {

@@ -261,22 +261,25 @@ void StrokeRaster::drawCapsule(Point a, Point b, float radius, Color color) {
   const unsigned cr = (color >> 16) & 0xff, cg = (color >> 8) & 0xff, cb = color & 0xff;
   const std::uint32_t crgb = color & 0xffffff;
   int minX = W, maxX = -1, minY = H, maxY = -1;
+  // Pixel centres at most this far from the segment are fully covered, with a margin far wider
+  // than float error: they take the brush colour without the antialiasing formula.
+  const float solidR = fastInterior_ ? R - 1 - 1.0f / 16 : 0;
 
-  for (int y = y0; y < y1; ++y) {
-    float py = y + 0.5f;
-    // The span of pixel centres this row inside the capsule: the union of the two end circles
-    // and the band between them (the shape is convex, so the union is one interval).
-    float lo = 1e30f, hi = -1e30f;
+  // The span of centres on the row y = py within distance r of the segment: the union of the two
+  // end circles and the band between them (the shape is convex, so the union is one interval).
+  // Empty when lo > hi.
+  auto span = [&](float py, float r, float& lo, float& hi) {
+    lo = 1e30f, hi = -1e30f;
     auto circle = [&](float cx, float cy) {
       float e = py - cy;
-      if (std::fabs(e) >= R) return;
-      float half = std::sqrt(R * R - e * e);
+      if (std::fabs(e) >= r) return;
+      float half = std::sqrt(r * r - e * e);
       lo = std::min(lo, cx - half), hi = std::max(hi, cx + half);
     };
     circle(ax, ay);
     circle(bx, by);
     if (len > 0) {
-      // 0 <= (p - a).u <= len and |(p - a).n| <= R with n = (-uy, ux), on the line y = py.
+      // 0 <= (p - a).u <= len and |(p - a).n| <= r with n = (-uy, ux), on the line y = py.
       float bandLo = -1e30f, bandHi = 1e30f;
       auto slab = [&](float slope, float offset, float minV, float maxV) {
         // minV <= slope * x + offset <= maxV
@@ -289,53 +292,95 @@ void StrokeRaster::drawCapsule(Point a, Point b, float radius, Color color) {
         bandLo = std::max(bandLo, s0), bandHi = std::min(bandHi, s1);
       };
       slab(ux, -ax * ux + (py - ay) * uy, 0, len);
-      slab(-uy, ax * uy + (py - ay) * ux, -R, R);
+      slab(-uy, ax * uy + (py - ay) * ux, -r, r);
       if (bandLo <= bandHi) lo = std::min(lo, bandLo), hi = std::max(hi, bandHi);
     }
+  };
+
+  for (int y = y0; y < y1; ++y) {
+    float py = y + 0.5f;
+    float lo, hi;
+    span(py, R, lo, hi);
     if (lo > hi) continue;
     int x0 = clampToInt(std::floor(lo - 0.5f), xl, xr);
     int x1 = clampToInt(std::ceil(hi - 0.5f) + 1, xl, xr);
+    // The fully covered run [s0, s1) inside [x0, x1); empty when there is none.
+    int s0 = x1, s1 = x1;
+    if (solidR > 0) {
+      float slo, shi;
+      span(py, solidR, slo, shi);
+      if (slo <= shi) {
+        s0 = clampToInt(std::ceil(slo - 0.5f), x0, x1);
+        s1 = clampToInt(std::floor(shi - 0.5f) + 1, s0, x1);
+      }
+    }
     std::uint32_t* row = &out_.pixels[static_cast<size_t>(y) * W];
     const std::uint8_t* covRow = masked ? &coverage_[static_cast<size_t>(y) * W] : nullptr;
     std::uint8_t* alphaRow = masked ? &alpha_[static_cast<size_t>(y) * W] : nullptr;
-    for (int x = x0; x < x1; ++x) {
-      // Pixels the mask hides entirely are left alone: a change of the mask re-renders them.
-      if (masked && covRow[x] == 0) continue;
-      float px = x + 0.5f;
-      float t = len2 > 0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / len2, 0.0f, 1.0f) : 0.0f;
-      float ex = px - (ax + t * dx), ey = py - (ay + t * dy);
-      float c = R - std::sqrt(ex * ex + ey * ey);
-      if (c <= 0) continue;
-      unsigned s = c >= 1 ? 255u : static_cast<unsigned>(c * 255 + 0.5f);
-      if (s == 0) continue;
-      std::uint32_t dst = row[x];
-      unsigned da = masked ? alphaRow[x] : dst >> 24;
-      unsigned outA;
-      std::uint32_t rgb;
-      if (s == 255 || da == 0) {
-        outA = s;
-        rgb = crgb;
-      } else if ((dst & 0xffffff) == crgb) {
-        // The same colour as below (the joint of a polyline): coverage is the union, not a sum.
-        outA = std::max(s, da);
-        rgb = crgb;
-      } else {
-        // Straight-alpha "over".
-        unsigned dw = da * (255 - s);            // dst weight x 255
-        unsigned a255 = s * 255 + dw;            // out alpha x 255
-        outA = (a255 + 127) / 255;
-        auto mix = [&](unsigned sc, unsigned dc) { return (sc * s * 255 + dc * dw + a255 / 2) / a255; };
-        rgb = (mix(cr, (dst >> 16) & 0xff) << 16) | (mix(cg, (dst >> 8) & 0xff) << 8) | mix(cb, dst & 0xff);
-      }
-      unsigned shown = outA;
-      if (masked) {
-        alphaRow[x] = static_cast<std::uint8_t>(outA);
-        shown = (outA * covRow[x] + 127) / 255;
-      }
-      row[x] = (static_cast<std::uint32_t>(shown) << 24) | rgb;
+    auto mark = [&](int x) {
       minX = std::min(minX, x), maxX = std::max(maxX, x);
       minY = std::min(minY, y), maxY = std::max(maxY, y);
+    };
+    auto edge = [&](int from, int to) {
+      for (int x = from; x < to; ++x) {
+        // Pixels the mask hides entirely are left alone: a change of the mask re-renders them.
+        if (masked && covRow[x] == 0) continue;
+        float px = x + 0.5f;
+        float t = len2 > 0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / len2, 0.0f, 1.0f) : 0.0f;
+        float ex = px - (ax + t * dx), ey = py - (ay + t * dy);
+        float c = R - std::sqrt(ex * ex + ey * ey);
+        if (c <= 0) continue;
+        unsigned s = c >= 1 ? 255u : static_cast<unsigned>(c * 255 + 0.5f);
+        if (s == 0) continue;
+        std::uint32_t dst = row[x];
+        unsigned da = masked ? alphaRow[x] : dst >> 24;
+        unsigned outA;
+        std::uint32_t rgb;
+        if (s == 255 || da == 0) {
+          outA = s;
+          rgb = crgb;
+        } else if ((dst & 0xffffff) == crgb) {
+          // The same colour as below (the joint of a polyline): coverage is the union, not a sum.
+          outA = std::max(s, da);
+          rgb = crgb;
+        } else {
+          // Straight-alpha "over".
+          unsigned dw = da * (255 - s);            // dst weight x 255
+          unsigned a255 = s * 255 + dw;            // out alpha x 255
+          outA = (a255 + 127) / 255;
+          auto mix = [&](unsigned sc, unsigned dc) { return (sc * s * 255 + dc * dw + a255 / 2) / a255; };
+          rgb = (mix(cr, (dst >> 16) & 0xff) << 16) | (mix(cg, (dst >> 8) & 0xff) << 8) | mix(cb, dst & 0xff);
+        }
+        unsigned shown = outA;
+        if (masked) {
+          alphaRow[x] = static_cast<std::uint8_t>(outA);
+          shown = (outA * covRow[x] + 127) / 255;
+        }
+        row[x] = (static_cast<std::uint32_t>(shown) << 24) | rgb;
+        mark(x);
+      }
+    };
+    edge(x0, s0);
+    if (s0 < s1) {
+      // Full coverage: the brush colour, opaque before the mask, so the mask's coverage shows.
+      if (!masked) {
+        std::fill(row + s0, row + s1, 0xff000000u | crgb);
+        mark(s0), mark(s1 - 1);
+      } else {
+        // Selects rather than branches, so that the loop vectorizes; pixels the mask hides keep
+        // what they had, as on the edge.
+        for (int x = s0; x < s1; ++x) {
+          std::uint32_t cov = covRow[x];
+          alphaRow[x] = cov ? std::uint8_t{255} : alphaRow[x];
+          row[x] = cov ? (cov << 24) | crgb : row[x];
+        }
+        int first = s0, last = s1 - 1;
+        while (first <= last && covRow[first] == 0) ++first;
+        while (last >= first && covRow[last] == 0) --last;
+        if (first <= last) mark(first), mark(last);
+      }
     }
+    edge(s1, x1);
   }
   if (maxX >= minX) dirty_ = dirty_.united({minX, minY, maxX - minX + 1, maxY - minY + 1});
 }

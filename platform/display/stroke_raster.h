@@ -52,6 +52,11 @@ class StrokeRaster {
   // Called by the layer.
   void segmentsCleared();
 
+  // Off, every pixel of a capsule goes through the antialiasing formula, its fully covered
+  // interior included: the slower reference the quick interior fill is checked and timed against.
+  // Both give the same pixels.
+  void setFastInterior(bool on) { fastInterior_ = on; }
+
  private:
   std::uint64_t computeSignature(float scale, Rect& areaOut) const;
   // Sets scale_ for an area at a requested scale, lowered if the buffer would pass its ceiling,
@@ -74,6 +79,7 @@ class StrokeRaster {
   PixelRect dirty_;
   std::uint64_t generation_ = 0;
   std::uint64_t fullRenders_ = 0;
+  bool fastInterior_ = true;
 };
 
 }  // namespace display
