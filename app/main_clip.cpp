@@ -60,6 +60,7 @@ void Main::loadScreen(const std::string& screenName) {
   std::shared_ptr<Clip> screen = factory()->createByClass(screenName);
   screen->name = screenName;
   container->addChild(std::move(screen));
+  services_.stage.newScreen();
 }
 
 void Main::unloadScreen() {

@@ -450,3 +450,59 @@ TEST_P(RenderTest, AResizeOrAnExposeDrawsTheWholeFrame) {
   EXPECT_TRUE(renderer_->draw(stage_));
   EXPECT_EQ(renderer_->stats().drawnPixels, whole);
 }
+
+// Moving to another screen gives back the rasters of the one that left and keeps those both
+// screens show; a screen shown again is rasterized anew and looks as it did.
+TEST_P(RenderTest, TheScreenThatLeftGivesBackItsTexturesAndComesBackTheSame) {
+  ArtFixture art(R"({"symbols": {
+      "Shell": {"children": [{"name": "button", "picture": "m.svg", "x": 1100, "y": 20}]},
+      "Title": {"children": [{"picture": "t.svg", "x": 100, "y": 100}, {"text": "Play", "size": 80, "x": 600, "y": 500}]},
+      "Stage1": {"children": [{"picture": "s.svg", "x": 300, "y": 200}]}}})",
+                 {{"m.svg", ArtFixture::rectSvg(120, 120, "#20a040")},
+                  {"t.svg", svg(800, 600, "<circle cx=\"400\" cy=\"300\" r=\"290\" fill=\"#ff40a0\" fill-opacity=\"0.7\"/>")},
+                  {"s.svg", ArtFixture::rectSvg(400, 400, "#3050ff")}});
+  auto shell = show(art, "Shell");
+  auto goTo = [&](const std::string& screen) {
+    if (shell->numChildren() > 1) shell->removeChildAt(1);
+    shell->addChild(factory_->create(screen));
+    stage_.newScreen();
+    frame();
+  };
+  goTo("Title");
+  std::vector<std::uint32_t> title = pixels_;
+  size_t titleBytes = renderer_->stats().textureBytes;
+  goTo("Stage1");
+  EXPECT_EQ(renderer_->stats().rasterizations, 1) << "only the new screen's picture is rasterized";
+  size_t stage1Bytes = renderer_->stats().textureBytes;
+  Renderer& fresh = open();  // what the new screen alone holds, drawn from nothing
+  fresh.draw(stage_);
+  EXPECT_EQ(stage1Bytes, fresh.stats().textureBytes) << "the title's textures are still held";
+  goTo("Title");
+  EXPECT_EQ(renderer_->stats().rasterizations, 2) << "the title's picture and text are made again";
+  EXPECT_EQ(renderer_->stats().textureBytes, titleBytes);
+  EXPECT_TRUE(pixels_ == title) << "the title drawn from new rasters differs";
+}
+
+// The texture budget grows with the render scale: two pictures that fit it at scale 1 still
+// fit at scale 2, so showing one and then the other rasterizes each only once.
+TEST_P(RenderTest, TheTextureBudgetScalesWithTheRenderScale) {
+  ArtFixture art(R"({"symbols": {"S": {"children": [
+      {"name": "a", "picture": "a.svg", "x": 100, "y": 100},
+      {"name": "b", "picture": "b.svg", "x": 600, "y": 100, "visible": false}]}}})",
+                 {{"a.svg", ArtFixture::rectSvg(100, 100, "#ff0000")}, {"b.svg", ArtFixture::rectSvg(100, 100, "#0000ff")}});
+  for (float scale : {1.0f, 2.0f}) {
+    SCOPED_TRACE(scale);
+    Renderer& r = open();
+    r.setRenderScale(scale);
+    r.setTextureBudget(2 * 100 * 100 * 4 + 1000);
+    auto s = show(art, "S");
+    int made = 0;
+    for (int i = 0; i < 4; ++i) {
+      s->child("a").visible = i % 2 == 0;
+      s->child("b").visible = i % 2 == 1;
+      r.draw(stage_);
+      made += r.stats().rasterizations;
+    }
+    EXPECT_EQ(made, 2);
+  }
+}

@@ -3,6 +3,7 @@
 // hit-tested top-most first, dispatched to the target and bubbled to its ancestors; the path and
 // each node's handlers are fixed before any handler runs. The pressed and hovered objects are
 // held weakly, so removing them from the display clears them.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -68,6 +69,11 @@ class Stage {
   void focus() { focused_ = true; }
   bool focused() const { return focused_; }
 
+  // The application moved to another screen: the renderer gives back the rasters the next frame
+  // does not draw. screen() counts the moves.
+  void newScreen() { ++screen_; }
+  std::uint64_t screen() const { return screen_; }
+
   // Drag: one clip at a time follows the pointer.
   void startDrag(Clip& clip, bool lockCenter);
   void stopDrag(Clip& clip);
@@ -95,6 +101,7 @@ class Stage {
   std::vector<std::pair<std::string, std::function<void(bool)>>> activationListeners_;
   bool active_ = true;
   bool focused_ = false;
+  std::uint64_t screen_ = 0;
 };
 
 }  // namespace display

@@ -105,6 +105,8 @@ bool Renderer::draw(display::Stage& stage) {
   ++frame_;
   stats_.drawCalls = 0, stats_.drawnPixels = 0, stats_.rasterizations = 0, stats_.strokeUploadPixels = 0;
   if (!ensureTarget()) return false;
+  bool screenChanged = stage.screen() != screen_;
+  screen_ = stage.screen();
   items_.clear();
   collect(stage.top(), Matrix{}, 1.0f, std::nullopt, kNoClip);
   Damage damage;
@@ -112,7 +114,10 @@ bool Renderer::draw(display::Stage& stage) {
   else damage = difference(drawn_, items_);
   whole_ = false;
   std::swap(drawn_, items_);
-  if (damage.empty()) return false;
+  if (damage.empty()) {
+    evict(screenChanged);
+    return false;
+  }
   SDL_SetRenderTarget(sdl_, target_);
   redraw(damage);
   SDL_RenderSetClipRect(sdl_, nullptr);
@@ -122,7 +127,7 @@ bool Renderer::draw(display::Stage& stage) {
   SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
   setScaleMode(sdl_, target_, box_.w == targetW_ && box_.h == targetH_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   SDL_RenderCopy(sdl_, target_, nullptr, &box_);
-  evict();
+  evict(screenChanged);
   return true;
 }
 
@@ -392,11 +397,20 @@ void Renderer::collectLoader(Clip& c, const Matrix& m, Uint8 alpha, std::optiona
 
 // --- memory ---
 
-void Renderer::evict() {
-  // Forget layers and loaders that are gone.
-  if (frame_ % 60 == 0) {
+size_t Renderer::textureBudget() const {
+  return static_cast<size_t>(static_cast<double>(budget_) * scale_ * scale_);
+}
+
+// After the first frame of a new screen, every picture and text that frame did not draw belonged
+// to the screen that left (or to another render scale) and is given back; otherwise the least
+// recently used go when the budget is passed. What this frame drew always stays.
+void Renderer::evict(bool screenChanged) {
+  auto stale = [this, screenChanged](std::uint64_t lastUsed, std::uint64_t age) {
+    return lastUsed != frame_ && (screenChanged || frame_ - lastUsed > age);
+  };
+  if (screenChanged || frame_ % 60 == 0) {
     for (auto it = strokes_.begin(); it != strokes_.end();) {
-      if (it->second.owner.expired() || frame_ - it->second.lastUsed > 600) {
+      if (it->second.owner.expired() || stale(it->second.lastUsed, 600)) {
         if (it->second.texture) SDL_DestroyTexture(it->second.texture);
         it = strokes_.erase(it);
       } else {
@@ -404,7 +418,7 @@ void Renderer::evict() {
       }
     }
     for (auto it = loaders_.begin(); it != loaders_.end();) {
-      if (it->second.owner.expired() || frame_ - it->second.lastUsed > 600) {
+      if (it->second.owner.expired() || stale(it->second.lastUsed, 600)) {
         if (it->second.texture) SDL_DestroyTexture(it->second.texture);
         it = loaders_.erase(it);
       } else {
@@ -412,14 +426,14 @@ void Renderer::evict() {
       }
     }
   }
-  if (stats_.textureBytes <= budget_) return;
-  // Least recently used first, never what this frame drew.
+  size_t budget = screenChanged ? 0 : textureBudget();
+  if (stats_.textureBytes <= budget) return;
   std::vector<std::pair<std::uint64_t, Tex*>> all;
   for (auto& [k, t] : pictures_) all.emplace_back(t.lastUsed, &t);
   for (auto& [k, t] : texts_) all.emplace_back(t.lastUsed, &t);
   std::sort(all.begin(), all.end(), [](auto& x, auto& y) { return x.first < y.first; });
   for (auto& [used, t] : all) {
-    if (stats_.textureBytes <= budget_ || used == frame_) break;
+    if (stats_.textureBytes <= budget || used == frame_) break;
     if (t->texture) SDL_DestroyTexture(t->texture);
     stats_.textureBytes -= t->bytes;
     t->texture = nullptr;

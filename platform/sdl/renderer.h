@@ -66,8 +66,10 @@ class Renderer {
     size_t textureBytes = 0;  // held by cached textures
   };
   const Stats& stats() const { return stats_; }
-  // Upper bound of the memory of cached picture and text textures; least recently used go first.
-  void setTextureBudget(size_t bytes) { budget_ = bytes; }
+  // Upper bound of the memory of cached picture and text textures at render scale 1; it grows with
+  // the square of the render scale, as the textures do. Least recently used go first.
+  void setTextureBudget(size_t bytesAtScale1) { budget_ = bytesAtScale1; }
+  size_t textureBudget() const;
 
  private:
   struct Tex {
@@ -110,7 +112,7 @@ class Renderer {
   SDL_Rect pixelBounds(const display::Rect& local, const display::Matrix& m) const;
   void redraw(const Damage& damage);
   void copy(const DrawItem& item);
-  void evict();
+  void evict(bool screenChanged);
 
   SDL_Renderer* sdl_;
   ContentSdl& content_;
@@ -124,7 +126,8 @@ class Renderer {
   std::vector<DrawItem> items_, drawn_;  // this frame's copies, and those the target shows
   bool whole_ = true;                    // the next draw draws the whole target
   std::uint64_t frame_ = 0;
-  size_t budget_ = size_t{256} << 20;
+  size_t budget_ = size_t{64} << 20;
+  std::uint64_t screen_ = 0;  // the stage's screen count when last drawn
   struct PictureKey {
     const display::Picture* picture;
     long scale;           // raster scale x 1024
