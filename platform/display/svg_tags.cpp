@@ -11,6 +11,17 @@ namespace {
 bool space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 bool nameEnd(char c) { return space(c) || c == '/' || c == '>' || c == '='; }
 
+// What the scanner steps over without reading: its opening, its end, and the error when the end
+// never comes. The comment and CDATA come before the plain "<!" they also begin with.
+struct Skipped {
+  std::string_view open, close;
+  const char* unclosed;
+};
+constexpr Skipped kSkipped[] = {{"<!--", "-->", "a comment is not closed"},
+                                {"<![CDATA[", "]]>", "a CDATA section is not closed"},
+                                {"<?", "?>", "a processing instruction is not closed"},
+                                {"<!", ">", "a tag is not closed"}};
+
 }  // namespace
 
 const std::string_view* SvgTag::attribute(std::string_view attributeName) const {
@@ -23,28 +34,18 @@ std::string scanSvgTags(std::string_view text, const std::function<bool(const Sv
   const size_t n = text.size();
   size_t i = 0;
   SvgTag tag;
-  auto skipTo = [&](std::string_view end) {
-    size_t at = text.find(end, i);
-    if (at == std::string_view::npos) return false;
-    i = at + end.size();
-    return true;
-  };
   while ((i = text.find('<', i)) != std::string_view::npos) {
     std::string_view rest = text.substr(i);
-    if (rest.starts_with("<!--")) {
-      if (!skipTo("-->")) return "a comment is not closed";
-      continue;
-    }
-    if (rest.starts_with("<![CDATA[")) {
-      if (!skipTo("]]>")) return "a CDATA section is not closed";
-      continue;
-    }
-    if (rest.starts_with("<?")) {
-      if (!skipTo("?>")) return "a processing instruction is not closed";
-      continue;
-    }
-    if (rest.starts_with("<!")) {
-      if (!skipTo(">")) return "a tag is not closed";
+    const Skipped* skipped = nullptr;
+    for (const Skipped& k : kSkipped)
+      if (rest.starts_with(k.open)) {
+        skipped = &k;
+        break;
+      }
+    if (skipped) {
+      size_t at = text.find(skipped->close, i);
+      if (at == std::string_view::npos) return skipped->unclosed;
+      i = at + skipped->close.size();
       continue;
     }
     ++i;
