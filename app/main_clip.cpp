@@ -16,6 +16,10 @@ Main* Main::_instance = nullptr;
 namespace {
 constexpr int kMusicLoops = 9999;
 const char* const kScreens[] = {Config::SPLASH_SCREEN, Config::LEVEL_SCREEN, Config::LEVEL_1};
+// The screen a player goes to from each one (the title's other way, the level selection, is rare).
+const char* nextScreen(const std::string& screen) {
+  return screen == Config::LEVEL_1 ? Config::SPLASH_SCREEN : Config::LEVEL_1;
+}
 }  // namespace
 
 Main::Main(const display::ClipInit& init, Services& services)
@@ -35,11 +39,14 @@ Main::Main(const display::ClipInit& init, Services& services)
     showSplash();
   });
   _instance = this;
+  // The intro plays while the title is made.
+  services_.stage.setComingNext("screen", {factory()->symbolOfClass(Config::SPLASH_SCREEN)});
 }
 
 Main::~Main() {
   services_.stage.removeKeyListener("checkKeypress");
   services_.stage.removeActivationListener("activation");
+  services_.stage.setComingNext("screen", {});
   keptScreens_.clear();  // their breaks unbind while getInstance still finds this application
   if (_instance == this) _instance = nullptr;
 }
@@ -61,6 +68,7 @@ void Main::loadScreen(const std::string& screenName) {
   screen->name = screenName;
   container->addChild(std::move(screen));
   services_.stage.newScreen();
+  services_.stage.setComingNext("screen", {factory()->symbolOfClass(nextScreen(screenName))});
 }
 
 void Main::unloadScreen() {

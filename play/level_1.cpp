@@ -54,13 +54,24 @@ Level_1::Level_1(const display::ClipInit& init, Services& services)
 
 Level_1::~Level_1() = default;
 
-void Level_1::onRemovedFromStage() { break_->screenRemoved(); }
+void Level_1::onRemovedFromStage() {
+  services_.stage.setComingNext("palettes", {});
+  break_->screenRemoved();
+}
 
 // --- stage machine ---
 
 void Level_1::enterStage(int n) {
   if (n == 1) services_.ads.loadFullScreen();
   stop();
+  // The palettes a touch on this stage may open: the face's on the makeup stages, the dye on the
+  // hair stages.
+  std::vector<display::Stage::Coming> palettes;
+  for (const char* canvas : n <= 4 ? std::vector<const char*>{"machiaj", "ruj_holder"}
+                            : n <= 6 ? std::vector<const char*>{"hairstyle_holder"}
+                                     : std::vector<const char*>{})
+    palettes.emplace_back(child(canvas));
+  services_.stage.setComingNext("palettes", std::move(palettes));
   services_.device.log("Level 1 tracing...");
   switch (n) {
     case 1: GameLevel_1(); break;

@@ -21,14 +21,18 @@ std::shared_ptr<Clip> ClipFactory::create(const std::string& symbolName) {
   return instantiate(*s);
 }
 
-std::shared_ptr<Clip> ClipFactory::createByClass(const std::string& className) {
+const Symbol& ClipFactory::symbolOfClass(const std::string& className) {
   if (byClass_.empty()) {
     for (const auto& [name, sym] : library_.symbols())
       if (!sym.className.empty()) byClass_[sym.className] = &sym;
   }
   auto it = byClass_.find(className);
   if (it == byClass_.end()) throw UnknownSymbol("no symbol of the art is linked to the class " + className);
-  return instantiate(*it->second);
+  return *it->second;
+}
+
+std::shared_ptr<Clip> ClipFactory::createByClass(const std::string& className) {
+  return instantiate(symbolOfClass(className));
 }
 
 std::shared_ptr<Clip> ClipFactory::createPlacement(const Placement& p) {

@@ -42,6 +42,8 @@ class ClipFactory {
   std::shared_ptr<Clip> create(const std::string& symbolName);
   // Creates a clip for the symbol whose linkage class is className.
   std::shared_ptr<Clip> createByClass(const std::string& className);
+  // The symbol whose linkage class is className; throws UnknownSymbol if none is.
+  const Symbol& symbolOfClass(const std::string& className);
   // Creates the clip of one placement (a symbol instance, a picture or a text) with the
   // placement's transform and settings.
   std::shared_ptr<Clip> createPlacement(const Placement& placement);

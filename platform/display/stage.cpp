@@ -230,6 +230,11 @@ void Stage::setActive(bool active) {
   for (auto& l : listeners) l.second(active);
 }
 
+void Stage::setComingNext(const std::string& owner, std::vector<Coming> next) {
+  if (next.empty()) comingNext_.erase(owner);
+  else comingNext_[owner] = std::move(next);
+}
+
 // --- drag ---
 
 void Stage::startDrag(Clip& clip, bool lockCenter) {

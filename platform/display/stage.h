@@ -73,6 +73,19 @@ class Stage {
   // does not draw. screen() counts the moves.
   void newScreen() { ++screen_; }
   std::uint64_t screen() const { return screen_; }
+  // What the application (or a platform layer) may show next, by who shows it, so that its
+  // pictures are made while the player is still here: a symbol at a frame (a screen or layer not
+  // on the stage yet), or a clip on the stage whose hidden parts the next touch may show (a
+  // palette). An empty list takes the owner's back.
+  struct Coming {
+    Coming(const Symbol& s, int f = 1) : symbol(&s), frame(f) {}
+    explicit Coming(const Clip& c) : clip(c.weak_from_this()) {}
+    const Symbol* symbol = nullptr;
+    int frame = 1;
+    std::weak_ptr<const Clip> clip;
+  };
+  void setComingNext(const std::string& owner, std::vector<Coming> next);
+  const std::map<std::string, std::vector<Coming>>& comingNext() const { return comingNext_; }
 
   // Drag: one clip at a time follows the pointer.
   void startDrag(Clip& clip, bool lockCenter);
@@ -102,6 +115,7 @@ class Stage {
   bool active_ = true;
   bool focused_ = false;
   std::uint64_t screen_ = 0;
+  std::map<std::string, std::vector<Coming>> comingNext_;
 };
 
 }  // namespace display

@@ -23,6 +23,7 @@ LocalAds::~LocalAds() {
   if (loadTimer_) timer_.cancel(loadTimer_);
   if (closeTimer_) timer_.cancel(closeTimer_);
   for (Timer::Id id : pendingEvents_) timer_.cancel(id);
+  stage_.setComingNext(kAdvertLayer, {});
   // The layers' handlers point at this service: take them off the stage with it.
   removeLayer(banner_);
   removeLayer(showing_);
@@ -149,6 +150,8 @@ void LocalAds::becomeReady() {
     else post(AdEvent::Clicked, adEventName(AdEvent::Clicked));
   });
   ready_ = layer;
+  // Its pictures are made while the game waits for the break.
+  if (art->symbol()) stage_.setComingNext(kAdvertLayer, {{*art->symbol(), art->currentFrame()}});
 }
 
 void LocalAds::showFullScreen() {
@@ -156,6 +159,7 @@ void LocalAds::showFullScreen() {
   if (showing_) return post(AdEvent::Failed, "an advert is already showing");
   if (!ready_) return post(AdEvent::Failed, "no advert is ready");
   showing_ = std::move(ready_);
+  stage_.setComingNext(kAdvertLayer, {});
   closeButton_ = showing_->getChildAt(0)->getChildByName(kCloseButton);
   closeButton_->visible = false;
   closeTimer_ = timer_.schedule(kCloseDelayMs, [this] {

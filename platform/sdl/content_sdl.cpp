@@ -203,6 +203,7 @@ std::string ContentSdl::recolorSvg(const std::string& svg, const std::vector<std
 }
 
 std::string ContentSdl::svgSource(const display::Picture& picture) {
+  std::lock_guard lock(filesMutex_);
   auto it = files_.find(picture.file);
   if (it == files_.end()) {
     std::string text;
@@ -216,15 +217,20 @@ std::string ContentSdl::svgSource(const display::Picture& picture) {
   return recolorSvg(it->second, picture.recolor);
 }
 
-std::shared_ptr<Image> ContentSdl::renderPicture(const display::Picture& picture, float scale) {
-  if (!(scale > 0)) return nullptr;
-  std::string svg = svgSource(picture);
-  if (svg.empty()) return nullptr;
+std::pair<int, int> ContentSdl::rasterSize(const display::Picture& picture, float scale) {
+  if (!(scale > 0)) return {0, 0};
   double w0 = picture.width > 0 ? picture.width : 1, h0 = picture.height > 0 ? picture.height : 1;
   double wd = std::max(1.0, std::round(w0 * scale)), hd = std::max(1.0, std::round(h0 * scale));
   // A ceiling however the scales multiply: past it the picture draws as nothing, not gigabytes.
-  if (!(wd <= kMaxRasterSide && hd <= kMaxRasterSide && wd * hd <= kMaxRasterPixels)) return nullptr;
-  int w = static_cast<int>(wd), h = static_cast<int>(hd);
+  if (!(wd <= kMaxRasterSide && hd <= kMaxRasterSide && wd * hd <= kMaxRasterPixels)) return {0, 0};
+  return {static_cast<int>(wd), static_cast<int>(hd)};
+}
+
+std::shared_ptr<Image> ContentSdl::renderPicture(const display::Picture& picture, float scale) {
+  auto [w, h] = rasterSize(picture, scale);
+  if (w == 0) return nullptr;
+  std::string svg = svgSource(picture);
+  if (svg.empty()) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
   SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
   SDL_RWclose(rw);
@@ -277,6 +283,7 @@ std::shared_ptr<const Image> ContentSdl::decodePng(const std::vector<std::uint8_
 void ContentSdl::dropCaches() {
   rasters_.clear();
   hitMasks_.clear();
+  std::lock_guard lock(filesMutex_);
   files_.clear();
 }
 

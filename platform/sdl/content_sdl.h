@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,8 +37,10 @@ class ContentSdl : public display::ContentSource {
   std::shared_ptr<const display::Image> decodePng(const std::vector<std::uint8_t>& bytes) override;
 
   // A fresh raster of a picture, not cached (the renderer keeps textures instead); null if the
-  // SVG does not parse.
+  // SVG does not parse. Safe to call from several threads at once.
   std::shared_ptr<display::Image> renderPicture(const display::Picture& picture, float scale);
+  // The size in pixels renderPicture makes at a scale (0 x 0 past the ceiling).
+  static std::pair<int, int> rasterSize(const display::Picture& picture, float scale);
 
   // A text set at a scale: the image and where it goes in the text's own units (alignment inside
   // the style's width applied).
@@ -69,6 +72,7 @@ class ContentSdl : public display::ContentSource {
     std::vector<std::uint8_t> alpha;
   };
   std::map<const display::Picture*, HitMask> hitMasks_;
+  std::mutex filesMutex_;  // renderPicture reads files_ on worker threads
   std::map<std::string, std::string> files_;  // SVG text by file, as read
 };
 

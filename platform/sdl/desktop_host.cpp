@@ -13,6 +13,7 @@
 #include "platform/desktop.h"
 #include "platform/display/content.h"
 #include "platform/display/scene_dump.h"
+#include "platform/display/upcoming.h"
 #include "platform/game_loop.h"
 #include "platform/sdl/ads_local.h"
 #include "platform/sdl/content_sdl.h"
@@ -42,7 +43,7 @@ struct HostNet : curl::CurlNet {
 
 class SdlHost : public DesktopHost {
  public:
-  explicit SdlHost(const display::ArtLibrary& library) : gateFactory_(library, gateClasses_) {
+  explicit SdlHost(const display::ArtLibrary& library) : library_(library), gateFactory_(library, gateClasses_) {
     // The font is art: without it the game would run with no text, so it is bad art like any other.
     content_ = std::make_unique<sdl::ContentSdl>(library.fontFile());
     if (!content_->fontLoaded()) throw display::ArtError(library.fontFile(), content_->fontProblem());
@@ -60,7 +61,7 @@ class SdlHost : public DesktopHost {
     if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     if (!sdlRenderer_) throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
     display::setContentSource(content_.get());
-    renderer_ = std::make_unique<sdl::Renderer>(sdlRenderer_, *content_);
+    renderer_ = std::make_unique<sdl::Renderer>(sdlRenderer_, *content_, sdl::RasterPool::defaultWorkers());
     sound_ = std::make_unique<SoundSdl>(library.musicDir(), library.soundsDir(),
                                         [this](const std::string& l) { device_.log(l); });
 #ifdef DRESSUP_PARENTAL_GATE
@@ -104,7 +105,10 @@ class SdlHost : public DesktopHost {
     if (ending()) return false;
     loop_.advance(nowMs());
     showCursor(stage_.cursor());
-    if (renderer_->draw(stage_)) SDL_RenderPresent(sdlRenderer_);
+    if (renderer_->draw(stage_)) {
+      SDL_RenderPresent(sdlRenderer_);
+      planAhead();
+    }
     return !ending();
   }
 
@@ -123,6 +127,14 @@ class SdlHost : public DesktopHost {
     if (wait <= 0) return;
     int ms = wait == platform::GameLoop::kNever ? -1 : static_cast<int>(std::ceil(wait));
     SDL_WaitEventTimeout(nullptr, ms);
+  }
+
+  // After a frame that changed the picture, what may come next is made on the workers while the
+  // game waits; a few times a second at most, as the intro and the sparkles draw every tick.
+  void planAhead() {
+    if (!renderer_->pool().threaded() || nowMs() < plannedAtMs_ + kPlanEveryMs) return;
+    plannedAtMs_ = nowMs();
+    renderer_->prefetch(display::upcomingPictures(stage_, library_));
   }
 
   void showCursor(display::Cursor c) {
@@ -207,6 +219,9 @@ class SdlHost : public DesktopHost {
     updateOutputSize();
   }
 
+  static constexpr double kPlanEveryMs = 250;
+  const display::ArtLibrary& library_;
+  double plannedAtMs_ = -kPlanEveryMs;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
   std::unique_ptr<sdl::ContentSdl> content_;

@@ -49,13 +49,24 @@ std::string textKey(const display::TextStyle& s, float scale, std::optional<Colo
 
 }  // namespace
 
-Renderer::Renderer(SDL_Renderer* renderer, ContentSdl& content) : sdl_(renderer), content_(content) {
+Uint32 Renderer::wakeEvent() {
+  static const Uint32 type = SDL_RegisterEvents(1);
+  return type;
+}
+
+Renderer::Renderer(SDL_Renderer* renderer, ContentSdl& content, int workers)
+    : sdl_(renderer), content_(content), pool_(std::make_unique<RasterPool>(content, workers, [] {
+        SDL_Event e{};
+        e.type = wakeEvent();
+        if (e.type != static_cast<Uint32>(-1)) SDL_PushEvent(&e);
+      })) {
   int w = 0, h = 0;
   if (sdl_ && SDL_GetRendererOutputSize(sdl_, &w, &h) == 0 && w > 0 && h > 0) outW_ = w, outH_ = h;
   computeLayout();
 }
 
 Renderer::~Renderer() {
+  pool_.reset();  // its workers finish the pictures under way first
   releaseTextures();
   if (target_) SDL_DestroyTexture(target_);
 }
@@ -76,7 +87,9 @@ void Renderer::computeLayout() {
   int bw = std::max(1, static_cast<int>(std::lround(display::Stage::kWidth * fit)));
   int bh = std::max(1, static_cast<int>(std::lround(display::Stage::kHeight * fit)));
   box_ = {(outW_ - bw) / 2, (outH_ - bh) / 2, bw, bh};
-  scale_ = fixedScale_ > 0 ? fixedScale_ : std::clamp(fit, 0.25f, 4.0f);
+  float scale = fixedScale_ > 0 ? fixedScale_ : std::clamp(fit, 0.25f, 4.0f);
+  if (scale != scale_) previousScale_ = scale_, upcoming_.clear();
+  scale_ = scale;
   whole_ = true;
 }
 
@@ -108,7 +121,14 @@ bool Renderer::draw(display::Stage& stage) {
   bool screenChanged = stage.screen() != screen_;
   screen_ = stage.screen();
   items_.clear();
+  upgrades_.clear();
   collect(stage.top(), Matrix{}, 1.0f, std::nullopt, kNoClip);
+  resolvePending();
+  if (upgrades_.size() != sentUpgrades_.size() ||
+      !std::equal(upgrades_.begin(), upgrades_.end(), sentUpgrades_.begin(), [](const auto& a, const auto& b) {
+        return a.picture == b.picture && a.scale == b.scale;
+      }))
+    sendAhead();
   Damage damage;
   if (whole_) damage.add({0, 0, targetW_, targetH_});
   else damage = difference(drawn_, items_);
@@ -186,11 +206,22 @@ void Renderer::collect(Clip& c, const Matrix& parent, float alpha, std::optional
   DrawItem item;
   item.m = m, item.alpha = a8, item.clip = clip, item.tint = tint ? (*tint & 0xffffff) : kNoTint;
   if (auto* pic = dynamic_cast<display::PictureClip*>(&c)) {
-    float rs = scale_ * quantizeScale(std::max(m.scaleX(), m.scaleY()));
-    if (Tex* t = pictureTexture(pic->picture(), rs, tint)) {
-      item.content = &pic->picture();
+    const display::Picture& p = pic->picture();
+    float q = quantizeScale(std::max(m.scaleX(), m.scaleY()));
+    item.content = &p;
+    bool pending = false;
+    if (Tex* t = pictureTexture(p, q, tint, pending)) {
       item.texture = t->texture, item.texW = t->w, item.texH = t->h, item.box = t->box, item.opaque = t->opaque;
       add(std::move(item));
+    } else if (pending) {
+      // Its box is known from its size; a copy off the target needs no picture at all.
+      float rs = scale_ * q;
+      auto [w, h] = ContentSdl::rasterSize(p, rs);
+      item.box = {0, 0, static_cast<float>(w) / rs, static_cast<float>(h) / rs};
+      if (add(std::move(item), true)) {
+        pending_.push_back({items_.size() - 1, &p, rs});
+        pool_->need(p, rs);
+      }
     }
   } else if (auto* text = dynamic_cast<display::TextClip*>(&c)) {
     float rs = scale_ * quantizeScale(std::max(m.scaleX(), m.scaleY()));
@@ -214,15 +245,21 @@ SDL_Rect Renderer::pixelBounds(const Rect& local, const Matrix& m) const {
   return {x0, y0, static_cast<int>(std::ceil(b.right())) + 1 - x0, static_cast<int>(std::ceil(b.bottom())) + 1 - y0};
 }
 
-void Renderer::add(DrawItem item) {
-  if (!item.texture || item.box.empty()) return;
+bool Renderer::place(DrawItem& item) const {
+  if (item.box.empty()) return false;
   SDL_Rect target{0, 0, targetW_, targetH_};
   SDL_Rect b = pixelBounds(item.box, item.m);
-  if (!SDL_IntersectRect(&b, &target, &b)) return;
-  if (item.clip.w >= 0 && !SDL_IntersectRect(&b, &item.clip, &b)) return;
+  if (!SDL_IntersectRect(&b, &target, &b)) return false;
+  if (item.clip.w >= 0 && !SDL_IntersectRect(&b, &item.clip, &b)) return false;
   item.bounds = b;
   if (item.changed.w > 0 && !SDL_IntersectRect(&item.changed, &b, &item.changed)) item.changed = {};
+  return true;
+}
+
+bool Renderer::add(DrawItem item, bool pending) {
+  if ((!item.texture && !pending) || !place(item)) return false;
   items_.push_back(std::move(item));
+  return true;
 }
 
 void Renderer::copy(const DrawItem& item) {
@@ -281,26 +318,85 @@ SDL_Texture* Renderer::makeTexture(const Image& img, std::optional<Color> tint) 
   return t;
 }
 
-Renderer::Tex* Renderer::pictureTexture(const display::Picture& pic, float rs, std::optional<Color> tint) {
+Renderer::Tex Renderer::textureOf(const Image* img, float rs, std::optional<Color> tint) {
+  Tex t;
+  if (!img) return t;
+  t.texture = makeTexture(*img, tint);
+  t.w = img->width, t.h = img->height;
+  t.scale = rs;
+  t.opaque = std::all_of(img->pixels.begin(), img->pixels.end(), [](std::uint32_t p) { return (p >> 24) == 255; });
+  t.box = {0, 0, static_cast<float>(img->width) / rs, static_cast<float>(img->height) / rs};
+  t.bytes = static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4;
+  stats_.textureBytes += t.bytes;
+  return t;
+}
+
+Renderer::Tex* Renderer::pictureTexture(const display::Picture& pic, float q, std::optional<Color> tint, bool& pending) {
+  float rs = scale_ * q;
   if (!(rs > 0)) return nullptr;
-  PictureKey key{&pic, std::lround(static_cast<double>(rs) * 1024), tint ? (*tint & 0xffffff) : kNoTint};
+  std::uint32_t tintKey = tint ? (*tint & 0xffffff) : kNoTint;
+  PictureKey key{&pic, std::lround(static_cast<double>(rs) * 1024), tintKey};
   auto it = pictures_.find(key);
   if (it == pictures_.end()) {
-    Tex t;
-    ++stats_.rasterizations;
-    if (std::shared_ptr<Image> img = content_.renderPicture(pic, rs)) {
-      t.texture = makeTexture(*img, tint);
-      t.w = img->width, t.h = img->height;
-      t.scale = rs;
-      t.opaque = std::all_of(img->pixels.begin(), img->pixels.end(), [](std::uint32_t p) { return (p >> 24) == 255; });
-      t.box = {0, 0, static_cast<float>(img->width) / rs, static_cast<float>(img->height) / rs};
-      t.bytes = static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4;
-      stats_.textureBytes += t.bytes;
+    bool done = false;
+    std::shared_ptr<Image> img = pool_->takeIfDone(pic, rs, done);
+    if (!done) {
+      auto old = previousScale_ > 0 && pool_->threaded()
+                     ? pictures_.find({&pic, std::lround(static_cast<double>(previousScale_ * q) * 1024), tintKey})
+                     : pictures_.end();
+      if (old != pictures_.end() && old->second.texture) {
+        upgrades_.push_back({&pic, rs});
+        old->second.lastUsed = frame_;
+        return &old->second;
+      }
+      pending = true;
+      return nullptr;
     }
-    it = pictures_.emplace(key, t).first;
+    it = pictures_.emplace(key, textureOf(img.get(), rs, tint)).first;
   }
   it->second.lastUsed = frame_;
   return it->second.texture ? &it->second : nullptr;
+}
+
+void Renderer::resolvePending() {
+  if (pending_.empty()) return;
+  std::map<RasterPool::Key, std::shared_ptr<Image>> made;  // a picture drawn in two tints is made once
+  for (const Pending& p : pending_) {
+    DrawItem& item = items_[p.item];
+    std::optional<Color> tint;
+    if (item.tint != kNoTint) tint = item.tint;
+    PictureKey key{p.picture, std::lround(static_cast<double>(p.scale) * 1024), item.tint};
+    auto it = pictures_.find(key);
+    if (it == pictures_.end()) {
+      auto [m, fresh] = made.try_emplace(RasterPool::keyOf(*p.picture, p.scale));
+      if (fresh) m->second = pool_->take(*p.picture, p.scale), ++stats_.rasterizations;
+      it = pictures_.emplace(key, textureOf(m->second.get(), p.scale, tint)).first;
+    }
+    it->second.lastUsed = frame_;
+    const Tex& t = it->second;
+    item.texture = t.texture, item.texW = t.w, item.texH = t.h, item.box = t.box, item.opaque = t.opaque;
+    if (!t.texture || !place(item)) item.texture = nullptr;
+  }
+  pending_.clear();
+  std::erase_if(items_, [](const DrawItem& d) { return !d.texture; });
+}
+
+void Renderer::prefetch(const std::vector<display::UpcomingPicture>& upcoming) {
+  upcoming_.clear();
+  for (const display::UpcomingPicture& u : upcoming) {
+    float rs = scale_ * quantizeScale(u.scale);
+    long scaleKey = std::lround(static_cast<double>(rs) * 1024);
+    // Made already, in some tint.
+    auto it = pictures_.lower_bound({u.picture, scaleKey, 0});
+    if (it != pictures_.end() && it->first.picture == u.picture && it->first.scale == scaleKey) continue;
+    if (ContentSdl::rasterSize(*u.picture, rs).first > 0) upcoming_.push_back({u.picture, rs});
+  }
+  sendAhead();
+}
+
+void Renderer::sendAhead() {
+  sentUpgrades_ = upgrades_;
+  pool_->ahead(upgrades_, upcoming_, static_cast<size_t>(static_cast<double>(kAheadBytes) * scale_ * scale_));
 }
 
 Renderer::Tex* Renderer::textTexture(const display::TextStyle& style, float rs, std::optional<Color> tint) {

@@ -6,6 +6,9 @@
 // did, nothing is drawn at all. Pictures, texts and loader images become textures on first use, cached per
 // (picture, scale, tint); a tint replaces red, green and blue and keeps alpha, recoloured once on
 // the CPU. Stroke layers upload only their dirty rectangle. All textures hold straight alpha.
+// Pictures are rasterized by a pool of workers: the new pictures of a frame side by side (the
+// frame waits for all of them), what the stage may show next while the game waits, and after a
+// resize the pictures on show at the new scale while their old textures are drawn scaled.
 #include <SDL.h>
 
 #include <cstdint>
@@ -19,14 +22,18 @@
 #include "platform/display/clip.h"
 #include "platform/display/geometry.h"
 #include "platform/display/stage.h"
+#include "platform/display/upcoming.h"
 #include "platform/sdl/content_sdl.h"
 #include "platform/sdl/draw_list.h"
+#include "platform/sdl/raster_pool.h"
 
 namespace platform::sdl {
 
 class Renderer {
  public:
-  Renderer(SDL_Renderer* renderer, ContentSdl& content);
+  // With no workers every picture is made on the drawing thread when a frame needs it, and
+  // nothing is made ahead.
+  Renderer(SDL_Renderer* renderer, ContentSdl& content, int workers = 0);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -45,6 +52,13 @@ class Renderer {
   // The next draw draws the whole frame and copies it to the window (the window lost its pixels).
   void invalidate() { whole_ = true; }
 
+  // What the stage may draw next, nearest first: made ahead on the workers at this render scale,
+  // within a bound of memory, and uploaded when a frame first draws it. Replaces the last call's.
+  void prefetch(const std::vector<display::UpcomingPicture>& upcoming);
+  // The SDL event a worker posts when it made a picture that is on show at an old scale: the host
+  // wakes for it and draws, and the frame changes to the new raster.
+  static Uint32 wakeEvent();
+
   // Window pixels <-> stage units, through the letterbox.
   display::Point windowToStage(int px, int py) const;
   display::Rect stageToWindow(display::Rect r) const;
@@ -61,7 +75,7 @@ class Renderer {
   struct Stats {
     int drawCalls = 0;        // texture copies in the last frame
     int drawnPixels = 0;      // target pixels drawn again in the last frame
-    int rasterizations = 0;   // pictures and texts rasterized in the last frame
+    int rasterizations = 0;   // pictures and texts rasterized for the last frame (not ahead)
     int strokeUploadPixels = 0;  // stroke pixels uploaded in the last frame
     size_t textureBytes = 0;  // held by cached textures
   };
@@ -70,6 +84,11 @@ class Renderer {
   // the square of the render scale, as the textures do. Least recently used go first.
   void setTextureBudget(size_t bytesAtScale1) { budget_ = bytesAtScale1; }
   size_t textureBudget() const;
+  // Upper bound of the images made ahead and not drawn yet, at render scale 1 (it grows as the
+  // texture budget does).
+  static constexpr size_t kAheadBytes = size_t{24} << 20;
+  // The workers' pool (tests look at what it made and holds).
+  const RasterPool& pool() const { return *pool_; }
 
  private:
   struct Tex {
@@ -100,9 +119,21 @@ class Renderer {
   bool ensureTarget();
   void collect(display::Clip& c, const display::Matrix& parent, float alpha, std::optional<display::Color> tint,
                SDL_Rect clip);
-  // Adds a copy of a texture to the frame, unless it would touch no pixel of the target.
-  void add(DrawItem item);
-  Tex* pictureTexture(const display::Picture& pic, float rasterScale, std::optional<display::Color> tint);
+  // Where a copy lands in the target; false if it would touch no pixel of it.
+  bool place(DrawItem& item) const;
+  // Adds a copy of a texture (or of a picture still being made) to the frame, unless it would
+  // touch no pixel of the target; returns whether it did.
+  bool add(DrawItem item, bool pending = false);
+  // The picture's texture at a clip scale: made from an image made ahead, or (after a resize) the
+  // texture of the previous render scale while the workers make the new one. Null with `pending`
+  // when the frame must wait for the picture, null alone when it does not draw.
+  Tex* pictureTexture(const display::Picture& pic, float clipScale, std::optional<display::Color> tint, bool& pending);
+  Tex textureOf(const display::Image* img, float rasterScale, std::optional<display::Color> tint);
+  // Makes the frame's pending pictures (on the workers and this thread together) and fills in
+  // their copies; those that do not draw leave the frame.
+  void resolvePending();
+  // Tells the pool what to make ahead: first the pictures drawn at an old scale, then prefetch's.
+  void sendAhead();
   Tex* textTexture(const display::TextStyle& style, float rasterScale, std::optional<display::Color> tint);
   void collectStrokes(display::Clip& layer, const display::Matrix& m, Uint8 alpha, SDL_Rect clip);
   void collectLoader(display::Clip& loader, const display::Matrix& m, Uint8 alpha, std::optional<display::Color> tint,
@@ -144,6 +175,16 @@ class Renderer {
   std::map<const display::Clip*, StrokeTex> strokes_;
   std::map<const display::Clip*, LoaderTex> loaders_;
   Stats stats_;
+  std::unique_ptr<RasterPool> pool_;
+  struct Pending {
+    size_t item;  // index in items_
+    const display::Picture* picture;
+    float scale;
+  };
+  std::vector<Pending> pending_;
+  float previousScale_ = 0;  // the render scale before the last change, whose textures stand in
+  std::vector<RasterPool::Job> upgrades_, sentUpgrades_;  // drawn at the previous scale this frame, and last sent
+  std::vector<RasterPool::Job> upcoming_;
 };
 
 }  // namespace platform::sdl

@@ -1,0 +1,113 @@
+#include "platform/display/upcoming.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <utility>
+
+namespace display {
+
+namespace {
+
+// What the application names comes one step away (a palette it opens) or two (another screen
+// or layer); a hidden clip it did not name is shown by code at some point, likely not soon.
+constexpr int kNamedSteps = 1;
+constexpr int kComingNextSteps = 2;
+constexpr int kHiddenSteps = 3;
+
+class Walk {
+ public:
+  Walk(const ArtLibrary& library, std::set<const Clip*> named) : library_(library), named_(std::move(named)) {}
+
+  // Every clip on the stage, hidden ones included; masks are never drawn. Inside a clip the
+  // application named, what is hidden is one step away.
+  void clips(const Clip& c, const Matrix& parent, int steps, bool named) {
+    if (c.isMask()) return;
+    Matrix m = parent * c.localMatrix();
+    named = named || named_.count(&c);
+    if (!c.visible) steps = named ? std::max(steps, kNamedSteps) : steps + kHiddenSteps;
+    if (auto* pic = dynamic_cast<const PictureClip*>(&c)) add(pic->picture(), m, steps);
+    if (c.symbol() && c.totalFrames() > 1) timelines_.push_back({&c, m, steps});
+    for (const auto& ch : c.children()) clips(*ch, m, steps, named);
+  }
+
+  // The frames the timelines do not show now, each a step further from the current frame.
+  void otherFrames() {
+    for (const Timeline& t : timelines_) {
+      int total = t.clip->totalFrames(), now = t.clip->currentFrame();
+      for (int step = 1; step < total; ++step) {
+        int frame = (now - 1 + step) % total + 1;
+        for (const Placement& p : t.clip->symbol()->children)
+          if (p.from <= frame && frame <= p.to && !(p.from <= now && now <= p.to)) placement(p, t.m, t.steps + step, 0);
+      }
+    }
+  }
+
+  void coming(const Stage::Coming& c) {
+    if (c.symbol) symbolFrame(*c.symbol, c.frame, Matrix{}, kComingNextSteps, 0);
+  }
+
+  // Nearest first; a picture met at several distances counts at the nearest.
+  std::vector<UpcomingPicture> take() {
+    std::stable_sort(found_.begin(), found_.end(), [](const Found& a, const Found& b) { return a.steps < b.steps; });
+    std::set<std::pair<const Picture*, long>> seen;
+    std::vector<UpcomingPicture> out;
+    for (const Found& f : found_)
+      if (seen.emplace(f.picture.picture, std::lround(static_cast<double>(f.picture.scale) * 1024)).second)
+        out.push_back(f.picture);
+    return out;
+  }
+
+ private:
+  struct Timeline {
+    const Clip* clip;
+    Matrix m;
+    int steps;
+  };
+  struct Found {
+    UpcomingPicture picture;
+    int steps;
+  };
+
+  // What a symbol shows on one frame, through the symbols it places (each at its own frame).
+  void symbolFrame(const Symbol& s, int frame, const Matrix& m, int steps, int depth) {
+    if (depth > limits::kNesting) return;
+    for (const Placement& p : s.children)
+      if (p.from <= frame && frame <= p.to) placement(p, m, steps, depth);
+  }
+
+  void placement(const Placement& p, const Matrix& parent, int steps, int depth) {
+    Matrix m = parent * Matrix::fromTransform(p.x, p.y, p.scaleX, p.scaleY, p.rotation);
+    steps += p.visible ? 0 : kHiddenSteps;
+    if (p.picture) add(*p.picture, m, steps);
+    else if (const Symbol* s = p.symbol.empty() ? nullptr : library_.find(p.symbol))
+      symbolFrame(*s, p.frame, m, steps, depth + 1);
+  }
+
+  void add(const Picture& picture, const Matrix& m, int steps) {
+    float s = std::max(m.scaleX(), m.scaleY());
+    if (s > 0 && std::isfinite(s)) found_.push_back({{&picture, s}, steps});
+  }
+
+  const ArtLibrary& library_;
+  std::set<const Clip*> named_;
+  std::vector<Timeline> timelines_;
+  std::vector<Found> found_;
+};
+
+}  // namespace
+
+std::vector<UpcomingPicture> upcomingPictures(Stage& stage, const ArtLibrary& library) {
+  std::set<const Clip*> named;
+  for (const auto& [owner, next] : stage.comingNext())
+    for (const Stage::Coming& c : next)
+      if (auto clip = c.clip.lock()) named.insert(clip.get());
+  Walk walk(library, std::move(named));
+  walk.clips(stage.top(), Matrix{}, 0, false);
+  walk.otherFrames();
+  for (const auto& [owner, next] : stage.comingNext())
+    for (const Stage::Coming& c : next) walk.coming(c);
+  return walk.take();
+}
+
+}  // namespace display

@@ -1,0 +1,23 @@
+#pragma once
+// What the stage may draw next, so that a renderer can make those pictures before they are
+// needed. The road through the game is linear: what the application said comes next (a palette
+// on the stage, the next screen), the other frames of clips with timelines (their next frames
+// first), and, furthest, the clips hidden on the stage.
+#include <vector>
+
+#include "platform/display/library.h"
+#include "platform/display/stage.h"
+
+namespace display {
+
+struct UpcomingPicture {
+  const Picture* picture = nullptr;
+  float scale = 1;  // stage units per picture unit, the larger of the two axes
+};
+
+// Nearest first, each picture at each scale once; pictures on show are among them. Nearness
+// counts the steps to showing a picture: each frame a timeline must move, the move to another
+// screen, and each hidden clip around it that the application did not name.
+std::vector<UpcomingPicture> upcomingPictures(Stage& stage, const ArtLibrary& library);
+
+}  // namespace display

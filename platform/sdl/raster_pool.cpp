@@ -1,0 +1,177 @@
+#include "platform/sdl/raster_pool.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::sdl {
+
+RasterPool::Key RasterPool::keyOf(const display::Picture& picture, float scale) {
+  return {&picture, std::lround(static_cast<double>(scale) * 1024)};
+}
+
+RasterPool::RasterPool(ContentSdl& content, int workers, std::function<void()> finished)
+    : content_(content), finished_(std::move(finished)) {
+  for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
+}
+
+RasterPool::~RasterPool() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  for (std::thread& t : workers_) t.join();
+}
+
+int RasterPool::defaultWorkers() {
+#ifdef __EMSCRIPTEN__
+  return 0;
+#else
+  // A few: the main thread draws and makes pictures too, and a tablet has four to eight cores.
+  return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 2u, 4u)) - 1;
+#endif
+}
+
+size_t RasterPool::bytesOf(const Job& job) {
+  auto [w, h] = ContentSdl::rasterSize(*job.picture, job.scale);
+  return static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+}
+
+void RasterPool::need(const display::Picture& picture, float scale) {
+  std::lock_guard lock(mutex_);
+  Entry& e = entries_[keyOf(picture, scale)];
+  if (!e.job.picture) e.job = {&picture, scale};
+  if (e.needed) return;
+  e.needed = true;
+  e.order = ++needs_;
+  wake_.notify_one();
+}
+
+std::shared_ptr<display::Image> RasterPool::take(const display::Picture& picture, float scale) {
+  std::unique_lock lock(mutex_);
+  auto it = entries_.find(keyOf(picture, scale));
+  if (it == entries_.end()) {
+    it = entries_.emplace(keyOf(picture, scale), Entry{}).first;
+    it->second.job = {&picture, scale};
+  }
+  it->second.needed = true;  // a worker that has it keeps its image for this call
+  if (it->second.state == State::Queued) make(lock, it);
+  done_.wait(lock, [&] { return it->second.state == State::Done; });
+  std::shared_ptr<display::Image> img = std::move(it->second.image);
+  entries_.erase(it);
+  return img;
+}
+
+std::shared_ptr<display::Image> RasterPool::takeIfDone(const display::Picture& picture, float scale, bool& done) {
+  std::lock_guard lock(mutex_);
+  auto it = entries_.find(keyOf(picture, scale));
+  done = it != entries_.end() && it->second.state == State::Done;
+  if (!done) return nullptr;
+  std::shared_ptr<display::Image> img = std::move(it->second.image);
+  entries_.erase(it);
+  return img;
+}
+
+void RasterPool::ahead(const std::vector<Job>& soon, const std::vector<Job>& later, size_t bytes) {
+  if (workers_.empty()) return;
+  std::lock_guard lock(mutex_);
+  aheadBytes_ = bytes;
+  struct Wanted {
+    size_t order;
+    bool wakes;
+  };
+  std::map<Key, Wanted> wanted;
+  for (const auto* list : {&soon, &later})
+    for (const Job& j : *list) wanted.emplace(keyOf(*j.picture, j.scale), Wanted{wanted.size() + 1, list == &soon});
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    Entry& e = it->second;
+    auto w = wanted.find(it->first);
+    e.wanted = e.needed || w != wanted.end();
+    if (w != wanted.end()) e.order = w->second.order, e.wakes = w->second.wakes, wanted.erase(w);
+    it = e.wanted || e.state == State::Running ? std::next(it) : entries_.erase(it);
+  }
+  for (const auto* list : {&soon, &later}) {
+    for (const Job& j : *list) {
+      auto w = wanted.find(keyOf(*j.picture, j.scale));
+      if (w == wanted.end()) continue;
+      Entry e;
+      e.job = j, e.order = w->second.order, e.wakes = w->second.wakes;
+      entries_.emplace(w->first, std::move(e));
+      wanted.erase(w);
+    }
+  }
+  wake_.notify_all();
+}
+
+size_t RasterPool::heldBytes() const {
+  std::lock_guard lock(mutex_);
+  size_t bytes = 0;
+  for (const auto& [k, e] : entries_)
+    if (e.state == State::Done && e.image) bytes += e.image->pixels.size() * 4;
+  return bytes;
+}
+
+int RasterPool::made() const {
+  std::lock_guard lock(mutex_);
+  return made_;
+}
+
+std::map<RasterPool::Key, RasterPool::Entry>::iterator RasterPool::next() {
+  auto best = entries_.end();
+  size_t held = 0;
+  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+    const Entry& e = it->second;
+    if (!e.needed && e.state != State::Queued) held += bytesOf(e.job);
+    if (e.state != State::Queued) continue;
+    if (best == entries_.end() || e.needed > best->second.needed ||
+        (e.needed == best->second.needed && e.order < best->second.order))
+      best = it;
+  }
+  if (best == entries_.end() || best->second.needed) return best;
+  // Work ahead goes nearest first while its images fit: images further away than it make room
+  // (they are made again if they still fit later), and when they cannot, the rest waits.
+  size_t bytes = bytesOf(best->second.job);
+  while (held + bytes > aheadBytes_) {
+    auto furthest = entries_.end();
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+      if (!it->second.needed && it->second.state == State::Done && it->second.order > best->second.order &&
+          (furthest == entries_.end() || it->second.order > furthest->second.order))
+        furthest = it;
+    if (furthest == entries_.end()) return entries_.end();
+    held -= bytesOf(furthest->second.job);
+    furthest->second.state = State::Queued;
+    furthest->second.image.reset();
+  }
+  return best;
+}
+
+void RasterPool::make(std::unique_lock<std::mutex>& lock, std::map<Key, Entry>::iterator it) {
+  it->second.state = State::Running;
+  Job job = it->second.job;
+  lock.unlock();
+  std::shared_ptr<display::Image> img = content_.renderPicture(*job.picture, job.scale);
+  lock.lock();
+  ++made_;
+  Entry& e = it->second;
+  e.state = State::Done;
+  if (e.needed || e.wanted) e.image = img;
+  else entries_.erase(it);  // no longer wanted while it was made
+  done_.notify_all();
+}
+
+void RasterPool::work() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    auto it = entries_.end();
+    wake_.wait(lock, [&] { return stopping_ || (it = next()) != entries_.end(); });
+    if (stopping_) return;
+    bool wakes = it->second.wakes && !it->second.needed;
+    make(lock, it);
+    if (!wakes || !finished_) continue;
+    lock.unlock();
+    finished_();
+    lock.lock();
+  }
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,96 @@
+#pragma once
+// Pictures rasterized on worker threads: SVG to CPU image off the main thread, so that a frame
+// that needs many new pictures waits for the slowest of them, not for their sum, and so that what
+// the player sees next can be made while the game waits for a touch. Textures are never made
+// here: the renderer uploads what the pool hands it, on the main thread.
+//
+// Work comes in two kinds. Needed work is for the frame being drawn (or a picture being made at a
+// new scale after a resize) and goes first. Work ahead is what the game may show next, nearest
+// first; its finished images are bounded in bytes and given back when taken or no longer wanted.
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/display/content.h"
+#include "platform/sdl/content_sdl.h"
+
+namespace platform::sdl {
+
+class RasterPool {
+ public:
+  struct Key {
+    const display::Picture* picture = nullptr;
+    long scale = 0;  // raster scale x 1024
+    bool operator<(const Key& o) const { return picture != o.picture ? picture < o.picture : scale < o.scale; }
+  };
+  static Key keyOf(const display::Picture& picture, float scale);
+  struct Job {
+    const display::Picture* picture = nullptr;
+    float scale = 0;
+  };
+
+  // `finished` is called on a worker thread after each image of work ahead asked for soon (to
+  // wake the main loop). With no workers everything is made on the calling thread when taken,
+  // and nothing ahead.
+  RasterPool(ContentSdl& content, int workers, std::function<void()> finished);
+  // Waits for the images being made; the queued ones are dropped.
+  ~RasterPool();
+  RasterPool(const RasterPool&) = delete;
+  RasterPool& operator=(const RasterPool&) = delete;
+
+  // The number of workers the machine gives the pool (none in a page without threads).
+  static int defaultWorkers();
+
+  // Queues a picture the current frame needs, before all work ahead (nothing if already queued,
+  // under way or done).
+  void need(const display::Picture& picture, float scale);
+  // The image, made now if needed: taken from what is done, waited for while a worker makes it,
+  // or made on this thread if no worker has started it. Null if the SVG does not draw.
+  std::shared_ptr<display::Image> take(const display::Picture& picture, float scale);
+  // The image if it is done, else null without waiting; `done` says whether it was.
+  std::shared_ptr<display::Image> takeIfDone(const display::Picture& picture, float scale, bool& done);
+  // Replaces the work ahead: `soon` (pictures on show that are to be made again, whose images
+  // wake the main loop) and then `later`, nearest first, while the finished images fit in
+  // `bytes`. Queued work and finished images not among them are dropped; needed work stays.
+  void ahead(const std::vector<Job>& soon, const std::vector<Job>& later, size_t bytes);
+  bool threaded() const { return !workers_.empty(); }
+
+  // Bytes of finished images waiting to be taken, and images made so far (for tests).
+  size_t heldBytes() const;
+  int made() const;
+
+ private:
+  enum class State { Queued, Running, Done };
+  struct Entry {
+    Job job;
+    State state = State::Queued;
+    bool needed = false;
+    bool wanted = true;  // needed, or still among the work ahead
+    bool wakes = false;
+    size_t order = 0;  // position in the work ahead
+    std::shared_ptr<display::Image> image;
+  };
+  static size_t bytesOf(const Job& job);
+  void work();
+  // The next queued entry a worker may start (needed first, then ahead while the bytes fit).
+  std::map<Key, Entry>::iterator next();
+  void make(std::unique_lock<std::mutex>& lock, std::map<Key, Entry>::iterator it);
+
+  ContentSdl& content_;
+  size_t aheadBytes_ = 0;
+  std::function<void()> finished_;
+  mutable std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  std::map<Key, Entry> entries_;
+  size_t needs_ = 0;  // needed entries so far, in the order they were asked for
+  int made_ = 0;
+  bool stopping_ = false;
+  std::vector<std::thread> workers_;
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,186 @@
+// Pictures made on worker threads: what the stage may show next, nearest first; a
+// picture made ahead drawn without rasterizing on the drawing thread and exactly as one made
+// there; a resize drawn at once from the old textures and then from the new; and a renderer
+// destroyed with work under way.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/display/factory.h"
+#include "platform/display/stage.h"
+#include "platform/display/upcoming.h"
+#include "platform/sdl/content_sdl.h"
+#include "platform/sdl/renderer.h"
+#include "tests/art_fixture.h"
+
+using namespace display;
+using platform::sdl::ContentSdl;
+using platform::sdl::Renderer;
+
+namespace {
+
+const char* kFont = DRESSUP_SOURCE_DIR "/art/fonts/Quicksand-Bold.ttf";
+
+// A picture with soft edges and blended layers, so that two rasters that differ show it.
+std::string blobSvg(int w, int h, const std::string& fill) {
+  std::string ws = std::to_string(w), hs = std::to_string(h);
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + ws + "\" height=\"" + hs + "\" viewBox=\"0 0 " + ws +
+         " " + hs + "\"><ellipse cx=\"" + std::to_string(w / 2) + "\" cy=\"" + std::to_string(h / 2) + "\" rx=\"" +
+         std::to_string(w / 2 - 3) + "\" ry=\"" + std::to_string(h / 3) + "\" fill=\"" + fill +
+         "\" fill-opacity=\"0.8\"/><circle cx=\"" + std::to_string(w / 3) + "\" cy=\"" + std::to_string(h / 3) +
+         "\" r=\"" + std::to_string(h / 5) + "\" fill=\"#ffffff\" fill-opacity=\"0.5\"/></svg>";
+}
+
+// The stage with a screen on it (a shown picture, a hidden one, a palette whose picture is hidden;
+// frames 2 and 3 one more picture each, the third at twice the size), and the title as the
+// screen that comes next.
+const char* kArt = R"({"symbols": {
+  "Screen": {"frames": 3, "actions": {"1": "stop"}, "children": [
+    {"name": "shown", "picture": "a.svg", "x": 100, "y": 100},
+    {"name": "hidden", "picture": "b.svg", "x": 500, "y": 100, "visible": false},
+    {"name": "palette", "symbol": "Palette", "x": 900, "y": 500},
+    {"name": "two", "picture": "c.svg", "from": 2, "to": 2, "x": 100, "y": 400},
+    {"name": "three", "picture": "d.svg", "from": 3, "to": 3, "scaleX": 2, "scaleY": 2}]},
+  "Title": {"children": [{"symbol": "Logo", "x": 10, "y": 10, "scaleX": 0.5, "scaleY": 0.5}]},
+  "Logo": {"children": [{"picture": "e.svg"}]},
+  "Palette": {"children": [{"name": "swatch", "picture": "f.svg", "visible": false}]}}})";
+
+struct RasterAheadTest : testing::Test {
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
+  }
+  static void TearDownTestSuite() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
+
+  void SetUp() override { setContentSource(&content); }
+  void TearDown() override { setContentSource(nullptr); }
+
+  // A software renderer drawing into a surface of w x h.
+  struct View {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* sdl = nullptr;
+    std::unique_ptr<Renderer> renderer;
+    View(ContentSdl& content, int workers, int w, int h) {
+      surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+      sdl = SDL_CreateSoftwareRenderer(surface);
+      renderer = std::make_unique<Renderer>(sdl, content, workers);
+      renderer->setOutputSize(w, h);
+    }
+    ~View() {
+      renderer.reset();
+      SDL_DestroyRenderer(sdl);
+      SDL_FreeSurface(surface);
+    }
+    std::vector<std::uint32_t> draw(Stage& stage) {
+      renderer->draw(stage);
+      std::vector<std::uint32_t> px;
+      int w = 0, h = 0;
+      renderer->readPixels(px, w, h);
+      return px;
+    }
+  };
+
+  std::shared_ptr<Clip> show(const std::string& symbol) {
+    auto clip = factory.create(symbol);
+    stage.setRoot(clip);
+    stage.setComingNext("screen", {art.library.get("Title")});
+    stage.setComingNext("palettes", {Stage::Coming(clip->child("palette"))});
+    return clip;
+  }
+
+  // Waits (up to seconds) for the workers to hold this many bytes made ahead.
+  static bool waitHeld(const Renderer& r, size_t bytes) {
+    for (int i = 0; i < 500 && r.pool().heldBytes() < bytes; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return r.pool().heldBytes() >= bytes;
+  }
+
+  ArtFixture art{kArt,
+                 {{"a.svg", blobSvg(200, 150, "#ff3080")},
+                  {"b.svg", blobSvg(240, 180, "#30a0ff")},
+                  {"c.svg", blobSvg(300, 200, "#40c040")},
+                  {"d.svg", blobSvg(100, 80, "#c08020")},
+                  {"e.svg", blobSvg(400, 300, "#8040c0")},
+                  {"f.svg", blobSvg(40, 40, "#208080")}}};
+  ContentSdl content{kFont};
+  ClassRegistry classes;
+  ClipFactory factory{art.library, classes};
+  Stage stage;
+};
+
+// Nearness: on show, then one step (inside the palette the game named, the next frame), then two
+// (the frame after, the next screen), and last the hidden clip nobody named.
+TEST_F(RasterAheadTest, WhatComesNextComesInTheStepsToShowIt) {
+  auto screen = show("Screen");
+  std::vector<std::pair<std::string, float>> got;
+  for (const UpcomingPicture& u : upcomingPictures(stage, art.library)) got.emplace_back(u.picture->path, u.scale);
+  std::vector<std::pair<std::string, float>> want{{"a.svg", 1}, {"f.svg", 1}, {"c.svg", 1},
+                                                  {"d.svg", 2}, {"e.svg", 0.5f}, {"b.svg", 1}};
+  EXPECT_EQ(got, want);
+
+  // On the last frame the timeline goes round: frame 2 is two steps away.
+  screen->gotoAndStop(3);
+  got.clear();
+  for (const UpcomingPicture& u : upcomingPictures(stage, art.library)) got.emplace_back(u.picture->path, u.scale);
+  want = {{"a.svg", 1}, {"d.svg", 2}, {"f.svg", 1}, {"c.svg", 1}, {"e.svg", 0.5f}, {"b.svg", 1}};
+  EXPECT_EQ(got, want);
+}
+
+TEST_F(RasterAheadTest, APictureMadeAheadIsDrawnWithoutRasterizingAndLooksTheSame) {
+  auto screen = show("Screen");
+  View view(content, 2, 640, 400);
+  view.draw(stage);
+  view.renderer->prefetch(upcomingPictures(stage, art.library));
+  // b, c, d, the title's e and the palette's f at the render scale of a 640 x 400 window (0.5).
+  const size_t c = 150 * 100 * 4, e = 100 * 75 * 4, f = 20 * 20 * 4;
+  ASSERT_TRUE(waitHeld(*view.renderer, 120 * 90 * 4 + c + 100 * 80 * 4 + e + f));
+
+  screen->child("hidden").visible = true;
+  screen->gotoAndStop(3);
+  std::vector<std::uint32_t> ahead = view.draw(stage);
+  EXPECT_EQ(view.renderer->stats().rasterizations, 0) << "a picture made ahead was made again";
+  EXPECT_EQ(view.renderer->pool().heldBytes(), c + e + f) << "images made ahead are given back once uploaded";
+
+  View plain(content, 0, 640, 400);
+  EXPECT_TRUE(plain.draw(stage) == ahead) << "a picture made ahead draws unlike one made on the spot";
+}
+
+TEST_F(RasterAheadTest, AResizeDrawsTheOldTexturesScaledAndThenTheNewOnes) {
+  show("Screen");
+  View view(content, 2, 640, 400);
+  view.draw(stage);
+  view.renderer->setOutputSize(1280, 800);
+  std::vector<std::uint32_t> first = view.draw(stage);
+  EXPECT_EQ(view.renderer->stats().rasterizations, 0) << "the first frame after a resize waited for new rasters";
+  // The picture is there at once, from the old texture: its middle has its colour.
+  std::uint32_t middle = first[static_cast<size_t>(175) * 1280 + 200];
+  EXPECT_GT((middle >> 16) & 0xff, 0xc0u);
+  EXPECT_LT(middle & 0xff00, 0x8000u);
+
+  // A worker makes the new raster and wakes the loop; the next frame draws it.
+  SDL_Event e;
+  bool woke = false;
+  for (int i = 0; i < 100 && !woke; ++i)
+    while (!woke && SDL_WaitEventTimeout(&e, 50)) woke = e.type == Renderer::wakeEvent();
+  ASSERT_TRUE(woke);
+  std::vector<std::uint32_t> second = view.draw(stage);
+  View fresh(content, 0, 1280, 800);
+  EXPECT_TRUE(fresh.draw(stage) == second) << "the new raster did not replace the old one";
+  EXPECT_FALSE(first == second) << "the old raster scaled looks exactly like the new one: the test shows nothing";
+}
+
+TEST_F(RasterAheadTest, ARendererGoesCleanlyWithWorkUnderWay) {
+  show("Screen");
+  for (int round = 0; round < 3; ++round) {
+    View view(content, 3, 2560, 1600);
+    view.renderer->prefetch(upcomingPictures(stage, art.library));
+    view.draw(stage);
+    view.renderer->prefetch(upcomingPictures(stage, art.library));
+  }
+}
+
+}  // namespace
