@@ -55,7 +55,7 @@ Level_1::Level_1(const display::ClipInit& init, Services& services)
 Level_1::~Level_1() = default;
 
 void Level_1::onRemovedFromStage() {
-  services_.stage.setComingNext("palettes", {});
+  services_.stage.setComingNext("stage", {});
   break_->screenRemoved();
 }
 
@@ -64,14 +64,7 @@ void Level_1::onRemovedFromStage() {
 void Level_1::enterStage(int n) {
   if (n == 1) services_.ads.loadFullScreen();
   stop();
-  // The palettes a touch on this stage may open: the face's on the makeup stages, the dye on the
-  // hair stages.
-  std::vector<display::Stage::Coming> palettes;
-  for (const char* canvas : n <= 4 ? std::vector<const char*>{"machiaj", "ruj_holder"}
-                            : n <= 6 ? std::vector<const char*>{"hairstyle_holder"}
-                                     : std::vector<const char*>{})
-    palettes.emplace_back(child(canvas));
-  services_.stage.setComingNext("palettes", std::move(palettes));
+  services_.stage.setComingNext("stage", comingAfter(n));
   services_.device.log("Level 1 tracing...");
   switch (n) {
     case 1: GameLevel_1(); break;
@@ -84,6 +77,21 @@ void Level_1::enterStage(int n) {
     case 14: GameLevel_14(); break;
     default: GameLevel_category(n); break;
   }
+}
+
+// What a touch on a stage may show next: the palettes it opens (the face's on the makeup stages,
+// the dye on the hair stages) and the stages it leads to (an advert break leads on too).
+std::vector<display::Stage::Coming> Level_1::comingAfter(int n) const {
+  std::vector<const char*> palettes;
+  std::vector<int> stages;
+  if (n == 1) palettes = {"machiaj", "ruj_holder"}, stages = {2, 3, 4, 5};
+  else if (n <= 4) palettes = {"machiaj", "ruj_holder"}, stages = {1};
+  else if (n <= 6) palettes = {"hairstyle_holder"}, stages = {n == 5 ? 6 : 7};
+  else if (n <= 13) stages = {8, 9, 10, 11, 12, 13, 14};
+  std::vector<display::Stage::Coming> next;
+  for (const char* p : palettes) next.emplace_back(child(p));
+  for (int s : stages) next.emplace_back(*this, s);
+  return next;
 }
 
 void Level_1::bind(const std::string& control, int stage, Handler h, EventType type) {

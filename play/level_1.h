@@ -51,6 +51,7 @@ class Level_1 : public display::Clip, public BreakScreen {
   using Handler = StageHandlers::Handler;
 
   void enterStage(int n);
+  std::vector<display::Stage::Coming> comingAfter(int n) const;
   void bind(const std::string& control, int stage, Handler h, display::EventType type = display::EventType::Click);
   void unbind(const std::string& control, int stage, display::EventType type = display::EventType::Click);
   // To offer Next: show it on frame 2 with one press action, which removes itself when it runs.

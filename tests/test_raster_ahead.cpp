@@ -112,22 +112,21 @@ struct RasterAheadTest : testing::Test {
   Stage stage;
 };
 
-// Nearness: on show, then one step (inside the palette the game named, the next frame), then two
-// (the frame after, the next screen), and last the hidden clip nobody named.
+// Nearness: on show; one step for what the game names (the palette's hidden swatch, a stage it
+// leads to); two for the next screen and the timeline's next frame, one more for each frame
+// further; the hidden clip nobody named after the frame next to it.
 TEST_F(RasterAheadTest, WhatComesNextComesInTheStepsToShowIt) {
   auto screen = show("Screen");
-  std::vector<std::pair<std::string, float>> got;
-  for (const UpcomingPicture& u : upcomingPictures(stage, art.library)) got.emplace_back(u.picture->path, u.scale);
-  std::vector<std::pair<std::string, float>> want{{"a.svg", 1}, {"f.svg", 1}, {"c.svg", 1},
-                                                  {"d.svg", 2}, {"e.svg", 0.5f}, {"b.svg", 1}};
-  EXPECT_EQ(got, want);
+  auto order = [&] {
+    std::vector<std::pair<std::string, float>> got;
+    for (const UpcomingPicture& u : upcomingPictures(stage, art.library)) got.emplace_back(u.picture->path, u.scale);
+    return got;
+  };
+  using List = std::vector<std::pair<std::string, float>>;
+  EXPECT_EQ(order(), (List{{"a.svg", 1}, {"f.svg", 1}, {"c.svg", 1}, {"e.svg", 0.5f}, {"b.svg", 1}, {"d.svg", 2}}));
 
-  // On the last frame the timeline goes round: frame 2 is two steps away.
-  screen->gotoAndStop(3);
-  got.clear();
-  for (const UpcomingPicture& u : upcomingPictures(stage, art.library)) got.emplace_back(u.picture->path, u.scale);
-  want = {{"a.svg", 1}, {"d.svg", 2}, {"f.svg", 1}, {"c.svg", 1}, {"e.svg", 0.5f}, {"b.svg", 1}};
-  EXPECT_EQ(got, want);
+  stage.setComingNext("stage", {Stage::Coming(*screen, 3)});
+  EXPECT_EQ(order(), (List{{"a.svg", 1}, {"d.svg", 2}, {"f.svg", 1}, {"c.svg", 1}, {"e.svg", 0.5f}, {"b.svg", 1}}));
 }
 
 TEST_F(RasterAheadTest, APictureMadeAheadIsDrawnWithoutRasterizingAndLooksTheSame) {

@@ -75,13 +75,13 @@ class Stage {
   std::uint64_t screen() const { return screen_; }
   // What the application (or a platform layer) may show next, by who shows it, so that its
   // pictures are made while the player is still here: a symbol at a frame (a screen or layer not
-  // on the stage yet), or a clip on the stage whose hidden parts the next touch may show (a
-  // palette). An empty list takes the owner's back.
+  // on the stage yet), a clip on the stage at another frame (the next stage), or a clip whose
+  // hidden parts the next touch may show (a palette). An empty list takes the owner's back.
   struct Coming {
     Coming(const Symbol& s, int f = 1) : symbol(&s), frame(f) {}
-    explicit Coming(const Clip& c) : clip(c.weak_from_this()) {}
+    explicit Coming(const Clip& c, int f = 0) : frame(f), clip(c.weak_from_this()) {}
     const Symbol* symbol = nullptr;
-    int frame = 1;
+    int frame = 1;  // for a clip, 0: its hidden parts
     std::weak_ptr<const Clip> clip;
   };
   void setComingNext(const std::string& owner, std::vector<Coming> next);

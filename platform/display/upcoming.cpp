@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -9,15 +10,25 @@ namespace display {
 
 namespace {
 
-// What the application names comes one step away (a palette it opens) or two (another screen
-// or layer); a hidden clip it did not name is shown by code at some point, likely not soon.
+// What the application names on the stage comes one step away (a palette it opens, the next
+// stage), another screen or layer two; a frame of a timeline the application did not name is two
+// steps and one more for each frame further; a hidden clip it did not name is shown by code at
+// some point, likely not soon.
 constexpr int kNamedSteps = 1;
 constexpr int kComingNextSteps = 2;
+constexpr int kTimelineSteps = 1;
 constexpr int kHiddenSteps = 3;
 
 class Walk {
  public:
-  Walk(const ArtLibrary& library, std::set<const Clip*> named) : library_(library), named_(std::move(named)) {}
+  Walk(const ArtLibrary& library, const Stage& stage) : library_(library) {
+    for (const auto& [owner, next] : stage.comingNext())
+      for (const Stage::Coming& c : next)
+        if (auto clip = c.clip.lock()) {
+          if (c.frame > 0) namedFrames_[clip.get()].insert(c.frame);
+          else named_.insert(clip.get());
+        }
+  }
 
   // Every clip on the stage, hidden ones included; masks are never drawn. Inside a clip the
   // application named, what is hidden is one step away.
@@ -25,6 +36,9 @@ class Walk {
     if (c.isMask()) return;
     Matrix m = parent * c.localMatrix();
     named = named || named_.count(&c);
+    if (auto f = namedFrames_.find(&c); f != namedFrames_.end())
+      for (int frame : f->second)
+        if (c.symbol() && frame != c.currentFrame()) frameOf(c, m, frame, kNamedSteps);
     if (!c.visible) steps = named ? std::max(steps, kNamedSteps) : steps + kHiddenSteps;
     if (auto* pic = dynamic_cast<const PictureClip*>(&c)) add(pic->picture(), m, steps);
     if (c.symbol() && c.totalFrames() > 1) timelines_.push_back({&c, m, steps});
@@ -33,14 +47,10 @@ class Walk {
 
   // The frames the timelines do not show now, each a step further from the current frame.
   void otherFrames() {
-    for (const Timeline& t : timelines_) {
-      int total = t.clip->totalFrames(), now = t.clip->currentFrame();
-      for (int step = 1; step < total; ++step) {
-        int frame = (now - 1 + step) % total + 1;
-        for (const Placement& p : t.clip->symbol()->children)
-          if (p.from <= frame && frame <= p.to && !(p.from <= now && now <= p.to)) placement(p, t.m, t.steps + step, 0);
-      }
-    }
+    for (const Timeline& t : timelines_)
+      for (int step = 1; step < t.clip->totalFrames(); ++step)
+        frameOf(*t.clip, t.m, (t.clip->currentFrame() - 1 + step) % t.clip->totalFrames() + 1,
+                t.steps + kTimelineSteps + step);
   }
 
   void coming(const Stage::Coming& c) {
@@ -69,6 +79,13 @@ class Walk {
     int steps;
   };
 
+  // What a clip on the stage adds on another frame of its symbol.
+  void frameOf(const Clip& c, const Matrix& m, int frame, int steps) {
+    int now = c.currentFrame();
+    for (const Placement& p : c.symbol()->children)
+      if (p.from <= frame && frame <= p.to && !(p.from <= now && now <= p.to)) placement(p, m, steps, 0);
+  }
+
   // What a symbol shows on one frame, through the symbols it places (each at its own frame).
   void symbolFrame(const Symbol& s, int frame, const Matrix& m, int steps, int depth) {
     if (depth > limits::kNesting) return;
@@ -90,7 +107,8 @@ class Walk {
   }
 
   const ArtLibrary& library_;
-  std::set<const Clip*> named_;
+  std::set<const Clip*> named_;                    // their hidden parts are near
+  std::map<const Clip*, std::set<int>> namedFrames_;  // frames they move to next
   std::vector<Timeline> timelines_;
   std::vector<Found> found_;
 };
@@ -98,11 +116,7 @@ class Walk {
 }  // namespace
 
 std::vector<UpcomingPicture> upcomingPictures(Stage& stage, const ArtLibrary& library) {
-  std::set<const Clip*> named;
-  for (const auto& [owner, next] : stage.comingNext())
-    for (const Stage::Coming& c : next)
-      if (auto clip = c.clip.lock()) named.insert(clip.get());
-  Walk walk(library, std::move(named));
+  Walk walk(library, stage);
   walk.clips(stage.top(), Matrix{}, 0, false);
   walk.otherFrames();
   for (const auto& [owner, next] : stage.comingNext())

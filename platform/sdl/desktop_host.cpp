@@ -6,6 +6,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <memory>
 #include <stdexcept>
 
@@ -44,6 +47,11 @@ struct HostNet : curl::CurlNet {
 class SdlHost : public DesktopHost {
  public:
   explicit SdlHost(const display::ArtLibrary& library) : library_(library), gateFactory_(library, gateClasses_) {
+#ifdef __GLIBC__
+    // Pictures are made and freed on worker threads. Past glibc's sliding threshold, freed images
+    // of megabytes would stay in each thread's heap; above a fixed one they go back at once.
+    mallopt(M_MMAP_THRESHOLD, 256 << 10);
+#endif
     // The font is art: without it the game would run with no text, so it is bad art like any other.
     content_ = std::make_unique<sdl::ContentSdl>(library.fontFile());
     if (!content_->fontLoaded()) throw display::ArtError(library.fontFile(), content_->fontProblem());
