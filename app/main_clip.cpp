@@ -16,10 +16,8 @@ Main* Main::_instance = nullptr;
 namespace {
 constexpr int kMusicLoops = 9999;
 const char* const kScreens[] = {Config::SPLASH_SCREEN, Config::LEVEL_SCREEN, Config::LEVEL_1};
-// The screen a player goes to from each one (the title's other way, the level selection, is rare).
-const char* nextScreen(const std::string& screen) {
-  return screen == Config::LEVEL_1 ? Config::SPLASH_SCREEN : Config::LEVEL_1;
-}
+// From the title or the level selection the player goes on to play; the play screen itself
+// names the title when its last stage comes.
 }  // namespace
 
 Main::Main(const display::ClipInit& init, Services& services)
@@ -68,7 +66,8 @@ void Main::loadScreen(const std::string& screenName) {
   screen->name = screenName;
   container->addChild(std::move(screen));
   services_.stage.newScreen();
-  services_.stage.setComingNext("screen", {factory()->symbolOfClass(nextScreen(screenName))});
+  if (screenName == Config::LEVEL_1) services_.stage.setComingNext("screen", {});
+  else services_.stage.setComingNext("screen", {factory()->symbolOfClass(Config::LEVEL_1)});
 }
 
 void Main::unloadScreen() {

@@ -4,6 +4,7 @@
 #include "app/main_clip.h"
 #include "canvas/brush_canvas.h"
 #include "canvas/hair_canvas.h"
+#include "platform/display/factory.h"
 #include "screens/hover.h"
 #include "screens/links.h"
 
@@ -80,7 +81,8 @@ void Level_1::enterStage(int n) {
 }
 
 // What a touch on a stage may show next: the palettes it opens (the face's on the makeup stages,
-// the dye on the hair stages) and the stages it leads to (an advert break leads on too).
+// the dye on the hair stages), the stages it leads to (an advert break leads on too), and from the
+// last stage the title.
 std::vector<display::Stage::Coming> Level_1::comingAfter(int n) const {
   std::vector<const char*> palettes;
   std::vector<int> stages;
@@ -91,6 +93,7 @@ std::vector<display::Stage::Coming> Level_1::comingAfter(int n) const {
   std::vector<display::Stage::Coming> next;
   for (const char* p : palettes) next.emplace_back(child(p));
   for (int s : stages) next.emplace_back(*this, s);
+  if (n == kStages && factory()) next.emplace_back(factory()->symbolOfClass(Config::SPLASH_SCREEN));
   return next;
 }
 

@@ -113,8 +113,8 @@ struct RasterAheadTest : testing::Test {
 };
 
 // Nearness: on show; one step for what the game names (the palette's hidden swatch, a stage it
-// leads to); two for the next screen and the timeline's next frame, one more for each frame
-// further; the hidden clip nobody named after the frame next to it.
+// leads to); two for the next screen; three for a hidden clip nobody named and for the timeline's
+// next frame, one more for each frame further.
 TEST_F(RasterAheadTest, WhatComesNextComesInTheStepsToShowIt) {
   auto screen = show("Screen");
   auto order = [&] {
@@ -123,10 +123,10 @@ TEST_F(RasterAheadTest, WhatComesNextComesInTheStepsToShowIt) {
     return got;
   };
   using List = std::vector<std::pair<std::string, float>>;
-  EXPECT_EQ(order(), (List{{"a.svg", 1}, {"f.svg", 1}, {"c.svg", 1}, {"e.svg", 0.5f}, {"b.svg", 1}, {"d.svg", 2}}));
+  EXPECT_EQ(order(), (List{{"a.svg", 1}, {"f.svg", 1}, {"e.svg", 0.5f}, {"b.svg", 1}, {"c.svg", 1}, {"d.svg", 2}}));
 
   stage.setComingNext("stage", {Stage::Coming(*screen, 3)});
-  EXPECT_EQ(order(), (List{{"a.svg", 1}, {"d.svg", 2}, {"f.svg", 1}, {"c.svg", 1}, {"e.svg", 0.5f}, {"b.svg", 1}}));
+  EXPECT_EQ(order(), (List{{"a.svg", 1}, {"d.svg", 2}, {"f.svg", 1}, {"e.svg", 0.5f}, {"b.svg", 1}, {"c.svg", 1}}));
 }
 
 TEST_F(RasterAheadTest, APictureMadeAheadIsDrawnWithoutRasterizingAndLooksTheSame) {

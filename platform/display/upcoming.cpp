@@ -11,12 +11,12 @@ namespace display {
 namespace {
 
 // What the application names on the stage comes one step away (a palette it opens, the next
-// stage), another screen or layer two; a frame of a timeline the application did not name is two
-// steps and one more for each frame further; a hidden clip it did not name is shown by code at
-// some point, likely not soon.
+// stage), another screen or layer two; a frame of a timeline the application did not name is
+// three steps and one more for each frame further; a hidden clip it did not name is shown by code
+// at some point, likely not soon.
 constexpr int kNamedSteps = 1;
 constexpr int kComingNextSteps = 2;
-constexpr int kTimelineSteps = 1;
+constexpr int kTimelineSteps = 2;
 constexpr int kHiddenSteps = 3;
 
 class Walk {
