@@ -16,8 +16,6 @@ Main* Main::_instance = nullptr;
 namespace {
 constexpr int kMusicLoops = 9999;
 const char* const kScreens[] = {Config::SPLASH_SCREEN, Config::LEVEL_SCREEN, Config::LEVEL_1};
-// From the title or the level selection the player goes on to play; the play screen itself
-// names the title when its last stage comes.
 }  // namespace
 
 Main::Main(const display::ClipInit& init, Services& services)
@@ -66,8 +64,12 @@ void Main::loadScreen(const std::string& screenName) {
   screen->name = screenName;
   container->addChild(std::move(screen));
   services_.stage.newScreen();
-  if (screenName == Config::LEVEL_1) services_.stage.setComingNext("screen", {});
-  else services_.stage.setComingNext("screen", {factory()->symbolOfClass(Config::LEVEL_1)});
+  // From the title the player goes on to play or to the level selection, from the level selection
+  // to play; the play screen itself names the title when its last stage comes.
+  std::vector<display::Stage::Coming> next;
+  if (screenName != Config::LEVEL_1) next.emplace_back(factory()->symbolOfClass(Config::LEVEL_1));
+  if (screenName == Config::SPLASH_SCREEN) next.emplace_back(factory()->symbolOfClass(Config::LEVEL_SCREEN));
+  services_.stage.setComingNext("screen", std::move(next));
 }
 
 void Main::unloadScreen() {

@@ -4,9 +4,10 @@
 // the player sees next can be made while the game waits for a touch. Textures are never made
 // here: the renderer uploads what the pool hands it, on the main thread.
 //
-// Work comes in two kinds. Needed work is for the frame being drawn (or a picture being made at a
-// new scale after a resize) and goes first. Work ahead is what the game may show next, nearest
-// first; its finished images are bounded in bytes and given back when taken or no longer wanted.
+// Work comes in two kinds. Needed work is for the frame being drawn and goes first. Work ahead is
+// what is on show at an old scale after a resize (its images wake the main loop), then what the
+// game may show next, nearest first; its finished images are bounded in bytes and given back
+// when taken or no longer wanted.
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
