@@ -47,26 +47,47 @@ void Stage::tick() {
 
 // --- hit testing ---
 
-Clip* Stage::hitTestIn(Clip& c, const Matrix& parentMatrix, Point p) const {
+namespace {
+// Whether pointer events at the clip can have an effect: it listens or shows the hand.
+bool listens(const Clip& c) { return c.handCursor || c.hasEventListener(); }
+}  // namespace
+
+// With heardOnly, the content of clips that nothing in their chain listens to counts as a miss and
+// its pixels are never looked at; `heard` says whether an ancestor listens.
+Clip* Stage::hitTestIn(Clip& c, const Matrix& parentMatrix, Point p, bool heardOnly, bool heard) const {
   if (!c.visible || c.isMask()) return nullptr;
   Matrix m = parentMatrix * c.localMatrix();
+  heard = heard || listens(c);
   if (c.mouseChildren) {
     for (int i = c.numChildren() - 1; i >= 0; --i) {
       Clip& ch = *c.getChildAt(i);
-      if (Clip* hit = hitTestIn(ch, m, p)) {
+      if (Clip* hit = hitTestIn(ch, m, p, heardOnly, heard)) {
         // Content leaves are not targets: the clip holding them is.
         if (hit->isLeaf()) return c.mouseEnabled ? &c : nullptr;
         return hit;
       }
     }
   }
-  if (c.mouseEnabled && !c.contentBounds().empty() && c.hitContent(m.inverted().apply(p))) return &c;
+  if (c.mouseEnabled && (heard || !heardOnly) && !c.contentBounds().empty() && c.hitContent(m.inverted().apply(p)))
+    return &c;
   return nullptr;
 }
 
 Clip* Stage::hitTest(Point p) const {
-  Clip* hit = hitTestIn(*top_, Matrix{}, p);
+  Clip* hit = hitTestIn(*top_, Matrix{}, p, false, false);
   return hit == top_.get() ? nullptr : hit;
+}
+
+// Most of a screen is art nothing listens to, and testing its pixels means rasterizing it. So a
+// first search looks only at the pixels of listening clips; when none is under the point, nothing
+// that hears the pointer is there. Otherwise the full search decides, since art drawn above a
+// listening clip still covers it.
+Clip* Stage::pointerTarget(Point p) const {
+  if (!hitTestIn(*top_, Matrix{}, p, true, false)) return nullptr;
+  Clip* hit = hitTest(p);
+  for (const Clip* c = hit; c; c = c->parent())
+    if (listens(*c)) return hit;
+  return nullptr;
 }
 
 // --- dispatch ---
@@ -92,7 +113,7 @@ void Stage::dispatch(EventType type, Clip* target, Point p) {
 }
 
 void Stage::updateHover(Point p) {
-  Clip* target = hitTest(p);
+  Clip* target = pointerTarget(p);
   std::vector<std::shared_ptr<Clip>> oldChain;
   for (auto& w : hoverChain_)
     if (auto c = w.lock()) oldChain.push_back(c);
@@ -145,7 +166,7 @@ void Stage::pointerDown(Point p) {
   pointer_ = p;
   followDrag();
   updateHover(p);
-  Clip* target = hitTest(p);
+  Clip* target = pointerTarget(p);
   pressed_ = target ? target->weak_from_this() : std::weak_ptr<Clip>();
   held_ = true;
   dispatch(EventType::Press, target, p);
@@ -155,14 +176,14 @@ void Stage::pointerMove(Point p) {
   pointer_ = p;
   followDrag();
   updateHover(p);
-  dispatch(EventType::Move, hitTest(p), p);
+  dispatch(EventType::Move, pointerTarget(p), p);
 }
 
 void Stage::pointerUp(Point p) {
   pointer_ = p;
   followDrag();
   updateHover(p);
-  Clip* target = hitTest(p);
+  Clip* target = pointerTarget(p);
   std::shared_ptr<Clip> pressed = pressed_.lock();
   pressed_.reset();
   held_ = false;
