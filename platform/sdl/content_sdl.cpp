@@ -249,7 +249,12 @@ HitMask::HitMask(const Image& raster)
   for (int y = 0; y < height_; ++y) {
     const std::uint32_t* row = &raster.pixels[static_cast<size_t>(y) * width_];
     std::uint8_t* out = &bits_[static_cast<size_t>(y) * stride_];
-    for (int x = 0; x < width_; ++x) out[x >> 3] |= static_cast<std::uint8_t>((row[x] >> 24 != 0) << (x & 7));
+    // Eight pixels to a byte, written once: this runs over every pixel the renderer rasterizes.
+    for (int x0 = 0; x0 < width_; x0 += 8) {
+      unsigned byte = 0;
+      for (int k = 0, n = std::min(8, width_ - x0); k < n; ++k) byte |= unsigned{row[x0 + k] > 0xffffffu} << k;
+      out[x0 >> 3] = static_cast<std::uint8_t>(byte);
+    }
   }
 }
 
