@@ -254,7 +254,7 @@ void registerGameBenchmarks() {
           ->ArgName("scale")
           ->Arg(scale)
           ->UseManualTime()
-          ->Iterations(3)
+          ->Iterations(5)
           ->Unit(benchmark::kMillisecond);
 }
 
