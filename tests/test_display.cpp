@@ -244,8 +244,8 @@ TEST_F(EventTest, HiddenMaskAndMouseDisabledClipsTakeNoInput) {
 }
 
 // Pointer events go only where something listens. The art's pixels are looked at only where it
-// could cover a listening clip: a backdrop nothing listens to is never asked about, and art drawn
-// over a listening clip still blocks it.
+// could cover a listening clip: a backdrop nothing listens to is never asked about, art drawn
+// over a listening clip still blocks it, and then the clip under it is not looked at either.
 TEST_F(EventTest, OnlyListeningClipsTakeThePointerAndArtAboveThemStillCoversThem) {
   struct CountingSource : BoxContentSource {
     std::map<std::string, int> asked;  // by picture file
@@ -264,13 +264,13 @@ TEST_F(EventTest, OnlyListeningClipsTakeThePointerAndArtAboveThemStillCoversThem
     Point p;
     Clip* target;
     const char* hit;  // what the plain hit test finds, as before
-    int coverAsked;
+    bool coverAsked, listenerAsked;
     size_t presses;
   };
   const Case cases[] = {
-      {{50, 50}, nullptr, "backdrop", 0, 0},
-      {{150, 150}, &inner, "inner", 0, 1},
-      {{190, 190}, nullptr, "cover", 1, 0},
+      {{50, 50}, nullptr, "backdrop", false, false, 0},
+      {{150, 150}, &inner, "inner", false, true, 1},
+      {{190, 190}, nullptr, "cover", true, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.hit);
@@ -278,7 +278,8 @@ TEST_F(EventTest, OnlyListeningClipsTakeThePointerAndArtAboveThemStillCoversThem
     trace.clear();
     EXPECT_EQ(stage.pointerTarget(c.p), c.target);
     EXPECT_EQ(source.asked["backdrop.svg"], 0) << "the backdrop's pixels were looked at";
-    EXPECT_EQ(source.asked["cover.svg"], c.coverAsked);
+    EXPECT_EQ(source.asked["cover.svg"] > 0, c.coverAsked);
+    EXPECT_EQ(source.asked["box.svg"] > 0, c.listenerAsked) << "a covered clip's pixels need no look";
     stage.pointerDown(c.p);
     stage.pointerUp(c.p);
     EXPECT_EQ(trace.size(), c.presses);

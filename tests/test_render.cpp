@@ -354,9 +354,15 @@ TEST_P(RenderTest, HitTestsReadTheRasterThatWasDrawn) {
   {
     // A raster whose left half is drawn: the circle's corner is hit, its right side not.
     Image half{2, 1, {0xff000000u, 0}};
-    auto held = content_->keepHitMask(pic, half);
+    auto held = content_->keepHitMask(pic, half, false);
     EXPECT_TRUE(content_->pictureHit(pic, {5, 5}));
     EXPECT_FALSE(content_->pictureHit(pic, {75, 50}));
+  }
+  {
+    // An opaque raster keeps no bits: everything inside the picture's box is hit.
+    auto held = content_->keepHitMask(pic, Image{1, 1, {0xff000000u}}, true);
+    EXPECT_TRUE(content_->pictureHit(pic, {5, 5}));
+    EXPECT_FALSE(content_->pictureHit(pic, {150, 50}));
   }
   EXPECT_FALSE(content_->pictureHit(pic, {5, 5}));
   EXPECT_TRUE(content_->pictureHit(pic, {75, 50}));

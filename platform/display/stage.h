@@ -87,7 +87,9 @@ class Stage {
   void releaseOutside(const std::shared_ptr<Clip>& pressed, const Clip* releaseTarget, Point p);
   void updateHover(Point p);
   void followDrag();
-  Clip* hitTestIn(Clip& clip, const Matrix& parentMatrix, Point p, bool heardOnly, bool heard) const;
+  struct Probe;
+  Clip* hitTestIn(Clip& clip, const Matrix& parentMatrix, Point p, Probe* probe, bool heard) const;
+  bool contentHit(const Clip& clip, const Matrix& m, Point p, Probe* probe, bool heard) const;
 
   std::shared_ptr<Clip> top_, root_, overlay_;
   Point pointer_;

@@ -243,8 +243,9 @@ std::shared_ptr<const Image> ContentSdl::rasterize(const display::Picture& pictu
   return img;
 }
 
-HitMask::HitMask(const Image& raster)
-    : width_(raster.width), height_(raster.height), stride_((raster.width + 7) / 8) {
+HitMask::HitMask(const Image& raster, bool opaque)
+    : width_(raster.width), height_(raster.height), stride_((raster.width + 7) / 8), opaque_(opaque) {
+  if (opaque_) return;
   bits_.assign(static_cast<size_t>(stride_) * static_cast<size_t>(height_), 0);
   for (int y = 0; y < height_; ++y) {
     const std::uint32_t* row = &raster.pixels[static_cast<size_t>(y) * width_];
@@ -263,13 +264,13 @@ bool HitMask::hit(const display::Picture& picture, display::Point local) const {
   int x = static_cast<int>(std::floor(local.x * static_cast<float>(width_) / picture.width));
   int y = static_cast<int>(std::floor(local.y * static_cast<float>(height_) / picture.height));
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return false;
-  return (bits_[static_cast<size_t>(y) * stride_ + static_cast<size_t>(x >> 3)] >> (x & 7)) & 1;
+  return opaque_ || (bits_[static_cast<size_t>(y) * stride_ + static_cast<size_t>(x >> 3)] >> (x & 7)) & 1;
 }
 
-std::shared_ptr<const HitMask> ContentSdl::keepHitMask(const display::Picture& picture, const Image& raster) {
-  auto mask = std::make_shared<const HitMask>(raster);
+std::shared_ptr<const HitMask> ContentSdl::keepHitMask(const display::Picture& picture, const Image& raster,
+                                                      bool opaque) {
+  auto mask = std::make_shared<const HitMask>(raster, opaque);
   drawnMasks_[&picture] = mask;
-  ownMasks_.erase(&picture);
   return mask;
 }
 
