@@ -318,13 +318,14 @@ SDL_Texture* Renderer::makeTexture(const Image& img, std::optional<Color> tint) 
   return t;
 }
 
-Renderer::Tex Renderer::textureOf(const Image* img, float rs, std::optional<Color> tint) {
+Renderer::Tex Renderer::textureOf(const display::Picture& pic, const Image* img, float rs, std::optional<Color> tint) {
   Tex t;
   if (!img) return t;
   t.texture = makeTexture(*img, tint);
   t.w = img->width, t.h = img->height;
   t.scale = rs;
   t.opaque = std::all_of(img->pixels.begin(), img->pixels.end(), [](std::uint32_t p) { return (p >> 24) == 255; });
+  t.hitMask = content_.keepHitMask(pic, *img, t.opaque);
   t.box = {0, 0, static_cast<float>(img->width) / rs, static_cast<float>(img->height) / rs};
   t.bytes = static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4;
   stats_.textureBytes += t.bytes;
@@ -352,7 +353,7 @@ Renderer::Tex* Renderer::pictureTexture(const display::Picture& pic, float q, st
       pending = true;
       return nullptr;
     }
-    it = pictures_.emplace(key, textureOf(img.get(), rs, tint)).first;
+    it = pictures_.emplace(key, textureOf(pic, img.get(), rs, tint)).first;
   }
   it->second.lastUsed = frame_;
   return it->second.texture ? &it->second : nullptr;
@@ -370,7 +371,7 @@ void Renderer::resolvePending() {
     if (it == pictures_.end()) {
       auto [m, fresh] = made.try_emplace(RasterPool::keyOf(*p.picture, p.scale));
       if (fresh) m->second = pool_->take(*p.picture, p.scale), ++stats_.rasterizations;
-      it = pictures_.emplace(key, textureOf(m->second.get(), p.scale, tint)).first;
+      it = pictures_.emplace(key, textureOf(*p.picture, m->second.get(), p.scale, tint)).first;
     }
     it->second.lastUsed = frame_;
     const Tex& t = it->second;

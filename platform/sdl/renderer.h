@@ -99,6 +99,7 @@ class Renderer {
     size_t bytes = 0;
     bool opaque = false;  // every pixel at alpha 255: copied without blending when not faded
     std::uint64_t lastUsed = 0;
+    std::shared_ptr<const HitMask> hitMask;  // a picture's, for hit tests while the texture lives
   };
   struct StrokeTex {
     std::weak_ptr<display::Clip> owner;
@@ -128,7 +129,8 @@ class Renderer {
   // texture of the previous render scale while the workers make the new one. Null with `pending`
   // when the frame must wait for the picture, null alone when it does not draw.
   Tex* pictureTexture(const display::Picture& pic, float clipScale, std::optional<display::Color> tint, bool& pending);
-  Tex textureOf(const display::Image* img, float rasterScale, std::optional<display::Color> tint);
+  Tex textureOf(const display::Picture& pic, const display::Image* img, float rasterScale,
+                std::optional<display::Color> tint);
   // Makes the frame's pending pictures (on the workers and this thread together) and fills in
   // their copies; those that do not draw leave the frame.
   void resolvePending();
