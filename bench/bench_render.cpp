@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -29,7 +31,8 @@ struct Scene {
   std::unique_ptr<platform::sdl::Renderer> renderer;
   std::string problem;
 
-  explicit Scene(const std::string& symbol) {
+  // `scale`: the window is 1280 x 800 times it, and so is the render scale.
+  explicit Scene(const std::string& symbol, int scale = 1) {
     // DRESSUP_BENCH_ART points at another art folder (a copy being worked on).
     const char* dir = std::getenv("DRESSUP_BENCH_ART");
     try {
@@ -43,7 +46,7 @@ struct Scene {
       return;
     }
     // A software renderer on a plain surface: what the offscreen driver's software renderer does.
-    surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 800, 32, SDL_PIXELFORMAT_ARGB8888);
+    surface = SDL_CreateRGBSurfaceWithFormat(0, 1280 * scale, 800 * scale, 32, SDL_PIXELFORMAT_ARGB8888);
     sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     if (!sdl) {
       problem = std::string("no software renderer: ") + SDL_GetError();
@@ -55,7 +58,7 @@ struct Scene {
     stage = std::make_unique<display::Stage>();
     stage->setRoot(factory->create(symbol));
     renderer = std::make_unique<platform::sdl::Renderer>(sdl, *content);
-    renderer->setOutputSize(1280, 800);
+    renderer->setOutputSize(1280 * scale, 800 * scale);
   }
   ~Scene() {
     renderer.reset();
@@ -94,6 +97,38 @@ void BM_FrameSplashScreen(benchmark::State& state) { frameOf(state, "SplashScree
 void BM_FrameLevel1(benchmark::State& state) { frameOf(state, "Level_1"); }
 BENCHMARK(BM_FrameSplashScreen)->ArgName("changed_only")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameLevel1)->ArgName("changed_only")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Every frame of an animation's cycle as the game makes it (a tick, then a draw of what changed),
+// after a first cycle that rasterizes: the mean and the longest frame. The intro is its 340
+// frames; the title's parts loop every 120 (logo), 150 (twinkles) and 160 (doll) frames, so 600
+// frames hold every part's whole cycle. Argument: the render scale.
+void cycleOf(benchmark::State& state, const char* symbol, int frames) {
+  Scene scene(symbol, static_cast<int>(state.range(0)));
+  if (!scene.problem.empty()) {
+    state.SkipWithError(scene.problem.c_str());
+    return;
+  }
+  for (int i = 0; i < frames; ++i) scene.stage->tick(), scene.renderer->draw(*scene.stage);
+  double longest = 0, total = 0, pixels = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < frames; ++i) {
+      auto t0 = std::chrono::steady_clock::now();
+      scene.stage->tick();
+      scene.renderer->draw(*scene.stage);
+      double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      longest = std::max(longest, ms), total += ms, pixels += scene.renderer->stats().drawnPixels;
+    }
+  }
+  double n = static_cast<double>(state.iterations()) * frames;
+  state.counters["mean_ms"] = total / n;
+  state.counters["max_ms"] = longest;
+  state.counters["drawn_pixels"] = pixels / n;
+  state.counters["texture_MB"] = static_cast<double>(scene.renderer->stats().textureBytes) / (1 << 20);
+}
+void BM_CycleIntro(benchmark::State& state) { cycleOf(state, "Intro_1", 340); }
+void BM_CycleTitle(benchmark::State& state) { cycleOf(state, "SplashScreen", 600); }
+BENCHMARK(BM_CycleIntro)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CycleTitle)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 // The first frame of the play screen: every picture rasterized and uploaded.
 void BM_FirstFrameLevel1(benchmark::State& state) {

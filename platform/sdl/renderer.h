@@ -6,6 +6,8 @@
 // did, nothing is drawn at all. Pictures, texts and loader images become textures on first use, cached per
 // (picture, scale, tint); a tint replaces red, green and blue and keeps alpha, recoloured once on
 // the CPU. Stroke layers upload only their dirty rectangle. All textures hold straight alpha.
+// With the software renderer, pictures and texts drawn turned (rotated, flipped or skewed) keep
+// their pixels beside the texture and are drawn by RotatedCopy, not by SDL's rotated copy.
 #include <SDL.h>
 
 #include <cstdint>
@@ -21,6 +23,7 @@
 #include "platform/display/stage.h"
 #include "platform/sdl/content_sdl.h"
 #include "platform/sdl/draw_list.h"
+#include "platform/sdl/rotated_copy.h"
 
 namespace platform::sdl {
 
@@ -77,7 +80,8 @@ class Renderer {
     int w = 0, h = 0;
     float scale = 1;      // texture pixels per local unit
     display::Rect box;    // where the texture goes, in local units
-    size_t bytes = 0;
+    size_t bytes = 0;  // the texture's, and the kept pixels'
+    std::shared_ptr<const display::Image> pixels;  // kept for turned copies (software renderer)
     bool opaque = false;  // every pixel at alpha 255: copied without blending when not faded
     std::uint64_t lastUsed = 0;
   };
@@ -102,20 +106,28 @@ class Renderer {
                SDL_Rect clip);
   // Adds a copy of a texture to the frame, unless it would touch no pixel of the target.
   void add(DrawItem item);
-  Tex* pictureTexture(const display::Picture& pic, float rasterScale, std::optional<display::Color> tint);
-  Tex* textTexture(const display::TextStyle& style, float rasterScale, std::optional<display::Color> tint);
+  // With `turned`, the texture's pixels are kept for a turned copy (rasterized again if they were not).
+  Tex* pictureTexture(const display::Picture& pic, float rasterScale, std::optional<display::Color> tint, bool turned);
+  Tex* textTexture(const display::TextStyle& style, float rasterScale, std::optional<display::Color> tint, bool turned);
+  // Tints a fresh raster in place and keeps it as the texture's pixels.
+  void keepPixels(Tex& t, std::shared_ptr<display::Image> img, std::optional<display::Color> tint);
   void collectStrokes(display::Clip& layer, const display::Matrix& m, Uint8 alpha, SDL_Rect clip);
   void collectLoader(display::Clip& loader, const display::Matrix& m, Uint8 alpha, std::optional<display::Color> tint,
                      SDL_Rect clip);
   SDL_Texture* makeTexture(const display::Image& img, std::optional<display::Color> tint);
+  // Where an axis-aligned copy of a texture goes, in target pixels; empty if it covers no pixel.
+  SDL_Rect snapped(const display::Rect& local, const display::Matrix& m, int texW, int texH) const;
   // The target pixels a local rectangle may touch when drawn through m.
   SDL_Rect pixelBounds(const display::Rect& local, const display::Matrix& m) const;
   void redraw(const Damage& damage);
-  void copy(const DrawItem& item);
+  // Draws an item inside `clip` (target pixels), which the caller has set as the clip rectangle.
+  void copy(const DrawItem& item, const SDL_Rect& clip);
   void evict(bool screenChanged);
 
   SDL_Renderer* sdl_;
   ContentSdl& content_;
+  bool software_ = false;  // SDL's software renderer, whose own rotated copies are slow
+  RotatedCopy rotated_;
   int outW_ = 1280, outH_ = 800;
   float fixedScale_ = 0;
   float scale_ = 1;
