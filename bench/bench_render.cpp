@@ -109,20 +109,24 @@ void cycleOf(benchmark::State& state, const char* symbol, int frames) {
     return;
   }
   for (int i = 0; i < frames; ++i) scene.stage->tick(), scene.renderer->draw(*scene.stage);
-  double longest = 0, total = 0, pixels = 0;
+  double longest = 0, total = 0, pixels = 0, longestAt = 0, rasterizations = 0;
   for (auto _ : state) {
     for (int i = 0; i < frames; ++i) {
       auto t0 = std::chrono::steady_clock::now();
       scene.stage->tick();
       scene.renderer->draw(*scene.stage);
       double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-      longest = std::max(longest, ms), total += ms, pixels += scene.renderer->stats().drawnPixels;
+      if (ms > longest) longest = ms, longestAt = i + 1;
+      total += ms, pixels += scene.renderer->stats().drawnPixels;
+      rasterizations += scene.renderer->stats().rasterizations;
     }
   }
   double n = static_cast<double>(state.iterations()) * frames;
   state.counters["mean_ms"] = total / n;
   state.counters["max_ms"] = longest;
+  state.counters["max_at_frame"] = longestAt;
   state.counters["drawn_pixels"] = pixels / n;
+  state.counters["rasterizations"] = rasterizations / static_cast<double>(state.iterations());
   state.counters["texture_MB"] = static_cast<double>(scene.renderer->stats().textureBytes) / (1 << 20);
 }
 void BM_CycleIntro(benchmark::State& state) { cycleOf(state, "Intro_1", 340); }

@@ -56,6 +56,7 @@ void rotatedCopy(benchmark::State& state, const Case& c) {
     return;
   }
   SDL_Texture* tex = upload(sdl, *img, SDL_TEXTUREACCESS_STATIC);
+  platform::sdl::ResampleSource kept = platform::sdl::ResampleSource::from(*img);
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
   SDL_SetTextureAlphaMod(tex, c.alpha);
   // Source pixels -> frame pixels: turned about the picture's centre.
@@ -72,7 +73,7 @@ void rotatedCopy(benchmark::State& state, const Case& c) {
   SDL_Texture* prerotated = nullptr;
   if (method == 3) {
     display::Image turned{bounds.w, bounds.h, std::vector<std::uint32_t>(static_cast<size_t>(bounds.w) * bounds.h)};
-    platform::sdl::resampleAffine(*img, Matrix{1, 0, 0, 1, -static_cast<float>(bounds.x), -static_cast<float>(bounds.y)} * toFrame,
+    platform::sdl::resampleAffine(kept, Matrix{1, 0, 0, 1, -static_cast<float>(bounds.x), -static_cast<float>(bounds.y)} * toFrame,
                                   {0, 0, bounds.w, bounds.h}, c.alpha, turned.pixels.data(), bounds.w);
     prerotated = upload(sdl, turned, SDL_TEXTUREACCESS_STATIC);
   }
@@ -94,7 +95,7 @@ void rotatedCopy(benchmark::State& state, const Case& c) {
         SDL_RenderGeometry(sdl, tex, quad, 4, indices, 6);
         break;
       case 2:
-        band.draw(*img, toFrame, bounds, c.alpha);
+        band.draw(kept, toFrame, bounds, c.alpha);
         break;
       case 3:
         SDL_RenderCopy(sdl, prerotated, nullptr, &bounds);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/display/clip.h"
-#include "platform/display/content.h"
+#include "platform/sdl/resample.h"
 #include "platform/display/geometry.h"
 
 namespace platform::sdl {
@@ -24,7 +24,7 @@ struct DrawItem {
   std::uint64_t version = 0;  // the holder's content: a stroke buffer's generation, a loader's image
   std::uint32_t tint = 0;
   SDL_Texture* texture = nullptr;
-  const display::Image* pixels = nullptr;  // the texture's pixels, where kept for a turned copy
+  const ResampleSource* pixels = nullptr;  // the texture's pixels, where kept for a turned copy
   int texW = 0, texH = 0;
   display::Rect box;  // where the texture goes, in local units
   display::Matrix m;  // local units to stage units

@@ -321,10 +321,10 @@ SDL_Texture* Renderer::makeTexture(const Image& img, std::optional<Color> tint) 
 void Renderer::keepPixels(Tex& t, std::shared_ptr<Image> img, std::optional<Color> tint) {
   if (!img || img->width != t.w || img->height != t.h) return;
   if (tint) recolor(img->pixels, *tint);
-  size_t bytes = static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4;
-  t.pixels = std::move(img);
-  t.bytes += bytes;
-  stats_.textureBytes += bytes;
+  auto kept = std::make_shared<ResampleSource>(ResampleSource::from(*img));
+  t.bytes += kept->bytes();
+  stats_.textureBytes += kept->bytes();
+  t.pixels = std::move(kept);
 }
 
 Renderer::Tex* Renderer::pictureTexture(const display::Picture& pic, float rs, std::optional<Color> tint, bool turned) {

@@ -81,7 +81,7 @@ class Renderer {
     float scale = 1;      // texture pixels per local unit
     display::Rect box;    // where the texture goes, in local units
     size_t bytes = 0;  // the texture's, and the kept pixels'
-    std::shared_ptr<const display::Image> pixels;  // kept for turned copies (software renderer)
+    std::shared_ptr<const ResampleSource> pixels;  // kept for turned copies (software renderer)
     bool opaque = false;  // every pixel at alpha 255: copied without blending when not faded
     std::uint64_t lastUsed = 0;
   };

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/sdl/resample.h"
-
 namespace platform::sdl {
 
-bool RotatedCopy::draw(const display::Image& src, const display::Matrix& toTarget, SDL_Rect clip, Uint8 alpha) {
+bool RotatedCopy::draw(const ResampleSource& src, const display::Matrix& toTarget, SDL_Rect clip, Uint8 alpha) {
   if (clip.w <= 0 || clip.h <= 0) return false;
   int rows = std::clamp(kBandPixels / clip.w, 1, clip.h);
   if (!band_ || w_ < clip.w || h_ < rows) {

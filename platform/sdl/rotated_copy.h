@@ -8,8 +8,8 @@
 
 #include <cstddef>
 
-#include "platform/display/content.h"
 #include "platform/display/geometry.h"
+#include "platform/sdl/resample.h"
 
 namespace platform::sdl {
 
@@ -22,7 +22,7 @@ class RotatedCopy {
 
   // Blends `src` through `toTarget` (source pixels -> target pixels) at `alpha` into the current
   // render target, inside `clip` only. False if nothing could be drawn.
-  bool draw(const display::Image& src, const display::Matrix& toTarget, SDL_Rect clip, Uint8 alpha);
+  bool draw(const ResampleSource& src, const display::Matrix& toTarget, SDL_Rect clip, Uint8 alpha);
   // The band texture's memory.
   size_t bytes() const { return static_cast<size_t>(w_) * static_cast<size_t>(h_) * 4; }
   void release();
