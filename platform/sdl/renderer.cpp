@@ -281,8 +281,10 @@ void Renderer::copy(const DrawItem& item, const SDL_Rect& clip) {
   if (item.pixels) {
     // Texture pixels -> target pixels; the band texture counts with the cached ones.
     Matrix toTarget = m * Matrix{local.w / item.texW, 0, 0, local.h / item.texH, local.x, local.y};
+    SDL_Rect area;
+    if (!SDL_IntersectRect(&clip, &item.bounds, &area)) return;
     size_t before = rotated_.bytes();
-    rotated_.draw(*item.pixels, toTarget, clip, item.alpha);
+    rotated_.draw(*item.pixels, toTarget, area, item.alpha);
     stats_.textureBytes = stats_.textureBytes - before + rotated_.bytes();
     return;
   }

@@ -6,15 +6,18 @@ namespace platform::sdl {
 
 bool RotatedCopy::draw(const ResampleSource& src, const display::Matrix& toTarget, SDL_Rect clip, Uint8 alpha) {
   if (clip.w <= 0 || clip.h <= 0) return false;
-  int rows = std::clamp(kBandPixels / clip.w, 1, clip.h);
-  if (!band_ || w_ < clip.w || h_ < rows) {
+  // The band only ever widens (to the widest clip), so copies of different widths in one frame
+  // do not make it again and again.
+  if (!band_ || w_ < clip.w) {
+    int w = std::max(clip.w, w_);
     release();
-    w_ = std::max(clip.w, 1), h_ = rows;
+    w_ = w, h_ = std::max(1, kBandPixels / w);
     band_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w_, h_);
     if (!band_) return w_ = h_ = 0, false;
     SDL_SetTextureBlendMode(band_, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(band_, SDL_ScaleModeNearest);
   }
+  int rows = std::min(h_, clip.h);
   for (int y = 0; y < clip.h; y += rows) {
     SDL_Rect part{0, 0, clip.w, std::min(rows, clip.h - y)};
     void* pixels = nullptr;
