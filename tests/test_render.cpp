@@ -569,7 +569,9 @@ TEST_P(RenderTest, TheTextureBudgetScalesWithTheRenderScale) {
     SCOPED_TRACE(scale);
     Renderer& r = open();
     r.setRenderScale(scale);
-    r.setTextureBudget(2 * 100 * 100 * 4 + 1000);
+    // Two pictures: their textures, and the alpha the software renderer keeps of a picture of
+    // one colour for its faded copies.
+    r.setTextureBudget(2 * 100 * 100 * 5 + 1000);
     auto s = show(art, "S");
     int made = 0;
     for (int i = 0; i < 4; ++i) {

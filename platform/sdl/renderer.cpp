@@ -197,10 +197,10 @@ void Renderer::collect(Clip& c, const Matrix& parent, float alpha, std::optional
 
   DrawItem item;
   item.m = m, item.alpha = a8, item.clip = clip, item.tint = tint ? (*tint & 0xffffff) : kNoTint;
-  bool keep = software_ && turned(m);
+  bool turnedCopy = turned(m);
   if (auto* pic = dynamic_cast<display::PictureClip*>(&c)) {
     float rs = scale_ * quantizeScale(std::max(m.scaleX(), m.scaleY()));
-    if (Tex* t = pictureTexture(pic->picture(), rs, tint, keep)) {
+    if (Tex* t = pictureTexture(pic->picture(), rs, tint, turnedCopy)) {
       item.content = &pic->picture();
       item.texture = t->texture, item.texW = t->w, item.texH = t->h, item.box = t->box, item.opaque = t->opaque;
       item.pixels = t->pixels.get();
@@ -208,7 +208,7 @@ void Renderer::collect(Clip& c, const Matrix& parent, float alpha, std::optional
     }
   } else if (auto* text = dynamic_cast<display::TextClip*>(&c)) {
     float rs = scale_ * quantizeScale(std::max(m.scaleX(), m.scaleY()));
-    if (Tex* t = textTexture(text->style(), rs, tint, keep)) {
+    if (Tex* t = textTexture(text->style(), rs, tint, turnedCopy)) {
       item.content = text, item.holder = text->weak_from_this();
       item.texture = t->texture, item.texW = t->w, item.texH = t->h, item.box = t->box;
       item.pixels = t->pixels.get();
@@ -263,7 +263,9 @@ void Renderer::add(DrawItem item) {
 void Renderer::copy(const DrawItem& item, const SDL_Rect& clip) {
   SDL_Texture* tex = item.texture;
   ++stats_.drawCalls;
-  if (item.dst.w > 0) {
+  // Faded copies of one colour go through the band too: SDL's faded copy is slow in software.
+  bool oneColourFade = item.alpha < 255 && item.pixels && !item.pixels->alpha.empty();
+  if (item.dst.w > 0 && !oneColourFade) {
     setScaleMode(sdl_, tex, item.dst.w == item.texW && item.dst.h == item.texH ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_SetTextureAlphaMod(tex, item.alpha);
     // An opaque picture at full alpha is a plain copy (much cheaper in the software renderer).
@@ -279,8 +281,12 @@ void Renderer::copy(const DrawItem& item, const SDL_Rect& clip) {
   float sy = det / sx;
   if (sy == 0) return;
   if (item.pixels) {
-    // Texture pixels -> target pixels; the band texture counts with the cached ones.
-    Matrix toTarget = m * Matrix{local.w / item.texW, 0, 0, local.h / item.texH, local.x, local.y};
+    // Texture pixels -> target pixels (onto the snapped rectangle when not turned); the band
+    // texture counts with the cached ones.
+    Matrix toTarget = item.dst.w > 0 ? Matrix{static_cast<float>(item.dst.w) / item.texW, 0, 0,
+                                              static_cast<float>(item.dst.h) / item.texH,
+                                              static_cast<float>(item.dst.x), static_cast<float>(item.dst.y)}
+                                     : m * Matrix{local.w / item.texW, 0, 0, local.h / item.texH, local.x, local.y};
     SDL_Rect area;
     if (!SDL_IntersectRect(&clip, &item.bounds, &area)) return;
     size_t before = rotated_.bytes();
@@ -320,8 +326,10 @@ SDL_Texture* Renderer::makeTexture(const Image& img, std::optional<Color> tint) 
   return t;
 }
 
-void Renderer::keepPixels(Tex& t, std::shared_ptr<Image> img, std::optional<Color> tint) {
-  if (!img || img->width != t.w || img->height != t.h) return;
+void Renderer::keepPixels(Tex& t, std::shared_ptr<Image> img, std::optional<Color> tint, bool turned) {
+  if (!software_ || !img || img->width != t.w || img->height != t.h) return;
+  // A picture of one colour keeps its alpha for faded copies too; a tint makes one colour.
+  if (!turned && !tint && !ResampleSource::oneColour(*img)) return;
   if (tint) recolor(img->pixels, *tint);
   auto kept = std::make_shared<ResampleSource>(ResampleSource::from(*img));
   t.bytes += kept->bytes();
@@ -343,13 +351,13 @@ Renderer::Tex* Renderer::pictureTexture(const display::Picture& pic, float rs, s
       t.box = {0, 0, static_cast<float>(img->width) / rs, static_cast<float>(img->height) / rs};
       t.bytes = static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4;
       stats_.textureBytes += t.bytes;
-      if (turned) keepPixels(t, img, tint);
-      t.texture = makeTexture(*img, turned ? std::nullopt : tint);
+      keepPixels(t, img, tint, turned);
+      t.texture = makeTexture(*img, t.pixels ? std::nullopt : tint);
     }
     it = pictures_.emplace(key, t).first;
   } else if (turned && it->second.texture && !it->second.pixels) {
     ++stats_.rasterizations;
-    keepPixels(it->second, content_.renderPicture(pic, rs), tint);
+    keepPixels(it->second, content_.renderPicture(pic, rs), tint, true);
   }
   it->second.lastUsed = frame_;
   return it->second.texture ? &it->second : nullptr;
@@ -369,13 +377,13 @@ Renderer::Tex* Renderer::textTexture(const display::TextStyle& style, float rs, 
       t.box = ti.box;
       t.bytes = static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4;
       stats_.textureBytes += t.bytes;
-      if (turned) keepPixels(t, ti.image, tint);
-      t.texture = makeTexture(*ti.image, turned ? std::nullopt : tint);
+      keepPixels(t, ti.image, tint, turned);
+      t.texture = makeTexture(*ti.image, t.pixels ? std::nullopt : tint);
     }
     it = texts_.emplace(std::move(key), t).first;
   } else if (turned && it->second.texture && !it->second.pixels) {
     ++stats_.rasterizations;
-    keepPixels(it->second, content_.renderText(style, rs).image, tint);
+    keepPixels(it->second, content_.renderText(style, rs).image, tint, true);
   }
   it->second.lastUsed = frame_;
   return it->second.texture ? &it->second : nullptr;

@@ -6,8 +6,9 @@
 // did, nothing is drawn at all. Pictures, texts and loader images become textures on first use, cached per
 // (picture, scale, tint); a tint replaces red, green and blue and keeps alpha, recoloured once on
 // the CPU. Stroke layers upload only their dirty rectangle. All textures hold straight alpha.
-// With the software renderer, pictures and texts drawn turned (rotated, flipped or skewed) keep
-// their pixels beside the texture and are drawn by RotatedCopy, not by SDL's rotated copy.
+// With the software renderer, pictures and texts drawn turned (rotated or flipped) keep their
+// pixels beside the texture and are drawn by RotatedCopy, not by SDL's rotated copy; so are faded
+// copies of pictures of one colour, which keep only their alpha.
 #include <SDL.h>
 
 #include <cstdint>
@@ -106,11 +107,12 @@ class Renderer {
                SDL_Rect clip);
   // Adds a copy of a texture to the frame, unless it would touch no pixel of the target.
   void add(DrawItem item);
-  // With `turned`, the texture's pixels are kept for a turned copy (rasterized again if they were not).
+  // With `turned`, the texture's pixels are kept for a turned copy (rasterized again if they were
+  // not); pictures of one colour keep theirs anyway, for faded copies (software renderer only).
   Tex* pictureTexture(const display::Picture& pic, float rasterScale, std::optional<display::Color> tint, bool turned);
   Tex* textTexture(const display::TextStyle& style, float rasterScale, std::optional<display::Color> tint, bool turned);
-  // Tints a fresh raster in place and keeps it as the texture's pixels.
-  void keepPixels(Tex& t, std::shared_ptr<display::Image> img, std::optional<display::Color> tint);
+  // Tints a fresh raster in place and keeps it as the texture's pixels, where they serve.
+  void keepPixels(Tex& t, std::shared_ptr<display::Image> img, std::optional<display::Color> tint, bool turned);
   void collectStrokes(display::Clip& layer, const display::Matrix& m, Uint8 alpha, SDL_Rect clip);
   void collectLoader(display::Clip& loader, const display::Matrix& m, Uint8 alpha, std::optional<display::Color> tint,
                      SDL_Rect clip);

@@ -84,19 +84,26 @@ bool eachPixel(int w, int h, const display::Matrix& toDest, display::PixelRect a
 
 }  // namespace
 
+bool ResampleSource::oneColour(const display::Image& img) {
+  std::uint32_t rgb = 0;
+  bool seen = false;
+  for (std::uint32_t p : img.pixels) {
+    if ((p >> 24) == 0) continue;
+    if (!seen) rgb = p & 0xffffff, seen = true;
+    else if ((p & 0xffffff) != rgb) return false;
+  }
+  return true;
+}
+
 ResampleSource ResampleSource::from(const display::Image& img) {
   ResampleSource s;
   s.width = img.width, s.height = img.height;
-  bool one = true, seen = false;
-  for (std::uint32_t p : img.pixels) {
-    if ((p >> 24) == 0) continue;
-    if (!seen) s.rgb = p & 0xffffff, seen = true;
-    else if ((p & 0xffffff) != s.rgb) {
-      one = false;
-      break;
-    }
-  }
-  if (one) {
+  if (oneColour(img)) {
+    for (std::uint32_t p : img.pixels)
+      if ((p >> 24) != 0) {
+        s.rgb = p & 0xffffff;
+        break;
+      }
     s.alpha.resize(img.pixels.size());
     for (size_t i = 0; i < img.pixels.size(); ++i) s.alpha[i] = static_cast<std::uint8_t>(img.pixels[i] >> 24);
   } else {

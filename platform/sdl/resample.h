@@ -22,6 +22,8 @@ struct ResampleSource {
   std::uint32_t rgb = 0;            // that colour, 0xRRGGBB
 
   static ResampleSource from(const display::Image& img);
+  // Whether every visible pixel has the same colour.
+  static bool oneColour(const display::Image& img);
   size_t bytes() const { return argb.size() * 4 + alpha.size(); }
 };
 
