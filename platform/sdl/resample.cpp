@@ -69,7 +69,8 @@ bool eachPixel(int w, int h, const display::Matrix& toDest, display::PixelRect a
     narrow(v0, ib, -1, h, from, to);
     int x0 = static_cast<int>(std::clamp(std::floor(from), 0.0, static_cast<double>(area.w)));
     int x1 = std::max(x0, static_cast<int>(std::min(static_cast<double>(area.w), std::ceil(to))));
-    std::uint32_t* dst = out + static_cast<size_t>(row) * static_cast<size_t>(pitch);
+    // Writes through it touch nothing the samples read, so their inputs can stay in registers.
+    std::uint32_t* __restrict dst = out + static_cast<size_t>(row) * static_cast<size_t>(pitch);
     std::fill(dst, dst + x0, 0u);
     std::fill(dst + x1, dst + area.w, 0u);
     std::int64_t u = std::llround((u0 + ia * x0) * one), v = std::llround((v0 + ib * x0) * one);
@@ -119,6 +120,7 @@ bool resampleAffine(const ResampleSource& src, const display::Matrix& toDest, di
   for (std::uint32_t a = 0; a < 256; ++a) fade[a] = ((a * alpha + 127) / 255) << 24;
   if (!src.alpha.empty()) {
     const std::uint8_t* al = src.alpha.data();
+    const std::uint32_t rgb = src.rgb;
     auto tap = [&](int x, int y) -> std::uint32_t {
       return x >= 0 && y >= 0 && x < w && y < h ? al[static_cast<size_t>(y) * w + x] : 0;
     };
@@ -131,7 +133,7 @@ bool resampleAffine(const ResampleSource& src, const display::Matrix& toDest, di
         a00 = tap(sx, sy), a10 = tap(sx + 1, sy), a01 = tap(sx, sy + 1), a11 = tap(sx + 1, sy + 1);
       }
       std::uint32_t top = a00 * (256 - fx) + a10 * fx, bottom = a01 * (256 - fx) + a11 * fx;
-      return fade[(top * (256 - fy) + bottom * fy) >> 16] | src.rgb;
+      return fade[(top * (256 - fy) + bottom * fy) >> 16] | rgb;
     });
   }
   const std::uint32_t* px = src.argb.data();
