@@ -495,6 +495,26 @@ TEST_P(RenderTest, OnlyChangedAreasAreDrawnAndTheFrameMatchesAWholeRedraw) {
   }
 }
 
+// Turning a picture further, or turning one first drawn straight, makes no new raster after the
+// first turned frame, whichever renderer draws it.
+TEST_P(RenderTest, TurningAPictureRasterizesItNoMore) {
+  ArtFixture art(R"({"symbols": {"S": {"children": [{"name": "r", "picture": "r.svg", "x": 400, "y": 300, "rotation": 10},
+      {"name": "g", "picture": "g.svg", "x": 100, "y": 100}]}}})",
+                 {{"r.svg", ArtFixture::rectSvg(200, 100, "#ff0000")}, {"g.svg", svg(60, 60, "<circle cx=\"30\" cy=\"30\" r=\"30\" fill=\"#00a000\"/><rect width=\"10\" height=\"10\" fill=\"#0000ff\"/>")}});
+  auto s = show(art, "S");
+  frame();
+  s->child("g").rotation = 5;
+  frame();
+  int made = 0;
+  for (int i = 1; i <= 5; ++i) {
+    s->child("r").rotation = 10.0f + static_cast<float>(i);
+    s->child("g").rotation = 5.0f + static_cast<float>(i);
+    frame();
+    made += renderer_->stats().rasterizations;
+  }
+  EXPECT_EQ(made, 0);
+}
+
 // An axis-aligned copy lands on whole pixels, so a move that does not reach the next pixel (a
 // slow bob) leaves the frame as it is and draws nothing.
 TEST_P(RenderTest, AMoveWithinAPixelDrawsNothing) {

@@ -197,7 +197,7 @@ void Renderer::collect(Clip& c, const Matrix& parent, float alpha, std::optional
 
   DrawItem item;
   item.m = m, item.alpha = a8, item.clip = clip, item.tint = tint ? (*tint & 0xffffff) : kNoTint;
-  bool turnedCopy = turned(m);
+  bool turnedCopy = software_ && turned(m);  // a copy that RotatedCopy draws
   if (auto* pic = dynamic_cast<display::PictureClip*>(&c)) {
     float rs = scale_ * quantizeScale(std::max(m.scaleX(), m.scaleY()));
     if (Tex* t = pictureTexture(pic->picture(), rs, tint, turnedCopy)) {
