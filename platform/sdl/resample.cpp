@@ -73,6 +73,7 @@ bool eachPixel(int w, int h, const display::Matrix& toDest, display::PixelRect a
     std::uint32_t* __restrict dst = out + static_cast<size_t>(row) * static_cast<size_t>(pitch);
     std::fill(dst, dst + x0, 0u);
     std::fill(dst + x1, dst + area.w, 0u);
+    if (x1 == x0) continue;
     std::int64_t u = std::llround((u0 + ia * x0) * one), v = std::llround((v0 + ib * x0) * one);
     for (int x = x0; x < x1; ++x, u += du, v += dv) {
       int sx = static_cast<int>(u >> kFrac), sy = static_cast<int>(v >> kFrac);
