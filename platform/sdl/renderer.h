@@ -85,6 +85,7 @@ class Renderer {
     std::shared_ptr<const ResampleSource> pixels;  // kept for turned copies (software renderer)
     bool opaque = false;  // every pixel at alpha 255: copied without blending when not faded
     std::uint64_t lastUsed = 0;
+    std::shared_ptr<const HitMask> hitMask;  // a picture's, for hit tests while the texture lives
   };
   struct StrokeTex {
     std::weak_ptr<display::Clip> owner;

@@ -1,7 +1,7 @@
-// One frame of the title screen and of the play screen, drawn by the software renderer at
-// 1280 x 800 from the real art, with textures already made (the steady state of a frame). Each
-// frame follows a tick of the stage, so what animates moves; it is drawn whole (argument 0, what
-// every frame cost when each was drawn from scratch) or only where it changed (argument 1).
+// Every frame of the intro's and the title's animation cycles, as the game makes them (a tick of
+// the stage, then a draw of what changed), in the software renderer at render scale 1 (1280 x 800)
+// and 2 (2560 x 1600): the mean and the longest frame, after a first cycle that rasterizes. The
+// screens are their symbols as the stage's root, so the intro loops.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -71,37 +71,8 @@ struct Scene {
   }
 };
 
-void frameOf(benchmark::State& state, const char* symbol) {
-  Scene scene(symbol);
-  if (!scene.problem.empty()) {
-    state.SkipWithError(scene.problem.c_str());
-    return;
-  }
-  scene.renderer->draw(*scene.stage);  // first frame: rasterization, not measured
-  bool whole = state.range(0) == 0;
-  double pixels = 0, draws = 0;
-  for (auto _ : state) {
-    scene.stage->tick();
-    if (whole) scene.renderer->invalidate();
-    scene.renderer->draw(*scene.stage);
-    pixels += scene.renderer->stats().drawnPixels, draws += scene.renderer->stats().drawCalls;
-    benchmark::ClobberMemory();
-  }
-  auto n = static_cast<double>(state.iterations());
-  state.counters["draw_calls"] = draws / n;
-  state.counters["drawn_pixels"] = pixels / n;
-  state.counters["texture_MB"] = static_cast<double>(scene.renderer->stats().textureBytes) / (1 << 20);
-}
-
-void BM_FrameSplashScreen(benchmark::State& state) { frameOf(state, "SplashScreen"); }
-void BM_FrameLevel1(benchmark::State& state) { frameOf(state, "Level_1"); }
-BENCHMARK(BM_FrameSplashScreen)->ArgName("changed_only")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrameLevel1)->ArgName("changed_only")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-
-// Every frame of an animation's cycle as the game makes it (a tick, then a draw of what changed),
-// after a first cycle that rasterizes: the mean and the longest frame. The intro is its 340
-// frames; the title's parts loop every 120 (logo), 150 (twinkles) and 160 (doll) frames, so 600
-// frames hold every part's whole cycle. Argument: the render scale.
+// The intro is its 340 frames; the title's parts loop every 120 (logo), 150 (twinkles) and 160
+// (doll) frames, so 600 frames hold every part's whole cycle. Argument: the render scale.
 void cycleOf(benchmark::State& state, const char* symbol, int frames) {
   Scene scene(symbol, static_cast<int>(state.range(0)));
   if (!scene.problem.empty()) {
@@ -134,23 +105,4 @@ void BM_CycleTitle(benchmark::State& state) { cycleOf(state, "SplashScreen", 600
 BENCHMARK(BM_CycleIntro)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_CycleTitle)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// The first frame of the play screen: every picture rasterized and uploaded.
-void BM_FirstFrameLevel1(benchmark::State& state) {
-  std::unique_ptr<Scene> scene = std::make_unique<Scene>("Level_1");
-  if (!scene->problem.empty()) {
-    state.SkipWithError(scene->problem.c_str());
-    return;
-  }
-  for (auto _ : state) {
-    state.PauseTiming();
-    scene.reset();
-    scene = std::make_unique<Scene>("Level_1");
-    state.ResumeTiming();
-    scene->renderer->draw(*scene->stage);
-  }
-}
-BENCHMARK(BM_FirstFrameLevel1)->Unit(benchmark::kMillisecond)->Iterations(3);
-
 }  // namespace
-
-BENCHMARK_MAIN();
