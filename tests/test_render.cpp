@@ -9,8 +9,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -314,6 +317,63 @@ TEST_P(RenderTest, RotationTurnsAboutTheClipOrigin) {
   EXPECT_EQ(at(600, 300), 0xffffffffu);
 }
 
+// A turned picture looks as SDL's own rotated copy drew it, which is what the software renderer
+// showed before it resampled turned copies itself: the intro's rays and the title's logo at fixed
+// angles, each against SDL_RenderCopyExF of the same raster over the same dark frame.
+TEST_P(RenderTest, ATurnedPictureLooksAsSdlsOwnRotatedCopy) {
+  if (std::string(GetParam()) != "software") GTEST_SKIP() << "other renderers draw turned copies with SDL's own";
+  struct Case {
+    const char* file;
+    float x, y, degrees, alpha;
+  } cases[] = {{"front/intro_rays.svg", 640, 380, 13, 0.6f}, {"front/title_logo.svg", 515, 43, -0.7f, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::ifstream in(std::string(DRESSUP_SOURCE_DIR "/art/pictures/") + c.file);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    char json[200];
+    std::snprintf(json, sizeof json, R"({"symbols": {"S": {"children": [{"picture": "p.svg", "x": %g, "y": %g, "rotation": %g, "alpha": %g}]}}})",
+                  static_cast<double>(c.x), static_cast<double>(c.y), static_cast<double>(c.degrees), static_cast<double>(c.alpha));
+    ArtFixture art(json, {{"p.svg", text}});
+    open(1280, 800).setBackground(0x3a2a6e);
+    auto s = show(art, "S");
+    frame();
+    auto* pic = dynamic_cast<PictureClip*>(s->children().front().get());
+    ASSERT_NE(pic, nullptr);
+    std::shared_ptr<Image> img = content_->renderPicture(pic->picture(), 1);
+    ASSERT_NE(img, nullptr);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 800, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+    SDL_SetRenderDrawColor(sdl, 0x3a, 0x2a, 0x6e, 255);
+    SDL_RenderClear(sdl);
+    SDL_Texture* tex = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img->width, img->height);
+    SDL_UpdateTexture(tex, nullptr, img->pixels.data(), img->width * 4);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(std::lround(c.alpha * 255)));
+    SDL_FRect dst{c.x, c.y, static_cast<float>(img->width), static_cast<float>(img->height)};
+    SDL_FPoint origin{0, 0};
+    SDL_RenderCopyExF(sdl, tex, nullptr, &dst, c.degrees, &origin, SDL_FLIP_NONE);
+    std::vector<std::uint32_t> want(pixels_.size());
+    SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, want.data(), 1280 * 4);
+    SDL_DestroyTexture(tex);
+    SDL_DestroyRenderer(sdl);
+    SDL_FreeSurface(surface);
+    // At whole-pixel positions the two differ only by rounding: no channel by more than a tenth.
+    double total = 0;
+    long visible = 0;
+    int worst = 0;
+    for (size_t i = 0; i < want.size(); ++i)
+      for (int shift = 0; shift < 24; shift += 8) {
+        int d = std::abs(static_cast<int>((pixels_[i] >> shift) & 0xff) - static_cast<int>((want[i] >> shift) & 0xff));
+        total += d, worst = std::max(worst, d), visible += d > 16;
+      }
+    double mean = total / (3.0 * static_cast<double>(want.size())), share = static_cast<double>(visible) / (3.0 * static_cast<double>(want.size()));
+    std::printf("%s: mean difference %.3f of 255, %.4f%% of channels differ by more than 16, at most %d\n", c.file, mean, share * 100, worst);
+    EXPECT_LT(mean, 0.25);
+    EXPECT_LE(worst, 24);
+  }
+}
+
 TEST_P(RenderTest, TextHasItsOutlineUnderTheFill) {
   renderer_->setBackground(0x000000);
   ArtFixture art(R"({"symbols": {"S": {"children": [
@@ -433,6 +493,8 @@ TEST_P(RenderTest, OnlyChangedAreasAreDrawnAndTheFrameMatchesAWholeRedraw) {
   } cases[] = {
       {"a move", [&] { red.x += 120; }},
       {"a rotation", [&] { blue.rotation = 30; }},
+      {"a turned picture turned further", [&] { blue.rotation = 33; }},
+      {"a turned picture moved", [&] { blue.x += 0.5f; }},
       {"alpha", [&] { red.alpha = 0.5f; }},
       {"a tint", [&] { blue.setTint(0x00ff00); }},
       {"a frame with other children", [&] { two.gotoAndStop(2); }},
@@ -459,6 +521,39 @@ TEST_P(RenderTest, OnlyChangedAreasAreDrawnAndTheFrameMatchesAWholeRedraw) {
     EXPECT_EQ(renderer_->stats().drawnPixels, whole);
     EXPECT_TRUE(incremental == pixels_) << "the changed areas left the frame unlike a whole redraw";
   }
+}
+
+// Turning a picture further, or turning one first drawn straight, makes no new raster after the
+// first turned frame, whichever renderer draws it.
+TEST_P(RenderTest, TurningAPictureRasterizesItNoMore) {
+  ArtFixture art(R"({"symbols": {"S": {"children": [{"name": "r", "picture": "r.svg", "x": 400, "y": 300, "rotation": 10},
+      {"name": "g", "picture": "g.svg", "x": 100, "y": 100}]}}})",
+                 {{"r.svg", ArtFixture::rectSvg(200, 100, "#ff0000")}, {"g.svg", svg(60, 60, "<circle cx=\"30\" cy=\"30\" r=\"30\" fill=\"#00a000\"/><rect width=\"10\" height=\"10\" fill=\"#0000ff\"/>")}});
+  auto s = show(art, "S");
+  frame();
+  s->child("g").rotation = 5;
+  frame();
+  int made = 0;
+  for (int i = 1; i <= 5; ++i) {
+    s->child("r").rotation = 10.0f + static_cast<float>(i);
+    s->child("g").rotation = 5.0f + static_cast<float>(i);
+    frame();
+    made += renderer_->stats().rasterizations;
+  }
+  EXPECT_EQ(made, 0);
+}
+
+// An axis-aligned copy lands on whole pixels, so a move that does not reach the next pixel (a
+// slow bob) leaves the frame as it is and draws nothing.
+TEST_P(RenderTest, AMoveWithinAPixelDrawsNothing) {
+  ArtFixture art(R"({"symbols": {"S": {"children": [{"name": "r", "picture": "r.svg", "x": 40, "y": 40}]}}})",
+                 {{"r.svg", ArtFixture::rectSvg(200, 200, "#ff0000")}});
+  auto s = show(art, "S");
+  frame();
+  s->child("r").y += 0.5f;  // an eighth of a pixel at this scale
+  EXPECT_FALSE(renderer_->draw(stage_));
+  s->child("r").y += 4;
+  EXPECT_TRUE(renderer_->draw(stage_));
 }
 
 // A new window size or a window that lost its pixels gets a whole frame even when the stage
@@ -522,7 +617,9 @@ TEST_P(RenderTest, TheTextureBudgetScalesWithTheRenderScale) {
     SCOPED_TRACE(scale);
     Renderer& r = open();
     r.setRenderScale(scale);
-    r.setTextureBudget(2 * 100 * 100 * 4 + 1000);
+    // Two pictures: their textures, and the alpha the software renderer keeps of a picture of
+    // one colour for its faded copies.
+    r.setTextureBudget(2 * 100 * 100 * 5 + 1000);
     auto s = show(art, "S");
     int made = 0;
     for (int i = 0; i < 4; ++i) {

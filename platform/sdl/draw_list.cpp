@@ -23,7 +23,8 @@ SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
 bool DrawItem::sameAs(const DrawItem& o) const {
   return content == o.content && texture == o.texture && version == o.version && tint == o.tint && alpha == o.alpha && texW == o.texW &&
          texH == o.texH && box.x == o.box.x && box.y == o.box.y && box.w == o.box.w && box.h == o.box.h &&
-         sameMatrix(m, o.m) && sameRect(clip, o.clip) && sameRect(bounds, o.bounds) && sameHolder(holder, o.holder);
+         sameRect(dst, o.dst) && (dst.w > 0 || sameMatrix(m, o.m)) && sameRect(clip, o.clip) &&
+         sameRect(bounds, o.bounds) && sameHolder(holder, o.holder);
 }
 
 void Damage::add(SDL_Rect r) {
@@ -60,6 +61,18 @@ void Damage::add(SDL_Rect r) {
 Damage difference(const std::vector<DrawItem>& previous, const std::vector<DrawItem>& next) {
   Damage d;
   size_t n = previous.size(), k = next.size(), shorter = std::min(n, k);
+  if (n == k) {
+    // Copy for copy: a pixel outside every changed pair is drawn by the same copies as before.
+    for (size_t i = 0; i < n; ++i) {
+      if (next[i].sameAs(previous[i])) {
+        d.add(next[i].changed);
+      } else {
+        d.add(previous[i].bounds);
+        d.add(next[i].bounds);
+      }
+    }
+    return d;
+  }
   size_t head = 0;
   while (head < shorter && next[head].sameAs(previous[head])) d.add(next[head++].changed);
   size_t tail = 0;

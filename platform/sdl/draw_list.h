@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/display/clip.h"
+#include "platform/sdl/resample.h"
 #include "platform/display/geometry.h"
 
 namespace platform::sdl {
@@ -23,12 +24,14 @@ struct DrawItem {
   std::uint64_t version = 0;  // the holder's content: a stroke buffer's generation, a loader's image
   std::uint32_t tint = 0;
   SDL_Texture* texture = nullptr;
+  const ResampleSource* pixels = nullptr;  // the texture's pixels, where kept for a turned copy
   int texW = 0, texH = 0;
   display::Rect box;  // where the texture goes, in local units
   display::Matrix m;  // local units to stage units
   Uint8 alpha = 255;
   bool opaque = false;      // every pixel at alpha 255
   SDL_Rect clip = kNoClip;  // target pixels it is clipped to
+  SDL_Rect dst{};           // where an axis-aligned copy goes (it depends on nothing else); empty when turned
   SDL_Rect bounds{};        // target pixels it may touch
   SDL_Rect changed{};       // pixels of it that changed this frame though it is the same copy (strokes)
 
@@ -48,8 +51,10 @@ class Damage {
   std::vector<SDL_Rect> rects_;
 };
 
-// The areas where `next` draws differently from `previous`: the changed parts of the copies both
-// share at the start and at the end, and the whole of every copy between those.
+// The areas where `next` draws differently from `previous`. Lists of one length are compared copy
+// for copy: the changed parts of the copies that are the same, and the whole of both copies of
+// every pair that differs. Otherwise, the changed parts of the copies both share at the start and
+// at the end, and the whole of every copy between those.
 Damage difference(const std::vector<DrawItem>& previous, const std::vector<DrawItem>& next);
 
 }  // namespace platform::sdl

@@ -36,6 +36,16 @@ void setScaleMode(SDL_Renderer* r, SDL_Texture* t, SDL_ScaleMode mode) {
   SDL_SetTextureScaleMode(t, mode);
 }
 
+// Whether a copy through m is turned: rotated (by a hundredth of a degree or more) or flipped.
+bool turned(const Matrix& m) {
+  return std::fabs(std::atan2(m.b, m.a)) >= 0.01f * 3.14159265358979f / 180.0f || m.a * m.d - m.b * m.c < 0;
+}
+
+// Red, green and blue replaced, alpha kept: once per tint, never per frame.
+void recolor(std::vector<std::uint32_t>& px, Color tint) {
+  for (std::uint32_t& p : px) p = (p & 0xff000000u) | (tint & 0xffffff);
+}
+
 Uint8 alphaByte(float a) { return static_cast<Uint8>(std::clamp(std::lround(a * 255.0f), 0l, 255l)); }
 
 std::string textKey(const display::TextStyle& s, float scale, std::optional<Color> tint) {
@@ -55,11 +65,13 @@ Uint32 Renderer::wakeEvent() {
 }
 
 Renderer::Renderer(SDL_Renderer* renderer, ContentSdl& content, int workers)
-    : sdl_(renderer), content_(content), pool_(std::make_unique<RasterPool>(content, workers, [] {
+    : sdl_(renderer), content_(content), rotated_(renderer), pool_(std::make_unique<RasterPool>(content, workers, [] {
         SDL_Event e{};
         e.type = wakeEvent();
         if (e.type != static_cast<Uint32>(-1)) SDL_PushEvent(&e);
       })) {
+  SDL_RendererInfo info;
+  software_ = sdl_ && SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   int w = 0, h = 0;
   if (sdl_ && SDL_GetRendererOutputSize(sdl_, &w, &h) == 0 && w > 0 && h > 0) outW_ = w, outH_ = h;
   computeLayout();
@@ -164,7 +176,7 @@ void Renderer::redraw(const Damage& damage) {
       if (item.clip.w >= 0 && !SDL_IntersectRect(&item.clip, &area, &clip)) continue;
       if (item.clip.w < 0) clip = area;
       SDL_RenderSetClipRect(sdl_, &clip);
-      copy(item);
+      copy(item, clip);
     }
   }
 }
@@ -205,19 +217,22 @@ void Renderer::collect(Clip& c, const Matrix& parent, float alpha, std::optional
 
   DrawItem item;
   item.m = m, item.alpha = a8, item.clip = clip, item.tint = tint ? (*tint & 0xffffff) : kNoTint;
+  bool turnedCopy = software_ && turned(m);  // a copy that RotatedCopy draws
   if (auto* pic = dynamic_cast<display::PictureClip*>(&c)) {
     const display::Picture& p = pic->picture();
     float q = quantizeScale(std::max(m.scaleX(), m.scaleY()));
     item.content = &p;
     bool pending = false;
-    if (Tex* t = pictureTexture(p, q, tint, pending)) {
+    if (Tex* t = pictureTexture(p, q, tint, turnedCopy, pending)) {
       item.texture = t->texture, item.texW = t->w, item.texH = t->h, item.box = t->box, item.opaque = t->opaque;
+      item.pixels = t->pixels.get();
       add(std::move(item));
     } else if (pending) {
       // Its box is known from its size; a copy off the target needs no picture at all.
       float rs = scale_ * q;
       auto [w, h] = ContentSdl::rasterSize(p, rs);
       item.box = {0, 0, static_cast<float>(w) / rs, static_cast<float>(h) / rs};
+      item.texW = w, item.texH = h;
       if (add(std::move(item), true)) {
         pending_.push_back({items_.size() - 1, &p, rs});
         pool_->need(p, rs);
@@ -225,9 +240,10 @@ void Renderer::collect(Clip& c, const Matrix& parent, float alpha, std::optional
     }
   } else if (auto* text = dynamic_cast<display::TextClip*>(&c)) {
     float rs = scale_ * quantizeScale(std::max(m.scaleX(), m.scaleY()));
-    if (Tex* t = textTexture(text->style(), rs, tint)) {
+    if (Tex* t = textTexture(text->style(), rs, tint, turnedCopy)) {
       item.content = text, item.holder = text->weak_from_this();
       item.texture = t->texture, item.texW = t->w, item.texH = t->h, item.box = t->box;
+      item.pixels = t->pixels.get();
       add(std::move(item));
     }
   } else if (strokes) {
@@ -245,10 +261,31 @@ SDL_Rect Renderer::pixelBounds(const Rect& local, const Matrix& m) const {
   return {x0, y0, static_cast<int>(std::ceil(b.right())) + 1 - x0, static_cast<int>(std::ceil(b.bottom())) + 1 - y0};
 }
 
+SDL_Rect Renderer::snapped(const Rect& local, const Matrix& itemMatrix, int texW, int texH) const {
+  Matrix m = Matrix{scale_, 0, 0, scale_, 0, 0} * itemMatrix;
+  // Snapped to whole pixels, and exactly the texture's size when within a pixel of it.
+  float sx = std::sqrt(m.a * m.a + m.b * m.b);
+  if (!(sx > 0)) return {};
+  float sy = (m.a * m.d - m.b * m.c) / sx;
+  float x = m.tx + local.x * sx, y = m.ty + local.y * sy;
+  int x0 = static_cast<int>(std::lround(x)), y0 = static_cast<int>(std::lround(y));
+  int x1 = static_cast<int>(std::lround(x + local.w * sx)), y1 = static_cast<int>(std::lround(y + local.h * sy));
+  if (x1 <= x0 || y1 <= y0) return {};
+  SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+  if (std::abs(dst.w - texW) <= 1 && std::abs(dst.h - texH) <= 1) dst.w = texW, dst.h = texH;
+  return dst;
+}
+
 bool Renderer::place(DrawItem& item) const {
   if (item.box.empty()) return false;
   SDL_Rect target{0, 0, targetW_, targetH_};
-  SDL_Rect b = pixelBounds(item.box, item.m);
+  item.dst = {};
+  if (!turned(item.m)) {
+    item.dst = snapped(item.box, item.m, item.texW, item.texH);
+    if (item.dst.w <= 0) return false;
+  }
+  // An axis-aligned copy touches its snapped rectangle and no more.
+  SDL_Rect b = item.dst.w > 0 ? item.dst : pixelBounds(item.box, item.m);
   if (!SDL_IntersectRect(&b, &target, &b)) return false;
   if (item.clip.w >= 0 && !SDL_IntersectRect(&b, &item.clip, &b)) return false;
   item.bounds = b;
@@ -262,7 +299,19 @@ bool Renderer::add(DrawItem item, bool pending) {
   return true;
 }
 
-void Renderer::copy(const DrawItem& item) {
+void Renderer::copy(const DrawItem& item, const SDL_Rect& clip) {
+  SDL_Texture* tex = item.texture;
+  ++stats_.drawCalls;
+  // Faded copies of one colour go through the band too: SDL's faded copy is slow in software.
+  bool oneColourFade = item.alpha < 255 && item.pixels && !item.pixels->alpha.empty();
+  if (item.dst.w > 0 && !oneColourFade) {
+    setScaleMode(sdl_, tex, item.dst.w == item.texW && item.dst.h == item.texH ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_SetTextureAlphaMod(tex, item.alpha);
+    // An opaque picture at full alpha is a plain copy (much cheaper in the software renderer).
+    SDL_SetTextureBlendMode(tex, item.opaque && item.alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_RenderCopy(sdl_, tex, nullptr, &item.dst);
+    return;
+  }
   const Rect& local = item.box;
   Matrix m = Matrix{scale_, 0, 0, scale_, 0, 0} * item.m;
   float sx = std::sqrt(m.a * m.a + m.b * m.b);
@@ -270,27 +319,27 @@ void Renderer::copy(const DrawItem& item) {
   float det = m.a * m.d - m.b * m.c;
   float sy = det / sx;
   if (sy == 0) return;
-  float angle = std::atan2(m.b, m.a) * 180.0f / 3.14159265358979f;
-  SDL_Texture* tex = item.texture;
+  if (item.pixels) {
+    // Texture pixels -> target pixels (onto the snapped rectangle when not turned); the band
+    // texture counts with the cached ones.
+    Matrix toTarget = item.dst.w > 0 ? Matrix{static_cast<float>(item.dst.w) / item.texW, 0, 0,
+                                              static_cast<float>(item.dst.h) / item.texH,
+                                              static_cast<float>(item.dst.x), static_cast<float>(item.dst.y)}
+                                     : m * Matrix{local.w / item.texW, 0, 0, local.h / item.texH, local.x, local.y};
+    SDL_Rect area;
+    if (!SDL_IntersectRect(&clip, &item.bounds, &area)) return;
+    size_t before = rotated_.bytes();
+    rotated_.draw(*item.pixels, toTarget, area, item.alpha);
+    stats_.textureBytes = stats_.textureBytes - before + rotated_.bytes();
+    return;
+  }
+  // Turned, with SDL's rotated copy (fast where the GPU does it).
   SDL_SetTextureAlphaMod(tex, item.alpha);
-  ++stats_.drawCalls;
+  float angle = std::atan2(m.b, m.a) * 180.0f / 3.14159265358979f;
   float x = local.x * sx, w = local.w * sx;
   float y = sy > 0 ? local.y * sy : (local.y + local.h) * sy;
   float h = local.h * std::fabs(sy);
   bool flip = sy < 0;
-  if (std::fabs(angle) < 0.01f && !flip) {
-    // Axis-aligned: snap to whole pixels, and sample exactly when the size matches.
-    int x0 = static_cast<int>(std::lround(m.tx + x)), y0 = static_cast<int>(std::lround(m.ty + y));
-    int x1 = static_cast<int>(std::lround(m.tx + x + w)), y1 = static_cast<int>(std::lround(m.ty + y + h));
-    if (x1 <= x0 || y1 <= y0) return;
-    SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
-    if (std::abs(dst.w - item.texW) <= 1 && std::abs(dst.h - item.texH) <= 1) dst.w = item.texW, dst.h = item.texH;
-    setScaleMode(sdl_, tex, dst.w == item.texW && dst.h == item.texH ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    // An opaque picture at full alpha is a plain copy (much cheaper in the software renderer).
-    SDL_SetTextureBlendMode(tex, item.opaque && item.alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_RenderCopy(sdl_, tex, nullptr, &dst);
-    return;
-  }
   // Rotated about the clip's origin, which lies at (-x, -y) from the box's corner before rotation.
   SDL_FRect dst{m.tx + x, m.ty + y, w, h};
   SDL_FPoint center{-x, -y};
@@ -307,10 +356,8 @@ SDL_Texture* Renderer::makeTexture(const Image& img, std::optional<Color> tint) 
   if (!t) return nullptr;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   if (tint) {
-    // Red, green and blue replaced, alpha kept: once per tint, never per frame.
-    std::vector<std::uint32_t> px(img.pixels.size());
-    std::uint32_t rgb = *tint & 0xffffff;
-    for (size_t i = 0; i < px.size(); ++i) px[i] = (img.pixels[i] & 0xff000000u) | rgb;
+    std::vector<std::uint32_t> px = img.pixels;
+    recolor(px, *tint);
     SDL_UpdateTexture(t, nullptr, px.data(), img.width * 4);
   } else {
     SDL_UpdateTexture(t, nullptr, img.pixels.data(), img.width * 4);
@@ -318,7 +365,25 @@ SDL_Texture* Renderer::makeTexture(const Image& img, std::optional<Color> tint) 
   return t;
 }
 
-Renderer::Tex Renderer::textureOf(const display::Picture& pic, const Image* img, float rs, std::optional<Color> tint) {
+void Renderer::keepPixels(Tex& t, const Image* img, std::optional<Color> tint, bool turned) {
+  if (!software_ || !img || img->width != t.w || img->height != t.h) return;
+  // A picture of one colour keeps its alpha for faded copies too; a tint makes one colour.
+  if (!turned && !tint && !ResampleSource::oneColour(*img)) return;
+  std::shared_ptr<const ResampleSource> kept;
+  if (tint) {
+    Image tinted = *img;
+    recolor(tinted.pixels, *tint);
+    kept = std::make_shared<ResampleSource>(ResampleSource::from(tinted));
+  } else {
+    kept = std::make_shared<ResampleSource>(ResampleSource::from(*img));
+  }
+  t.bytes += kept->bytes();
+  stats_.textureBytes += kept->bytes();
+  t.pixels = std::move(kept);
+}
+
+Renderer::Tex Renderer::textureOf(const display::Picture& pic, const Image* img, float rs, std::optional<Color> tint,
+                                  bool turned) {
   Tex t;
   if (!img) return t;
   t.texture = makeTexture(*img, tint);
@@ -329,10 +394,12 @@ Renderer::Tex Renderer::textureOf(const display::Picture& pic, const Image* img,
   t.box = {0, 0, static_cast<float>(img->width) / rs, static_cast<float>(img->height) / rs};
   t.bytes = static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4;
   stats_.textureBytes += t.bytes;
+  keepPixels(t, img, tint, turned);
   return t;
 }
 
-Renderer::Tex* Renderer::pictureTexture(const display::Picture& pic, float q, std::optional<Color> tint, bool& pending) {
+Renderer::Tex* Renderer::pictureTexture(const display::Picture& pic, float q, std::optional<Color> tint, bool turned,
+                                        bool& pending) {
   float rs = scale_ * q;
   if (!(rs > 0)) return nullptr;
   std::uint32_t tintKey = tint ? (*tint & 0xffffff) : kNoTint;
@@ -353,7 +420,10 @@ Renderer::Tex* Renderer::pictureTexture(const display::Picture& pic, float q, st
       pending = true;
       return nullptr;
     }
-    it = pictures_.emplace(key, textureOf(pic, img.get(), rs, tint)).first;
+    it = pictures_.emplace(key, textureOf(pic, img.get(), rs, tint, turned)).first;
+  } else if (turned && it->second.texture && !it->second.pixels) {
+    ++stats_.rasterizations;
+    keepPixels(it->second, content_.renderPicture(pic, rs).get(), tint, true);
   }
   it->second.lastUsed = frame_;
   return it->second.texture ? &it->second : nullptr;
@@ -371,11 +441,12 @@ void Renderer::resolvePending() {
     if (it == pictures_.end()) {
       auto [m, fresh] = made.try_emplace(RasterPool::keyOf(*p.picture, p.scale));
       if (fresh) m->second = pool_->take(*p.picture, p.scale), ++stats_.rasterizations;
-      it = pictures_.emplace(key, textureOf(*p.picture, m->second.get(), p.scale, tint)).first;
+      it = pictures_.emplace(key, textureOf(*p.picture, m->second.get(), p.scale, tint, software_ && turned(item.m))).first;
     }
     it->second.lastUsed = frame_;
     const Tex& t = it->second;
     item.texture = t.texture, item.texW = t.w, item.texH = t.h, item.box = t.box, item.opaque = t.opaque;
+    item.pixels = t.pixels.get();
     if (!t.texture || !place(item)) item.texture = nullptr;
   }
   pending_.clear();
@@ -400,7 +471,7 @@ void Renderer::sendAhead() {
   pool_->ahead(upgrades_, upcoming_, static_cast<size_t>(static_cast<double>(kAheadBytes) * scale_ * scale_));
 }
 
-Renderer::Tex* Renderer::textTexture(const display::TextStyle& style, float rs, std::optional<Color> tint) {
+Renderer::Tex* Renderer::textTexture(const display::TextStyle& style, float rs, std::optional<Color> tint, bool turned) {
   if (!(rs > 0) || style.text.empty()) return nullptr;
   std::string key = textKey(style, rs, tint);
   auto it = texts_.find(key);
@@ -409,14 +480,18 @@ Renderer::Tex* Renderer::textTexture(const display::TextStyle& style, float rs, 
     ++stats_.rasterizations;
     ContentSdl::TextImage ti = content_.renderText(style, rs);
     if (ti.image) {
-      t.texture = makeTexture(*ti.image, tint);
       t.w = ti.image->width, t.h = ti.image->height;
       t.scale = rs;
       t.box = ti.box;
       t.bytes = static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4;
       stats_.textureBytes += t.bytes;
+      keepPixels(t, ti.image.get(), tint, turned);
+      t.texture = makeTexture(*ti.image, tint);
     }
     it = texts_.emplace(std::move(key), t).first;
+  } else if (turned && it->second.texture && !it->second.pixels) {
+    ++stats_.rasterizations;
+    keepPixels(it->second, content_.renderText(style, rs).image.get(), tint, true);
   }
   it->second.lastUsed = frame_;
   return it->second.texture ? &it->second : nullptr;
@@ -534,6 +609,7 @@ void Renderer::evict(bool screenChanged) {
     if (t->texture) SDL_DestroyTexture(t->texture);
     stats_.textureBytes -= t->bytes;
     t->texture = nullptr;
+    t->pixels.reset();
     t->bytes = 0;
   }
   for (auto it = pictures_.begin(); it != pictures_.end();) it = it->second.texture || it->second.lastUsed == frame_ ? std::next(it) : pictures_.erase(it);
@@ -550,6 +626,7 @@ void Renderer::releaseTextures() {
   for (auto& [k, t] : loaders_)
     if (t.texture) SDL_DestroyTexture(t.texture);
   pictures_.clear(), texts_.clear(), strokes_.clear(), loaders_.clear();
+  rotated_.release();
   stats_.textureBytes = 0;
   if (target_) SDL_DestroyTexture(target_);
   target_ = nullptr, targetW_ = targetH_ = 0;

@@ -9,6 +9,9 @@
 // Pictures are rasterized by a pool of workers: the new pictures of a frame side by side (the
 // frame waits for all of them), what the stage may show next while the game waits, and after a
 // resize the pictures on show at the new scale while their old textures are drawn scaled.
+// With the software renderer, pictures and texts drawn turned (rotated or flipped) keep their
+// pixels beside the texture and are drawn by RotatedCopy, not by SDL's rotated copy; so are faded
+// copies of pictures of one colour, which keep only their alpha.
 #include <SDL.h>
 
 #include <cstdint>
@@ -26,6 +29,7 @@
 #include "platform/sdl/content_sdl.h"
 #include "platform/sdl/draw_list.h"
 #include "platform/sdl/raster_pool.h"
+#include "platform/sdl/rotated_copy.h"
 
 namespace platform::sdl {
 
@@ -96,7 +100,8 @@ class Renderer {
     int w = 0, h = 0;
     float scale = 1;      // texture pixels per local unit
     display::Rect box;    // where the texture goes, in local units
-    size_t bytes = 0;
+    size_t bytes = 0;  // the texture's, and the kept pixels'
+    std::shared_ptr<const ResampleSource> pixels;  // kept for turned copies (software renderer)
     bool opaque = false;  // every pixel at alpha 255: copied without blending when not faded
     std::uint64_t lastUsed = 0;
     std::shared_ptr<const HitMask> hitMask;  // a picture's, for hit tests while the texture lives
@@ -127,28 +132,38 @@ class Renderer {
   bool add(DrawItem item, bool pending = false);
   // The picture's texture at a clip scale: made from an image made ahead, or (after a resize) the
   // texture of the previous render scale while the workers make the new one. Null with `pending`
-  // when the frame must wait for the picture, null alone when it does not draw.
-  Tex* pictureTexture(const display::Picture& pic, float clipScale, std::optional<display::Color> tint, bool& pending);
+  // when the frame must wait for the picture, null alone when it does not draw. With `turned`,
+  // the texture's pixels are kept for a turned copy (rasterized again if they were not); pictures
+  // of one colour keep theirs anyway, for faded copies (software renderer only).
+  Tex* pictureTexture(const display::Picture& pic, float clipScale, std::optional<display::Color> tint, bool turned,
+                      bool& pending);
   Tex textureOf(const display::Picture& pic, const display::Image* img, float rasterScale,
-                std::optional<display::Color> tint);
+                std::optional<display::Color> tint, bool turned);
   // Makes the frame's pending pictures (on the workers and this thread together) and fills in
   // their copies; those that do not draw leave the frame.
   void resolvePending();
   // Tells the pool what to make ahead: first the pictures drawn at an old scale, then prefetch's.
   void sendAhead();
-  Tex* textTexture(const display::TextStyle& style, float rasterScale, std::optional<display::Color> tint);
+  Tex* textTexture(const display::TextStyle& style, float rasterScale, std::optional<display::Color> tint, bool turned);
+  // Keeps a raster (tinted) as the texture's pixels, where they serve.
+  void keepPixels(Tex& t, const display::Image* img, std::optional<display::Color> tint, bool turned);
   void collectStrokes(display::Clip& layer, const display::Matrix& m, Uint8 alpha, SDL_Rect clip);
   void collectLoader(display::Clip& loader, const display::Matrix& m, Uint8 alpha, std::optional<display::Color> tint,
                      SDL_Rect clip);
   SDL_Texture* makeTexture(const display::Image& img, std::optional<display::Color> tint);
+  // Where an axis-aligned copy of a texture goes, in target pixels; empty if it covers no pixel.
+  SDL_Rect snapped(const display::Rect& local, const display::Matrix& m, int texW, int texH) const;
   // The target pixels a local rectangle may touch when drawn through m.
   SDL_Rect pixelBounds(const display::Rect& local, const display::Matrix& m) const;
   void redraw(const Damage& damage);
-  void copy(const DrawItem& item);
+  // Draws an item inside `clip` (target pixels), which the caller has set as the clip rectangle.
+  void copy(const DrawItem& item, const SDL_Rect& clip);
   void evict(bool screenChanged);
 
   SDL_Renderer* sdl_;
   ContentSdl& content_;
+  bool software_ = false;  // SDL's software renderer, whose own rotated copies are slow
+  RotatedCopy rotated_;
   int outW_ = 1280, outH_ = 800;
   float fixedScale_ = 0;
   float scale_ = 1;

@@ -1,0 +1,108 @@
+// Every frame of the intro's and the title's animation cycles, as the game makes them (a tick of
+// the stage, then a draw of what changed), in the software renderer at render scale 1 (1280 x 800)
+// and 2 (2560 x 1600): the mean and the longest frame, after a first cycle that rasterizes. The
+// screens are their symbols as the stage's root, so the intro loops.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/display/factory.h"
+#include "platform/display/library.h"
+#include "platform/display/stage.h"
+#include "platform/sdl/content_sdl.h"
+#include "platform/sdl/renderer.h"
+
+namespace {
+
+struct Scene {
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* sdl = nullptr;
+  std::optional<display::ArtLibrary> library;
+  std::unique_ptr<platform::sdl::ContentSdl> content;
+  display::ClassRegistry classes;
+  std::unique_ptr<display::ClipFactory> factory;
+  std::unique_ptr<display::Stage> stage;
+  std::unique_ptr<platform::sdl::Renderer> renderer;
+  std::string problem;
+
+  // `scale`: the window is 1280 x 800 times it, and so is the render scale.
+  explicit Scene(const std::string& symbol, int scale = 1) {
+    // DRESSUP_BENCH_ART points at another art folder (a copy being worked on).
+    const char* dir = std::getenv("DRESSUP_BENCH_ART");
+    try {
+      library = display::ArtLibrary::load(dir && *dir ? dir : DRESSUP_SOURCE_DIR "/art");
+    } catch (const std::exception& e) {
+      problem = std::string("the art does not load: ") + e.what();
+      return;
+    }
+    if (!library->find(symbol)) {
+      problem = "the art has no symbol " + symbol + " yet";
+      return;
+    }
+    // A software renderer on a plain surface: what the offscreen driver's software renderer does.
+    surface = SDL_CreateRGBSurfaceWithFormat(0, 1280 * scale, 800 * scale, 32, SDL_PIXELFORMAT_ARGB8888);
+    sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    if (!sdl) {
+      problem = std::string("no software renderer: ") + SDL_GetError();
+      return;
+    }
+    content = std::make_unique<platform::sdl::ContentSdl>(library->fontFile());
+    display::setContentSource(content.get());
+    factory = std::make_unique<display::ClipFactory>(*library, classes);
+    stage = std::make_unique<display::Stage>();
+    stage->setRoot(factory->create(symbol));
+    renderer = std::make_unique<platform::sdl::Renderer>(sdl, *content);
+    renderer->setOutputSize(1280 * scale, 800 * scale);
+  }
+  ~Scene() {
+    renderer.reset();
+    stage.reset();
+    factory.reset();
+    display::setContentSource(nullptr);
+    content.reset();
+    if (sdl) SDL_DestroyRenderer(sdl);
+    if (surface) SDL_FreeSurface(surface);
+  }
+};
+
+// The intro is its 340 frames; the title's parts loop every 120 (logo), 150 (twinkles) and 160
+// (doll) frames, so 600 frames hold every part's whole cycle. Argument: the render scale.
+void cycleOf(benchmark::State& state, const char* symbol, int frames) {
+  Scene scene(symbol, static_cast<int>(state.range(0)));
+  if (!scene.problem.empty()) {
+    state.SkipWithError(scene.problem.c_str());
+    return;
+  }
+  for (int i = 0; i < frames; ++i) scene.stage->tick(), scene.renderer->draw(*scene.stage);
+  double longest = 0, total = 0, pixels = 0, longestAt = 0, rasterizations = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < frames; ++i) {
+      auto t0 = std::chrono::steady_clock::now();
+      scene.stage->tick();
+      scene.renderer->draw(*scene.stage);
+      double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      if (ms > longest) longest = ms, longestAt = i + 1;
+      total += ms, pixels += scene.renderer->stats().drawnPixels;
+      rasterizations += scene.renderer->stats().rasterizations;
+    }
+  }
+  double n = static_cast<double>(state.iterations()) * frames;
+  state.counters["mean_ms"] = total / n;
+  state.counters["max_ms"] = longest;
+  state.counters["max_at_frame"] = longestAt;
+  state.counters["drawn_pixels"] = pixels / n;
+  state.counters["rasterizations"] = rasterizations / static_cast<double>(state.iterations());
+  state.counters["texture_MB"] = static_cast<double>(scene.renderer->stats().textureBytes) / (1 << 20);
+}
+void BM_CycleIntro(benchmark::State& state) { cycleOf(state, "Intro_1", 340); }
+void BM_CycleTitle(benchmark::State& state) { cycleOf(state, "SplashScreen", 600); }
+BENCHMARK(BM_CycleIntro)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_CycleTitle)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+}  // namespace

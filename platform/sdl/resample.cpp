@@ -1,0 +1,160 @@
+#include "platform/sdl/resample.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace platform::sdl {
+
+namespace {
+
+constexpr int kFrac = 16;  // fixed-point bits of source coordinates
+
+// Eight 16-bit lanes: the four channels of two neighbouring pixels. GCC's and clang's vector
+// extensions, so that the compiler emits SIMD where the target has it and plain code elsewhere.
+typedef std::uint16_t Lanes __attribute__((vector_size(16)));
+typedef std::uint8_t Bytes __attribute__((vector_size(8)));
+
+inline Lanes widen(const std::uint32_t* pair) {
+  Bytes b;
+  std::memcpy(&b, pair, sizeof b);
+  return __builtin_convertvector(b, Lanes);
+}
+
+// The bilinear mix of a 2 x 2 block of pixels (`top` and `bottom` each hold two neighbours), the
+// weights fx and fy out of 256.
+inline std::uint32_t bilinear(const std::uint32_t* top, const std::uint32_t* bottom, std::uint16_t fx, std::uint16_t fy) {
+  // Each product stays within 16 bits: 255 * 256.
+  Lanes column = (widen(top) * static_cast<std::uint16_t>(256 - fy) + widen(bottom) * fy) >> 8;
+  Lanes weights = {static_cast<std::uint16_t>(256 - fx), static_cast<std::uint16_t>(256 - fx),
+                   static_cast<std::uint16_t>(256 - fx), static_cast<std::uint16_t>(256 - fx), fx, fx, fx, fx};
+  Lanes both = column * weights;
+  Lanes mixed = (both + __builtin_shufflevector(both, both, 4, 5, 6, 7, 0, 1, 2, 3)) >> 8;
+  Bytes b = __builtin_convertvector(mixed, Bytes);
+  std::uint32_t p;
+  std::memcpy(&p, &b, sizeof p);
+  return p;
+}
+
+// The x range [from, to) of a row where lo < f0 + k * x < hi.
+void narrow(double f0, double k, double lo, double hi, double& from, double& to) {
+  if (k == 0) {
+    if (!(f0 > lo && f0 < hi)) to = from;
+    return;
+  }
+  double a = (lo - f0) / k, b = (hi - f0) / k;
+  if (a > b) std::swap(a, b);
+  from = std::max(from, a), to = std::min(to, b);
+}
+
+// Calls sample(sx, sy, fx, fy) for every destination pixel of `area` whose bilinear taps (sx, sy)
+// to (sx + 1, sy + 1), weights fx and fy out of 256, may reach into a w x h source, and writes
+// what it returns; other pixels are transparent.
+template <class Sample>
+bool eachPixel(int w, int h, const display::Matrix& toDest, display::PixelRect area, std::uint32_t* out, int pitch,
+               Sample sample) {
+  double det = static_cast<double>(toDest.a) * toDest.d - static_cast<double>(toDest.b) * toDest.c;
+  if (area.empty() || w <= 0 || h <= 0 || det == 0 || !std::isfinite(det)) return false;
+  // The inverse map, destination pixel -> source sample position (pixel centres at whole numbers).
+  double ia = toDest.d / det, ib = -toDest.b / det, ic = -toDest.c / det, id = toDest.a / det;
+  double itx = -(ia * toDest.tx + ic * toDest.ty), ity = -(ib * toDest.tx + id * toDest.ty);
+  const double one = 1 << kFrac;
+  const std::int64_t du = std::llround(ia * one), dv = std::llround(ib * one);
+  for (int row = 0; row < area.h; ++row) {
+    double cx = area.x + 0.5, cy = area.y + row + 0.5;
+    double u0 = ia * cx + ic * cy + itx - 0.5, v0 = ib * cx + id * cy + ity - 0.5;
+    // Only where some tap lies inside the picture.
+    double from = 0, to = area.w;
+    narrow(u0, ia, -1, w, from, to);
+    narrow(v0, ib, -1, h, from, to);
+    int x0 = static_cast<int>(std::clamp(std::floor(from), 0.0, static_cast<double>(area.w)));
+    int x1 = std::max(x0, static_cast<int>(std::min(static_cast<double>(area.w), std::ceil(to))));
+    // Writes through it touch nothing the samples read, so their inputs can stay in registers.
+    std::uint32_t* __restrict dst = out + static_cast<size_t>(row) * static_cast<size_t>(pitch);
+    std::fill(dst, dst + x0, 0u);
+    std::fill(dst + x1, dst + area.w, 0u);
+    if (x1 == x0) continue;
+    std::int64_t u = std::llround((u0 + ia * x0) * one), v = std::llround((v0 + ib * x0) * one);
+    for (int x = x0; x < x1; ++x, u += du, v += dv) {
+      int sx = static_cast<int>(u >> kFrac), sy = static_cast<int>(v >> kFrac);
+      auto fx = static_cast<std::uint16_t>((u >> (kFrac - 8)) & 0xff), fy = static_cast<std::uint16_t>((v >> (kFrac - 8)) & 0xff);
+      dst[x] = sx >= -1 && sy >= -1 && sx < w && sy < h ? sample(sx, sy, fx, fy) : 0;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ResampleSource::oneColour(const display::Image& img) {
+  std::uint32_t rgb = 0;
+  bool seen = false;
+  for (std::uint32_t p : img.pixels) {
+    if ((p >> 24) == 0) continue;
+    if (!seen) rgb = p & 0xffffff, seen = true;
+    else if ((p & 0xffffff) != rgb) return false;
+  }
+  return true;
+}
+
+ResampleSource ResampleSource::from(const display::Image& img) {
+  ResampleSource s;
+  s.width = img.width, s.height = img.height;
+  if (oneColour(img)) {
+    for (std::uint32_t p : img.pixels)
+      if ((p >> 24) != 0) {
+        s.rgb = p & 0xffffff;
+        break;
+      }
+    s.alpha.resize(img.pixels.size());
+    for (size_t i = 0; i < img.pixels.size(); ++i) s.alpha[i] = static_cast<std::uint8_t>(img.pixels[i] >> 24);
+  } else {
+    s.argb = img.pixels;
+  }
+  return s;
+}
+
+bool resampleAffine(const ResampleSource& src, const display::Matrix& toDest, display::PixelRect area,
+                    std::uint8_t alpha, std::uint32_t* out, int pitch) {
+  const int w = src.width, h = src.height;
+  std::uint32_t fade[256];
+  for (std::uint32_t a = 0; a < 256; ++a) fade[a] = ((a * alpha + 127) / 255) << 24;
+  if (!src.alpha.empty()) {
+    const std::uint8_t* al = src.alpha.data();
+    const std::uint32_t rgb = src.rgb;
+    auto tap = [&](int x, int y) -> std::uint32_t {
+      return x >= 0 && y >= 0 && x < w && y < h ? al[static_cast<size_t>(y) * w + x] : 0;
+    };
+    return eachPixel(w, h, toDest, area, out, pitch, [&](int sx, int sy, std::uint32_t fx, std::uint32_t fy) {
+      std::uint32_t a00, a10, a01, a11;
+      if (sx >= 0 && sy >= 0 && sx < w - 1 && sy < h - 1) {
+        const std::uint8_t* s = al + static_cast<size_t>(sy) * w + sx;
+        a00 = s[0], a10 = s[1], a01 = s[w], a11 = s[w + 1];
+      } else {
+        a00 = tap(sx, sy), a10 = tap(sx + 1, sy), a01 = tap(sx, sy + 1), a11 = tap(sx + 1, sy + 1);
+      }
+      std::uint32_t top = a00 * (256 - fx) + a10 * fx, bottom = a01 * (256 - fx) + a11 * fx;
+      return fade[(top * (256 - fy) + bottom * fy) >> 16] | rgb;
+    });
+  }
+  const std::uint32_t* px = src.argb.data();
+  // A tap outside the picture is transparent, coloured as the nearest edge pixel so that the
+  // edge does not darken as it fades.
+  auto tap = [&](int x, int y) {
+    if (x >= 0 && y >= 0 && x < w && y < h) return px[static_cast<size_t>(y) * w + x];
+    return px[static_cast<size_t>(std::clamp(y, 0, h - 1)) * w + std::clamp(x, 0, w - 1)] & 0x00ffffffu;
+  };
+  return eachPixel(w, h, toDest, area, out, pitch, [&](int sx, int sy, std::uint16_t fx, std::uint16_t fy) {
+    std::uint32_t p;
+    if (sx >= 0 && sy >= 0 && sx < w - 1 && sy < h - 1) {
+      const std::uint32_t* s = px + static_cast<size_t>(sy) * w + sx;
+      p = bilinear(s, s + w, fx, fy);
+    } else {
+      std::uint32_t top[2] = {tap(sx, sy), tap(sx + 1, sy)}, bottom[2] = {tap(sx, sy + 1), tap(sx + 1, sy + 1)};
+      p = bilinear(top, bottom, fx, fy);
+    }
+    return alpha == 255 ? p : (p & 0x00ffffffu) | fade[p >> 24];
+  });
+}
+
+}  // namespace platform::sdl

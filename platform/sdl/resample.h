@@ -1,0 +1,38 @@
+#pragma once
+// Draws a picture through any affine map on the CPU, for the software renderer: its own rotated
+// copy turns the whole picture into a new surface on every call (tens of milliseconds for a
+// stage-sized picture), where this computes only the destination pixels asked for.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/display/content.h"
+#include "platform/display/geometry.h"
+#include "platform/display/stroke_raster.h"
+
+namespace platform::sdl {
+
+// A picture kept for resampling. When every visible pixel has the same colour (light rays, a
+// tinted silhouette), only that colour and the alpha are kept: a quarter of the memory, and the
+// resampling mixes one channel instead of four.
+struct ResampleSource {
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> argb;  // 0xAARRGGBB, straight alpha; empty when of one colour
+  std::vector<std::uint8_t> alpha;  // when of one colour
+  std::uint32_t rgb = 0;            // that colour, 0xRRGGBB
+
+  static ResampleSource from(const display::Image& img);
+  // Whether every visible pixel has the same colour.
+  static bool oneColour(const display::Image& img);
+  size_t bytes() const { return argb.size() * 4 + alpha.size(); }
+};
+
+// Writes area.w x area.h pixels in straight alpha to `out`, rows `pitch` pixels apart: at each
+// destination pixel of `area`, the bilinear sample of `src` at the point `toDest` maps there
+// (toDest maps source pixel coordinates, pixel centres at +0.5, to destination ones), its alpha
+// multiplied by alpha / 255. Where the source does not reach, transparent. Returns false, writing
+// nothing, if the map is singular or the area empty.
+bool resampleAffine(const ResampleSource& src, const display::Matrix& toDest, display::PixelRect area,
+                    std::uint8_t alpha, std::uint32_t* out, int pitch);
+
+}  // namespace platform::sdl

@@ -1,0 +1,128 @@
+// Resampling a picture through an affine map on the CPU (the software renderer's turned copies):
+// exact where the map lands on pixel centres, faded by the copy's alpha, transparent where the
+// picture does not reach, and the same through the one-colour path as through the full one.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/sdl/resample.h"
+
+using display::Image;
+using display::Matrix;
+using platform::sdl::ResampleSource;
+using platform::sdl::resampleAffine;
+
+namespace {
+
+// A 4 x 3 picture of distinct colours and alphas.
+Image pattern() {
+  Image img{4, 3, {}};
+  for (std::uint32_t i = 0; i < 12; ++i) img.pixels.push_back(((40 + i * 18) << 24) | (i * 0x101010u + 0x0a0b0c));
+  return img;
+}
+
+std::vector<std::uint32_t> resample(const ResampleSource& src, const Matrix& m, display::PixelRect area,
+                                    std::uint8_t alpha = 255) {
+  // Filled with a value no pixel has, so that a pixel left unwritten shows.
+  std::vector<std::uint32_t> out(static_cast<size_t>(area.w) * area.h, 0xdeadbeef);
+  EXPECT_TRUE(resampleAffine(src, m, area, alpha, out.data(), area.w));
+  return out;
+}
+
+}  // namespace
+
+// Maps that land every destination pixel on a source pixel's centre copy pixels exactly.
+TEST(Resample, MapsOntoPixelCentresCopyExactly) {
+  Image img = pattern();
+  ResampleSource src = ResampleSource::from(img);
+  ASSERT_TRUE(src.alpha.empty()) << "a picture of many colours keeps every channel";
+  struct Case {
+    const char* name;
+    Matrix m;
+    int w, h;
+    // The source pixel that destination pixel (x, y) shows; 0 where it shows none.
+    std::uint32_t (*want)(const Image&, int x, int y);
+  } cases[] = {
+      {"identity", {1, 0, 0, 1, 0, 0}, 4, 3, [](const Image& i, int x, int y) { return i.pixels[y * 4 + x]; }},
+      {"whole-pixel move", {1, 0, 0, 1, 2, 1}, 6, 4,
+       [](const Image& i, int x, int y) { return x < 2 || y < 1 ? 0u : i.pixels[(y - 1) * 4 + x - 2]; }},
+      // Clockwise a quarter about the origin, then moved back into view: (x, y) -> (3 - y, x).
+      {"quarter turn", {0, 1, -1, 0, 3, 0}, 3, 4, [](const Image& i, int x, int y) { return i.pixels[(2 - x) * 4 + y]; }},
+      {"upside down", {1, 0, 0, -1, 0, 3}, 4, 3, [](const Image& i, int x, int y) { return i.pixels[(2 - y) * 4 + x]; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::uint32_t> out = resample(src, c.m, {0, 0, c.w, c.h});
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x) {
+        std::uint32_t got = out[static_cast<size_t>(y) * c.w + x], want = c.want(img, x, y);
+        if (want == 0) EXPECT_EQ(got >> 24, 0u) << x << "," << y;
+        else EXPECT_EQ(got, want) << x << "," << y;
+      }
+  }
+}
+
+TEST(Resample, TheCopysAlphaFadesEveryPixelAndColoursStay) {
+  Image img = pattern();
+  ResampleSource src = ResampleSource::from(img);
+  std::vector<std::uint32_t> out = resample(src, Matrix{}, {0, 0, 4, 3}, 128);
+  for (size_t i = 0; i < out.size(); ++i) {
+    EXPECT_EQ(out[i] & 0xffffff, img.pixels[i] & 0xffffff);
+    EXPECT_EQ(out[i] >> 24, ((img.pixels[i] >> 24) * 128 + 127) / 255);
+  }
+}
+
+// Between pixel centres the sample mixes its neighbours; half a pixel past the edge it fades to
+// nothing with the edge's colour, not towards black; further out it is transparent.
+TEST(Resample, EdgesFadeWithTheirOwnColourAndOutsideIsTransparent) {
+  Image img{2, 1, {0xff0000ff, 0xffff0000}};
+  ResampleSource src = ResampleSource::from(img);
+  // Half a pixel to the right: destination pixel x samples source x - 0.5.
+  std::vector<std::uint32_t> out = resample(src, Matrix{1, 0, 0, 1, 0.5f, 0}, {-1, 0, 5, 1});
+  EXPECT_EQ(out[0], 0u) << "beyond the picture";
+  EXPECT_EQ(out[1] & 0xffffff, 0x0000ffu) << "the left edge keeps its colour as it fades";
+  EXPECT_NEAR(static_cast<int>(out[1] >> 24), 127, 1);
+  EXPECT_NEAR(static_cast<int>((out[2] >> 16) & 0xff), 127, 1) << "half of each neighbour";
+  EXPECT_NEAR(static_cast<int>(out[2] & 0xff), 127, 1);
+  EXPECT_EQ(out[2] >> 24, 0xffu);
+  EXPECT_EQ(out[3] & 0xffffff, 0xff0000u);
+  EXPECT_EQ(out[4], 0u);
+}
+
+// A picture whose visible pixels share one colour keeps only its alpha, and resamples as the
+// full picture does, at any angle and alpha.
+TEST(Resample, OneColourPicturesKeepTheirAlphaAloneAndLookTheSame) {
+  Image img{40, 30, {}};
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) {
+      std::uint32_t a = static_cast<std::uint32_t>((x * 7 + y * 11) % 256);
+      // Invisible pixels may hold any colour.
+      img.pixels.push_back(a == 0 ? 0x00123456u : (a << 24) | 0xfff0c0u);
+    }
+  ResampleSource one = ResampleSource::from(img);
+  ASSERT_FALSE(one.alpha.empty());
+  EXPECT_EQ(one.rgb, 0xfff0c0u);
+  EXPECT_EQ(one.bytes(), 40u * 30u);
+  ResampleSource full;
+  full.width = 40, full.height = 30, full.argb = img.pixels;
+  for (std::uint32_t& p : full.argb) p = (p & 0xff000000u) | 0xfff0c0u;
+  Matrix turn = Matrix{1, 0, 0, 1, 30, 20} * Matrix::fromTransform(0, 0, 1.3f, 1.3f, 23) * Matrix{1, 0, 0, 1, -20, -15};
+  for (std::uint8_t alpha : {255, 100}) {
+    std::vector<std::uint32_t> a = resample(one, turn, {0, 0, 60, 40}, alpha), b = resample(full, turn, {0, 0, 60, 40}, alpha);
+    for (size_t i = 0; i < a.size(); ++i) {
+      if ((a[i] >> 24) == 0 && (b[i] >> 24) == 0) continue;
+      EXPECT_EQ(a[i] & 0xffffff, b[i] & 0xffffff) << i;
+      EXPECT_NEAR(static_cast<int>(a[i] >> 24), static_cast<int>(b[i] >> 24), 1) << i;
+    }
+  }
+}
+
+TEST(Resample, ASingularMapOrAnEmptyAreaWritesNothing) {
+  ResampleSource src = ResampleSource::from(pattern());
+  std::uint32_t out[4] = {1, 2, 3, 4};
+  EXPECT_FALSE(resampleAffine(src, Matrix{1, 2, 2, 4, 0, 0}, {0, 0, 2, 2}, 255, out, 2));
+  EXPECT_FALSE(resampleAffine(src, Matrix{}, {0, 0, 0, 2}, 255, out, 2));
+  EXPECT_EQ(out[0], 1u);
+  EXPECT_EQ(out[3], 4u);
+}
