@@ -3,6 +3,9 @@
 // starts and ends within one frame is never lost; only mouse events are read (SDL turns touches
 // into them), so there is one pointer stream.
 #include <SDL.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cmath>
 #include <cstdlib>
@@ -16,6 +19,9 @@
 #include "platform/game_loop.h"
 #include "platform/sdl/ads_local.h"
 #include "platform/sdl/content_sdl.h"
+#ifndef __EMSCRIPTEN__
+#include "platform/sdl/gl_probe.h"
+#endif
 #include "platform/sdl/parental_gate.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/sdl_device.h"
@@ -43,6 +49,15 @@ struct HostNet : curl::CurlNet {
 class SdlHost : public DesktopHost {
  public:
   explicit SdlHost(const display::ArtLibrary& library) : gateFactory_(library, gateClasses_) {
+#ifdef __GLIBC__
+    // Pictures come and go by the megabyte. Past its first large free glibc would raise this
+    // threshold and keep such blocks in the heap, whose free pages it seldom gives back; fixed,
+    // every large block is mapped on its own and unmapped when freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+#ifndef __EMSCRIPTEN__
+    sdl::GlProbe gl;  // first: it forks, and no thread runs yet
+#endif
     // The font is art: without it the game would run with no text, so it is bad art like any other.
     content_ = std::make_unique<sdl::ContentSdl>(library.fontFile());
     if (!content_->fontLoaded()) throw display::ArtError(library.fontFile(), content_->fontProblem());
@@ -55,9 +70,12 @@ class SdlHost : public DesktopHost {
     window_ = SDL_CreateWindow("Dolly Glam Studio", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 800,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
-    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
-                                                       SDL_RENDERER_TARGETTEXTURE);
-    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+#ifdef __EMSCRIPTEN__
+    const bool softwareGl = false;
+#else
+    const bool softwareGl = gl.isSoftware();
+#endif
+    sdlRenderer_ = createRenderer(softwareGl);
     if (!sdlRenderer_) throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
     display::setContentSource(content_.get());
     renderer_ = std::make_unique<sdl::Renderer>(sdlRenderer_, *content_);
@@ -105,6 +123,10 @@ class SdlHost : public DesktopHost {
     loop_.advance(nowMs());
     showCursor(stage_.cursor());
     if (renderer_->draw(stage_)) SDL_RenderPresent(sdlRenderer_);
+    if (stage_.screen() != screen_) {
+      screen_ = stage_.screen();
+      releaseScreenThatLeft();
+    }
     return !ending();
   }
 
@@ -123,6 +145,26 @@ class SdlHost : public DesktopHost {
     if (wait <= 0) return;
     int ms = wait == platform::GameLoop::kNever ? -1 : static_cast<int>(std::ceil(wait));
     SDL_WaitEventTimeout(nullptr, ms);
+  }
+
+  // SDL's GL renderer, unless the GL rasterizes on the CPU: then SDL's own software renderer, which
+  // draws as fast without the driver's memory. Either falls back to the other.
+  SDL_Renderer* createRenderer(bool softwareGl) {
+    constexpr Uint32 gpu = SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE;
+    constexpr Uint32 cpu = SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE;
+    // Without this SDL would present the software renderer's window surface through GL after all.
+    if (softwareGl) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Renderer* r = SDL_CreateRenderer(window_, -1, softwareGl ? cpu : gpu);
+    return r ? r : SDL_CreateRenderer(window_, -1, softwareGl ? gpu : cpu);
+  }
+
+  // After the first frame of a new screen, which gave back the textures of the screen that left:
+  // the mask rasters its layers read go too, and the heap returns its free pages to the system.
+  void releaseScreenThatLeft() {
+    content_->releaseRasters();
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
   }
 
   void showCursor(display::Cursor c) {
@@ -226,6 +268,7 @@ class SdlHost : public DesktopHost {
   GameLoop loop_{stage_, timer_, net_};
   Uint64 start_ = SDL_GetTicks64();
   bool quit_ = false;
+  std::uint64_t screen_ = 0;  // the stage's screen count at the last frame
 };
 
 }  // namespace
