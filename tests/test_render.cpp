@@ -416,6 +416,8 @@ TEST_P(RenderTest, OnlyChangedAreasAreDrawnAndTheFrameMatchesAWholeRedraw) {
   auto s = show(art, "S");
   auto layer = std::make_shared<StrokeLayer>();
   s->addChild(layer);
+  // Painted already: a layer's first paint makes its buffer and draws it whole.
+  layer->lineStyle(10, 0xfc1db4), layer->moveTo(1200, 760), layer->lineTo(1210, 760);
   Clip& red = s->child("red");
   Clip& blue = s->child("blue");
   Clip& two = s->child("two");
