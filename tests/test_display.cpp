@@ -1,6 +1,8 @@
 // The display list's semantics: timelines, spans, linkage, events, drag, overlap, tweens.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -24,7 +26,9 @@ const char* kTimeline = R"({"symbols": {
     {"name": "t", "symbol": "Box", "keys": [{"f": 1, "x": 0, "alpha": 0}, {"f": 3, "x": 100, "alpha": 1}]}
   ]},
   "Linked": {"class": "Special", "children": [{"name": "inner", "symbol": "Box"}]},
-  "Btn": {"frames": 3, "button": true, "children": [{"picture": "box.svg"}]}
+  "Btn": {"frames": 3, "button": true, "children": [{"picture": "box.svg"}]},
+  "Backdrop": {"children": [{"picture": "backdrop.svg"}]},
+  "Cover": {"children": [{"picture": "cover.svg"}]}
 }})";
 
 class Special : public Clip {
@@ -34,7 +38,10 @@ class Special : public Clip {
 };
 
 struct DisplayTest : ::testing::Test {
-  ArtFixture art{kTimeline, {{"box.svg", ArtFixture::rectSvg(100, 100, "#ff0000")}}};
+  ArtFixture art{kTimeline,
+                 {{"box.svg", ArtFixture::rectSvg(100, 100, "#ff0000")},
+                  {"backdrop.svg", ArtFixture::rectSvg(1280, 800, "#00ff00")},
+                  {"cover.svg", ArtFixture::rectSvg(100, 100, "#0000ff")}}};
   ClassRegistry classes;
   ClipFactory factory{art.library, classes};
   Stage stage;
@@ -234,6 +241,53 @@ TEST_F(EventTest, HiddenMaskAndMouseDisabledClipsTakeNoInput) {
   EXPECT_EQ(stage.hitTest({150, 150}), top.get()) << "an invisible-by-alpha area still takes input";
   inner.setMask(top.get());
   EXPECT_EQ(stage.hitTest({150, 150}), &inner) << "a mask is not drawn and not hit";
+}
+
+// Pointer events go only where something listens. The art's pixels are looked at only where it
+// could cover a listening clip: a backdrop nothing listens to is never asked about, art drawn
+// over a listening clip still blocks it, and then the clip under it is not looked at either.
+TEST_F(EventTest, OnlyListeningClipsTakeThePointerAndArtAboveThemStillCoversThem) {
+  struct CountingSource : BoxContentSource {
+    std::map<std::string, int> asked;  // by picture file
+    bool pictureHit(const Picture& p, Point local) override {
+      ++asked[std::filesystem::path(p.file).filename().string()];
+      return BoxContentSource::pictureHit(p, local);
+    }
+  } source;
+  setContentSource(&source);
+  root->addChildAt(factory.create("Backdrop"), 0);
+  auto cover = factory.create("Cover");
+  cover->x = cover->y = 180;  // over the corner of inner, which spans 100..200
+  root->addChild(cover);
+  record(*outer, EventType::Press, "press");
+  struct Case {
+    Point p;
+    Clip* target;
+    const char* hit;  // what the plain hit test finds, as before
+    bool coverAsked, listenerAsked;
+    size_t presses;
+  };
+  const Case cases[] = {
+      {{50, 50}, nullptr, "backdrop", false, false, 0},
+      {{150, 150}, &inner, "inner", false, true, 1},
+      {{190, 190}, nullptr, "cover", true, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hit);
+    source.asked.clear();
+    trace.clear();
+    EXPECT_EQ(stage.pointerTarget(c.p), c.target);
+    EXPECT_EQ(source.asked["backdrop.svg"], 0) << "the backdrop's pixels were looked at";
+    EXPECT_EQ(source.asked["cover.svg"] > 0, c.coverAsked);
+    EXPECT_EQ(source.asked["box.svg"] > 0, c.listenerAsked) << "a covered clip's pixels need no look";
+    stage.pointerDown(c.p);
+    stage.pointerUp(c.p);
+    EXPECT_EQ(trace.size(), c.presses);
+    Clip* hit = stage.hitTest(c.p);
+    std::string found = hit == &inner ? "inner" : hit == cover.get() ? "cover" : hit ? "backdrop" : "nothing";
+    EXPECT_EQ(found, c.hit);
+  }
+  setContentSource(nullptr);
 }
 
 TEST_F(EventTest, SimpleButtonShowsItsLooks) {

@@ -367,6 +367,34 @@ TEST_P(RenderTest, PicturesAreHitOnlyWhereTheyAreDrawn) {
   EXPECT_FALSE(content_->pictureHit(pic.picture(), {150, 50}));
 }
 
+// Hit tests read the raster the renderer drew, at the scale it drew it, while a texture holds it;
+// after that the picture's own pixels answer again.
+TEST_P(RenderTest, HitTestsReadTheRasterThatWasDrawn) {
+  ArtFixture art(R"({"symbols": {"S": {"children": [{"name": "p", "picture": "c.svg"}]}}})",
+                 {{"c.svg", svg(100, 100, "<circle cx=\"50\" cy=\"50\" r=\"40\" fill=\"#ff0000\"/>")}});
+  auto s = show(art, "S");
+  const Picture& pic = static_cast<PictureClip&>(*s->getChildAt(0)).picture();
+  frame();  // rasterized at the render scale, 0.25: 25 x 25 pixels
+  EXPECT_TRUE(content_->pictureHit(pic, {50, 50}));
+  EXPECT_FALSE(content_->pictureHit(pic, {5, 5}));
+  EXPECT_FALSE(content_->pictureHit(pic, {95, 50}));
+  {
+    // A raster whose left half is drawn: the circle's corner is hit, its right side not.
+    Image half{2, 1, {0xff000000u, 0}};
+    auto held = content_->keepHitMask(pic, half, false);
+    EXPECT_TRUE(content_->pictureHit(pic, {5, 5}));
+    EXPECT_FALSE(content_->pictureHit(pic, {75, 50}));
+  }
+  {
+    // An opaque raster keeps no bits: everything inside the picture's box is hit.
+    auto held = content_->keepHitMask(pic, Image{1, 1, {0xff000000u}}, true);
+    EXPECT_TRUE(content_->pictureHit(pic, {5, 5}));
+    EXPECT_FALSE(content_->pictureHit(pic, {150, 50}));
+  }
+  EXPECT_FALSE(content_->pictureHit(pic, {5, 5}));
+  EXPECT_TRUE(content_->pictureHit(pic, {75, 50}));
+}
+
 TEST_P(RenderTest, ALoaderDrawsItsDecodedPng) {
   // A PNG of 200 x 200: opaque 0x123456 above, 0x123456 at alpha 0x80 below.
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_ARGB8888);

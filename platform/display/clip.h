@@ -90,6 +90,7 @@ class Clip : public std::enable_shared_from_this<Clip> {
   bool removeEventListener(EventType type, const std::string& key);
   bool hasEventListener(EventType type, const std::string& key) const;
   bool hasEventListener(EventType type) const;
+  bool hasEventListener() const { return !listeners_.empty(); }  // of any type
   // Copies of the handlers of one type, so handlers changed during a dispatch act from the next.
   std::vector<PointerHandler> handlersFor(EventType type) const;
 

@@ -47,26 +47,80 @@ void Stage::tick() {
 
 // --- hit testing ---
 
-Clip* Stage::hitTestIn(Clip& c, const Matrix& parentMatrix, Point p) const {
-  if (!c.visible || c.isMask()) return nullptr;
+namespace {
+// Whether pointer events at the clip can have an effect: it listens or shows the hand.
+bool listens(const Clip& c) { return c.handCursor || c.hasEventListener(); }
+}  // namespace
+
+// A search for the pointer's target that looks at the pixels of art nothing listens to only where
+// that art could cover a listening clip: such content is taken for a miss and kept as a cover,
+// and the covers are tested before a listening clip under the point is. When one of them is hit
+// after all, the search would have gone another way: it stops, and the plain search decides.
+struct Stage::Probe {
+  struct Cover {
+    const Clip* clip;
+    Point local;
+  };
+  std::vector<Cover> covers;  // top-most first
+  bool diverged = false;
+
+  // Tests the covers kept so far; those that miss are done with.
+  bool coveredAbove() {
+    for (const Cover& c : covers)
+      if (c.clip->hitContent(c.local)) {
+        diverged = true;
+        break;
+      }
+    covers.clear();
+    return diverged;
+  }
+};
+
+bool Stage::contentHit(const Clip& c, const Matrix& m, Point p, Probe* probe, bool heard) const {
+  Rect box = c.contentBounds();
+  if (box.empty()) return false;
+  Point local = m.inverted().apply(p);
+  if (!probe) return c.hitContent(local);
+  bool inBox = box.contains(local);
+  if (!heard) {
+    if (inBox) probe->covers.push_back({&c, local});
+    return false;
+  }
+  if (inBox && probe->coveredAbove()) return false;
+  return c.hitContent(local) && !probe->coveredAbove();
+}
+
+// With a probe, `heard` says whether the clip's parent or an ancestor listens.
+Clip* Stage::hitTestIn(Clip& c, const Matrix& parentMatrix, Point p, Probe* probe, bool heard) const {
+  if (!c.visible || c.isMask() || (probe && probe->diverged)) return nullptr;
   Matrix m = parentMatrix * c.localMatrix();
+  heard = heard || listens(c);
   if (c.mouseChildren) {
     for (int i = c.numChildren() - 1; i >= 0; --i) {
       Clip& ch = *c.getChildAt(i);
-      if (Clip* hit = hitTestIn(ch, m, p)) {
+      if (Clip* hit = hitTestIn(ch, m, p, probe, heard)) {
         // Content leaves are not targets: the clip holding them is.
         if (hit->isLeaf()) return c.mouseEnabled ? &c : nullptr;
         return hit;
       }
     }
   }
-  if (c.mouseEnabled && !c.contentBounds().empty() && c.hitContent(m.inverted().apply(p))) return &c;
+  if (c.mouseEnabled && contentHit(c, m, p, probe, heard)) return &c;
   return nullptr;
 }
 
 Clip* Stage::hitTest(Point p) const {
-  Clip* hit = hitTestIn(*top_, Matrix{}, p);
+  Clip* hit = hitTestIn(*top_, Matrix{}, p, nullptr, false);
   return hit == top_.get() ? nullptr : hit;
+}
+
+Clip* Stage::pointerTarget(Point p) const {
+  Probe probe;
+  Clip* hit = hitTestIn(*top_, Matrix{}, p, &probe, false);
+  if (probe.diverged) hit = hitTest(p);
+  for (const Clip* c = hit; c; c = c->parent())
+    if (listens(*c)) return hit;
+  return nullptr;
 }
 
 // --- dispatch ---
@@ -92,7 +146,7 @@ void Stage::dispatch(EventType type, Clip* target, Point p) {
 }
 
 void Stage::updateHover(Point p) {
-  Clip* target = hitTest(p);
+  Clip* target = pointerTarget(p);
   std::vector<std::shared_ptr<Clip>> oldChain;
   for (auto& w : hoverChain_)
     if (auto c = w.lock()) oldChain.push_back(c);
@@ -145,7 +199,7 @@ void Stage::pointerDown(Point p) {
   pointer_ = p;
   followDrag();
   updateHover(p);
-  Clip* target = hitTest(p);
+  Clip* target = pointerTarget(p);
   pressed_ = target ? target->weak_from_this() : std::weak_ptr<Clip>();
   held_ = true;
   dispatch(EventType::Press, target, p);
@@ -155,14 +209,14 @@ void Stage::pointerMove(Point p) {
   pointer_ = p;
   followDrag();
   updateHover(p);
-  dispatch(EventType::Move, hitTest(p), p);
+  dispatch(EventType::Move, pointerTarget(p), p);
 }
 
 void Stage::pointerUp(Point p) {
   pointer_ = p;
   followDrag();
   updateHover(p);
-  Clip* target = hitTest(p);
+  Clip* target = pointerTarget(p);
   std::shared_ptr<Clip> pressed = pressed_.lock();
   pressed_.reset();
   held_ = false;

@@ -51,6 +51,9 @@ class Stage {
 
   // The top-most clip that takes pointer input at a stage point, or null.
   Clip* hitTest(Point p) const;
+  // The clip pointer events at a stage point go to: hitTest's, when it or an ancestor listens for
+  // the pointer (or shows the hand), otherwise null, as nothing would hear them.
+  Clip* pointerTarget(Point p) const;
 
   // Keys: application-wide handlers; returns whether the device's default handling was prevented.
   // Listeners hear a key in the order they were added; one that stops propagation hides it from
@@ -84,7 +87,9 @@ class Stage {
   void releaseOutside(const std::shared_ptr<Clip>& pressed, const Clip* releaseTarget, Point p);
   void updateHover(Point p);
   void followDrag();
-  Clip* hitTestIn(Clip& clip, const Matrix& parentMatrix, Point p) const;
+  struct Probe;
+  Clip* hitTestIn(Clip& clip, const Matrix& parentMatrix, Point p, Probe* probe, bool heard) const;
+  bool contentHit(const Clip& clip, const Matrix& m, Point p, Probe* probe, bool heard) const;
 
   std::shared_ptr<Clip> top_, root_, overlay_;
   Point pointer_;

@@ -243,23 +243,49 @@ std::shared_ptr<const Image> ContentSdl::rasterize(const display::Picture& pictu
   return img;
 }
 
-bool ContentSdl::pictureHit(const display::Picture& picture, display::Point local) {
-  auto it = hitMasks_.find(&picture);
-  if (it == hitMasks_.end()) {
-    HitMask m;
-    if (auto img = renderPicture(picture, 1)) {
-      m.width = img->width, m.height = img->height;
-      m.alpha.resize(img->pixels.size());
-      for (size_t i = 0; i < img->pixels.size(); ++i) m.alpha[i] = static_cast<std::uint8_t>(img->pixels[i] >> 24);
+HitMask::HitMask(const Image& raster, bool opaque)
+    : width_(raster.width), height_(raster.height), stride_((raster.width + 7) / 8), opaque_(opaque) {
+  if (opaque_) return;
+  bits_.assign(static_cast<size_t>(stride_) * static_cast<size_t>(height_), 0);
+  for (int y = 0; y < height_; ++y) {
+    const std::uint32_t* row = &raster.pixels[static_cast<size_t>(y) * width_];
+    std::uint8_t* out = &bits_[static_cast<size_t>(y) * stride_];
+    // Eight pixels to a byte, written once: this runs over every pixel the renderer rasterizes.
+    for (int x0 = 0; x0 < width_; x0 += 8) {
+      unsigned byte = 0;
+      for (int k = 0, n = std::min(8, width_ - x0); k < n; ++k) byte |= unsigned{row[x0 + k] > 0xffffffu} << k;
+      out[x0 >> 3] = static_cast<std::uint8_t>(byte);
     }
-    it = hitMasks_.emplace(&picture, std::move(m)).first;
   }
-  const HitMask& m = it->second;
-  if (m.width == 0 || picture.width <= 0 || picture.height <= 0) return false;
-  int x = static_cast<int>(std::floor(local.x * static_cast<float>(m.width) / picture.width));
-  int y = static_cast<int>(std::floor(local.y * static_cast<float>(m.height) / picture.height));
-  if (x < 0 || y < 0 || x >= m.width || y >= m.height) return false;
-  return m.alpha[static_cast<size_t>(y) * m.width + x] > 0;
+}
+
+bool HitMask::hit(const display::Picture& picture, display::Point local) const {
+  if (width_ == 0 || picture.width <= 0 || picture.height <= 0) return false;
+  int x = static_cast<int>(std::floor(local.x * static_cast<float>(width_) / picture.width));
+  int y = static_cast<int>(std::floor(local.y * static_cast<float>(height_) / picture.height));
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return false;
+  return opaque_ || (bits_[static_cast<size_t>(y) * stride_ + static_cast<size_t>(x >> 3)] >> (x & 7)) & 1;
+}
+
+std::shared_ptr<const HitMask> ContentSdl::keepHitMask(const display::Picture& picture, const Image& raster,
+                                                      bool opaque) {
+  auto mask = std::make_shared<const HitMask>(raster, opaque);
+  drawnMasks_[&picture] = mask;
+  return mask;
+}
+
+bool ContentSdl::pictureHit(const display::Picture& picture, display::Point local) {
+  auto drawn = drawnMasks_.find(&picture);
+  if (drawn != drawnMasks_.end()) {
+    if (auto mask = drawn->second.lock()) return mask->hit(picture, local);
+    drawnMasks_.erase(drawn);
+  }
+  auto it = ownMasks_.find(&picture);
+  if (it == ownMasks_.end()) {
+    std::shared_ptr<Image> img = renderPicture(picture, 1);
+    it = ownMasks_.emplace(&picture, HitMask(img ? *img : Image{})).first;
+  }
+  return it->second.hit(picture, local);
 }
 
 std::shared_ptr<const Image> ContentSdl::decodePng(const std::vector<std::uint8_t>& bytes) {
@@ -276,7 +302,8 @@ std::shared_ptr<const Image> ContentSdl::decodePng(const std::vector<std::uint8_
 
 void ContentSdl::dropCaches() {
   rasters_.clear();
-  hitMasks_.clear();
+  drawnMasks_.clear();
+  ownMasks_.clear();
   files_.clear();
 }
 

@@ -14,6 +14,20 @@
 
 namespace platform::sdl {
 
+// The pixels a hit test looks at: one bit per pixel of a raster, set where it is not transparent.
+class HitMask {
+ public:
+  // `opaque`: the caller found every pixel at full alpha, so no bits are needed.
+  explicit HitMask(const display::Image& raster, bool opaque = false);
+  // Whether a point of the picture's own coordinates falls on a drawn pixel.
+  bool hit(const display::Picture& picture, display::Point local) const;
+
+ private:
+  int width_ = 0, height_ = 0, stride_ = 0;  // stride: bytes per row
+  bool opaque_ = false;
+  std::vector<std::uint8_t> bits_;
+};
+
 class ContentSdl : public display::ContentSource {
  public:
   // Needs SDL_ttf's font file; TTF is initialised here and released by the destructor.
@@ -29,8 +43,13 @@ class ContentSdl : public display::ContentSource {
   std::string error() const;
 
   display::Rect textBounds(const display::TextStyle& style) override;
-  // Against the picture's alpha at scale 1, kept as one byte per pixel.
+  // Against the mask of a raster drawn on the display (see keepHitMask), or else of one made at
+  // scale 1 for the purpose and kept.
   bool pictureHit(const display::Picture& picture, display::Point local) override;
+  // The hit mask of a raster the caller made of the picture (the renderer, for its texture): hit
+  // tests read it while the caller holds it, instead of rasterizing the picture a second time.
+  std::shared_ptr<const HitMask> keepHitMask(const display::Picture& picture, const display::Image& raster,
+                                             bool opaque);
   // Cached per (picture, scale).
   std::shared_ptr<const display::Image> rasterize(const display::Picture& picture, float scale) override;
   std::shared_ptr<const display::Image> decodePng(const std::vector<std::uint8_t>& bytes) override;
@@ -68,11 +87,9 @@ class ContentSdl : public display::ContentSource {
   std::unique_ptr<Impl> impl_;
   std::string fontProblem_;
   std::map<std::pair<const display::Picture*, long>, std::shared_ptr<const display::Image>> rasters_;
-  struct HitMask {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> alpha;
-  };
-  std::map<const display::Picture*, HitMask> hitMasks_;
+  std::map<const display::Picture*, std::weak_ptr<const HitMask>> drawnMasks_;
+  // Of pictures hit-tested while no texture held them; kept, as they are small and the screens come back.
+  std::map<const display::Picture*, HitMask> ownMasks_;
   std::map<std::string, std::string> files_;  // SVG text by file, as read
 };
 

@@ -293,6 +293,7 @@ Renderer::Tex* Renderer::pictureTexture(const display::Picture& pic, float rs, s
       t.w = img->width, t.h = img->height;
       t.scale = rs;
       t.opaque = std::all_of(img->pixels.begin(), img->pixels.end(), [](std::uint32_t p) { return (p >> 24) == 255; });
+      t.hitMask = content_.keepHitMask(pic, *img, t.opaque);
       t.box = {0, 0, static_cast<float>(img->width) / rs, static_cast<float>(img->height) / rs};
       t.bytes = static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4;
       stats_.textureBytes += t.bytes;

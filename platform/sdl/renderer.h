@@ -80,6 +80,7 @@ class Renderer {
     size_t bytes = 0;
     bool opaque = false;  // every pixel at alpha 255: copied without blending when not faded
     std::uint64_t lastUsed = 0;
+    std::shared_ptr<const HitMask> hitMask;  // a picture's, for hit tests while the texture lives
   };
   struct StrokeTex {
     std::weak_ptr<display::Clip> owner;
