@@ -62,7 +62,17 @@ void Level_1::onRemovedFromStage() {
 
 // --- stage machine ---
 
+namespace {
+// The road's parts: the makeup (stages 1 to 4), the hair (5 and 6), the wardrobe (7 to 13) and the
+// final stage (14). The child goes back and forth inside a part, never back to an earlier one.
+int roadPart(int stage) { return stage <= 4 ? 1 : stage <= 6 ? 2 : stage <= 13 ? 3 : 4; }
+}  // namespace
+
 void Level_1::enterStage(int n) {
+  // Moving on to the next part is a new screen to the renderer: it gives back what the part that
+  // went drew.
+  if (part_ != 0 && roadPart(n) != part_) services_.stage.newScreen();
+  part_ = roadPart(n);
   if (n == 1) services_.ads.loadFullScreen();
   stop();
   services_.stage.setComingNext("stage", comingAfter(n));

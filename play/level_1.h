@@ -102,5 +102,6 @@ class Level_1 : public display::Clip, public BreakScreen {
   Services& services_;
   StageHandlers handlers_;
   std::unique_ptr<AdvertBreak> break_;
+  int part_ = 0;  // the road's part the stage shown belongs to (0 before the first)
   std::vector<display::Loader*> finalPanels_;
 };

@@ -22,7 +22,9 @@
 #include "platform/display/loader.h"
 #include "platform/display/stage.h"
 #include "platform/display/stroke_layer.h"
+#include "platform/display/stroke_raster.h"
 #include "platform/sdl/content_sdl.h"
+#include "platform/sdl/gl_probe.h"
 #include "platform/sdl/renderer.h"
 #include "tests/art_fixture.h"
 
@@ -228,6 +230,31 @@ TEST_P(RenderTest, PaintShowsInsideTheMaskAndNotOutside) {
   EXPECT_EQ(at(600, 500), 0xff3f65ffu);
   EXPECT_GT(renderer_->stats().strokeUploadPixels, 0);
   EXPECT_LT(renderer_->stats().strokeUploadPixels, full / 2);
+}
+
+// The mask's rasters, given back when a screen leaves, are made again when the mask changes and
+// paint the layer exactly as before.
+TEST_P(RenderTest, MaskRastersGivenBackAreMadeAgainTheSame) {
+  ArtFixture art(R"({"symbols": {"Canvas": {"children": [{"name": "masca", "picture": "m.svg", "x": 400, "y": 200}]}}})",
+                 {{"m.svg", svg(400, 400, "<circle cx=\"200\" cy=\"200\" r=\"190\" fill=\"#ff0000\"/>")}});
+  auto canvas = show(art, "Canvas");
+  auto layer = std::make_shared<StrokeLayer>();
+  canvas->addChildAt(layer, 0);
+  layer->setMask(&canvas->child("masca"));
+  layer->lineStyle(300, 0x3f65ff);
+  layer->moveTo(100, 400);
+  layer->lineTo(1200, 400);
+  frame();
+  std::vector<std::uint32_t> before = pixels_;
+  const Picture& mask = static_cast<PictureClip&>(canvas->child("masca")).picture();
+  std::weak_ptr<const Image> held = content_->rasterize(mask, layer->raster().scale());
+
+  content_->releaseRasters();
+  EXPECT_TRUE(held.expired()) << "the mask's raster is still held";
+  layer->raster().invalidate();  // as when the mask changes
+  frame();
+  EXPECT_EQ(layer->raster().fullRenders(), 2u);
+  EXPECT_TRUE(pixels_ == before) << "the layer drawn with a new mask raster differs";
 }
 
 TEST_P(RenderTest, InvisibleTransparentAndMaskClipsAreNotDrawn) {
@@ -477,6 +504,8 @@ TEST_P(RenderTest, OnlyChangedAreasAreDrawnAndTheFrameMatchesAWholeRedraw) {
   auto s = show(art, "S");
   auto layer = std::make_shared<StrokeLayer>();
   s->addChild(layer);
+  // Painted already: a layer's first paint makes its buffer and draws it whole.
+  layer->lineStyle(10, 0xfc1db4), layer->moveTo(1200, 760), layer->lineTo(1210, 760);
   Clip& red = s->child("red");
   Clip& blue = s->child("blue");
   Clip& two = s->child("two");
@@ -630,4 +659,27 @@ TEST_P(RenderTest, TheTextureBudgetScalesWithTheRenderScale) {
     }
     EXPECT_EQ(made, 2);
   }
+}
+
+// The window's renderer: SDL's own software one where the GL rasterizes on the CPU.
+TEST(RendererChoice, SoftwareGlIsToldFromGpusByItsRendererString) {
+  struct Case {
+    const char* name;
+    bool software;
+  } cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Software Rasterizer", true},
+      {"zink (llvmpipe (LLVM 15.0.6, 256 bits))", true},
+      {"Google SwiftShader", true},
+      {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero)), SwiftShader driver)", true},
+      {"Apple Software Renderer", true},
+      {"GDI Generic", true},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49, 6.1.0-18-amd64)", false},
+      {"NVIDIA GeForce GTX 1060 6GB/PCIe/SSE2", false},
+      {"virgl", false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::sdl::softwareGl(c.name), c.software) << c.name;
 }

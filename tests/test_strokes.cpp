@@ -162,6 +162,37 @@ TEST(StrokeLayer, ClearRemovesSegmentsAndStyleAndWipesTheBuffer) {
   EXPECT_TRUE(allTransparent(layer.raster().image()));
 }
 
+// A layer holds a buffer only while something is painted: a clear gives it back, and the same
+// paint afterwards comes out as it did.
+TEST(StrokeRaster, ALayerWithNothingPaintedHoldsNoBuffer) {
+  Clip parent;
+  auto layer = std::make_shared<StrokeLayer>();
+  auto mask = maskWith(box(500, 300), 100, 100);
+  parent.addChild(layer);
+  parent.addChild(mask);
+  layer->setMask(mask.get());
+  StrokeRaster& r = layer->raster();
+  auto paint = [&] {
+    layer->lineStyle(30, 0xfc1db4);
+    layer->moveTo(50, 150);
+    layer->lineTo(400, 250);
+    r.update(2);
+  };
+  r.update(2);
+  EXPECT_EQ(r.image().pixels.capacity(), 0u);
+  paint();
+  const std::vector<std::uint32_t> first = r.image().pixels;
+  const Rect area = r.area();
+  ASSERT_EQ(first.size(), 1000u * 600u);  // the mask's box at scale 2
+  layer->clear();
+  r.update(2);
+  EXPECT_EQ(r.image().pixels.capacity(), 0u);
+  paint();
+  EXPECT_EQ(r.area().x, area.x);
+  EXPECT_EQ(r.area().w, area.w);
+  EXPECT_TRUE(r.image().pixels == first) << "painted again after a clear, the layer differs";
+}
+
 // Each new segment is drawn once, on its own rectangle; the result must equal drawing all of them
 // again from the kept segments.
 TEST(StrokeRaster, IncrementalDrawingMatchesAFullRender) {
@@ -177,6 +208,9 @@ TEST(StrokeRaster, IncrementalDrawingMatchesAFullRender) {
       layer->setMask(mask.get());
     }
     StrokeRaster& r = layer->raster();
+    layer->lineStyle(4, 0x000000);  // the first segment draws the layer whole
+    layer->moveTo(300, 300);
+    layer->lineTo(310, 305);
     r.update(1);
     std::uint64_t renders = r.fullRenders();
     std::mt19937 rng(7);
@@ -345,6 +379,8 @@ TEST(StrokeRaster, MovingTheLayerWithItsMaskRendersNothingAgain) {
   parent.addChild(layer);
   parent.addChild(mask);
   layer->setMask(mask.get());
+  layer->lineStyle(8, 0x123456);  // the first segment draws the layer whole
+  layer->lineTo(60, 60);
   layer->raster().update(1);
   std::uint64_t renders = layer->raster().fullRenders();
   for (int i = 0; i < 10; ++i) {

@@ -94,6 +94,11 @@ PixelRect StrokeRaster::takeDirty() {
 std::uint64_t StrokeRaster::computeSignature(float scale, Rect& areaOut) const {
   Hasher h;
   h.add(scale, 1.0f / 4096);
+  // A layer with nothing painted holds no buffer: the first segment draws it whole.
+  if (layer_.segments_ == 0) {
+    areaOut = {};
+    return h.h | 1;
+  }
   Matrix toLayer = layer_.concatenatedMatrix().inverted();
   const Clip* mask = layer_.mask();
   if (!mask) {
@@ -153,9 +158,10 @@ void StrokeRaster::update(float scale) {
   originX_ = buffer.x, originY_ = buffer.y;
   out_.width = buffer.w, out_.height = buffer.h;
   size_t n = static_cast<size_t>(out_.width) * static_cast<size_t>(out_.height);
-  out_.pixels.assign(n, 0);
+  // New vectors, not assign: a buffer that shrinks gives its memory back.
+  out_.pixels = std::vector<std::uint32_t>(n, 0);
   rasterizeCoverage();
-  alpha_.assign(coverage_.empty() ? 0 : n, 0);
+  alpha_ = std::vector<std::uint8_t>(coverage_.empty() ? 0 : n, 0);
   renderAll();
   ++generation_;
 }
@@ -202,11 +208,11 @@ void StrokeRaster::renderAll() {
 }
 
 void StrokeRaster::rasterizeCoverage() {
-  coverage_.clear();
+  std::vector<std::uint8_t>().swap(coverage_);
   const Clip* mask = layer_.mask();
   if (!mask) return;
   int W = out_.width, H = out_.height;
-  coverage_.assign(static_cast<size_t>(W) * static_cast<size_t>(H), 0);
+  coverage_ = std::vector<std::uint8_t>(static_cast<size_t>(W) * static_cast<size_t>(H), 0);
   if (W == 0 || H == 0) return;
   Matrix toLayer = layer_.concatenatedMatrix().inverted();
   // Layer units to buffer pixels.

@@ -1,6 +1,7 @@
 #pragma once
 // The CPU raster of a StrokeLayer: a straight-alpha buffer (0xAARRGGBB) covering the mask's bounds
-// in layer coordinates, or the stage area mapped into the layer when there is no mask. New
+// in layer coordinates, or the stage area mapped into the layer when there is no mask, and no
+// buffer at all while nothing is painted. New
 // segments are rasterized once each, as antialiased capsules, onto their dirty rectangle, and the
 // mask's coverage multiplies the result there. The whole buffer is drawn again from the kept
 // segments only when the mask's shapes (its pictures, frames and matrices relative to the layer)

@@ -71,6 +71,10 @@ class ContentSdl : public display::ContentSource {
 
   // Forgets cached rasters, hit masks and SVG sources.
   void dropCaches();
+  // Gives back the cached rasters (the pictures masks are made of). A stroke layer reads them
+  // only when its mask changes, so a screen change leaves them to the screen that went; they are
+  // made again on use.
+  void releaseRasters() { rasters_.clear(); }
 
   // The SVG text with colours substituted: #rrggbb in either case, #rgb shorthand and
   // rgb(r, g, b), each written back as #rrggbb. All substitutions apply at once (a -> b, b -> c

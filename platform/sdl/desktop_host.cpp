@@ -3,6 +3,9 @@
 // starts and ends within one frame is never lost; only mouse events are read (SDL turns touches
 // into them), so there is one pointer stream.
 #include <SDL.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cmath>
 #include <cstdlib>
@@ -20,6 +23,9 @@
 #include "platform/game_loop.h"
 #include "platform/sdl/ads_local.h"
 #include "platform/sdl/content_sdl.h"
+#ifndef __EMSCRIPTEN__
+#include "platform/sdl/gl_probe.h"
+#endif
 #include "platform/sdl/parental_gate.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/sdl_device.h"
@@ -48,9 +54,13 @@ class SdlHost : public DesktopHost {
  public:
   explicit SdlHost(const display::ArtLibrary& library) : library_(library), gateFactory_(library, gateClasses_) {
 #ifdef __GLIBC__
-    // Pictures are made and freed on worker threads. Past glibc's sliding threshold, freed images
-    // of megabytes would stay in each thread's heap; above a fixed one they go back at once.
+    // Pictures come and go by the megabyte, made and freed on worker threads. Past glibc's sliding
+    // threshold, freed images would stay in the heap (each thread's own); above a fixed one every
+    // large block is mapped on its own and goes back to the system when freed.
     mallopt(M_MMAP_THRESHOLD, 256 << 10);
+#endif
+#ifndef __EMSCRIPTEN__
+    sdl::GlProbe gl;  // first: it forks, and no thread runs yet
 #endif
     // The font is art: without it the game would run with no text, so it is bad art like any other.
     content_ = std::make_unique<sdl::ContentSdl>(library.fontFile());
@@ -64,9 +74,12 @@ class SdlHost : public DesktopHost {
     window_ = SDL_CreateWindow("Dolly Glam Studio", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 800,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
-    sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC |
-                                                       SDL_RENDERER_TARGETTEXTURE);
-    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+#ifdef __EMSCRIPTEN__
+    const bool softwareGl = false;
+#else
+    const bool softwareGl = gl.isSoftware();
+#endif
+    sdlRenderer_ = createRenderer(softwareGl);
     if (!sdlRenderer_) throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
     display::setContentSource(content_.get());
     renderer_ = std::make_unique<sdl::Renderer>(sdlRenderer_, *content_, sdl::RasterPool::defaultWorkers());
@@ -117,6 +130,10 @@ class SdlHost : public DesktopHost {
       SDL_RenderPresent(sdlRenderer_);
       planAhead();
     }
+    if (stage_.screen() != screen_) {
+      screen_ = stage_.screen();
+      releaseScreenThatLeft();
+    }
     return !ending();
   }
 
@@ -143,6 +160,26 @@ class SdlHost : public DesktopHost {
     if (!renderer_->pool().threaded() || nowMs() < plannedAtMs_ + kPlanEveryMs) return;
     plannedAtMs_ = nowMs();
     renderer_->prefetch(display::upcomingPictures(stage_, library_));
+  }
+
+  // SDL's GL renderer, unless the GL rasterizes on the CPU: then SDL's own software renderer, which
+  // draws as fast without the driver's memory. Either falls back to the other.
+  SDL_Renderer* createRenderer(bool softwareGl) {
+    constexpr Uint32 gpu = SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE;
+    constexpr Uint32 cpu = SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE;
+    // Without this SDL would present the software renderer's window surface through GL after all.
+    if (softwareGl) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Renderer* r = SDL_CreateRenderer(window_, -1, softwareGl ? cpu : gpu);
+    return r ? r : SDL_CreateRenderer(window_, -1, softwareGl ? gpu : cpu);
+  }
+
+  // After the first frame of a new screen, which gave back the textures of the screen that left:
+  // the mask rasters its layers read go too, and the heap returns its free pages to the system.
+  void releaseScreenThatLeft() {
+    content_->releaseRasters();
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
   }
 
   void showCursor(display::Cursor c) {
@@ -249,6 +286,7 @@ class SdlHost : public DesktopHost {
   GameLoop loop_{stage_, timer_, net_};
   Uint64 start_ = SDL_GetTicks64();
   bool quit_ = false;
+  std::uint64_t screen_ = 0;  // the stage's screen count at the last frame
 };
 
 }  // namespace

@@ -513,7 +513,9 @@ void Renderer::collectStrokes(Clip& c, const Matrix& m, Uint8 alpha, SDL_Rect cl
   st.lastUsed = frame_;
   if (!st.texture || st.w != img.width || st.h != img.height) {
     if (st.texture) SDL_DestroyTexture(st.texture);
-    st.texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, img.width, img.height);
+    // Static, not streaming: updates come from the raster's own buffer, and a streaming texture
+    // would keep a third copy of the layer in SDL's GL renderers.
+    st.texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
     if (!st.texture) return;
     SDL_SetTextureBlendMode(st.texture, SDL_BLENDMODE_BLEND);
     st.w = img.width, st.h = img.height;

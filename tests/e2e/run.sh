@@ -57,6 +57,15 @@ at() {  # at JSON PATH FX FY: the window point at those fractions of the clip's 
 pixel() {  # pixel NAME X Y: the colour of a screenshot's pixel as RRGGBB
   convert "$out/$1.png" -format "%[hex:p{$2,$3}]" info:
 }
+# same_colour RRGGBB RRGGBB: within 2 on every channel. SDL's software renderer, drawing again only
+# the areas that changed, samples a scaled picture at a slightly different phase than a whole redraw.
+same_colour() {
+  local a=$((16#$1)) b=$((16#$2)) shift d
+  for shift in 0 8 16; do
+    d=$(( ((a >> shift) & 255) - ((b >> shift) & 255) ))
+    (( d >= -2 && d <= 2 )) || return 1
+  done
+}
 
 launch() {  # launch LOG: starts the game with its log in LOG and waits for its window
   log=$1
@@ -138,7 +147,7 @@ drag $lid $(at "$s" "container/Level_1/machiaj/masca" 0.36 0.12) $(at "$s" "cont
 xdotool mousemove 300 400; sleep 0.3
 shot makeup
 check "eye shadow shows on the eyelid in the picked colour" test "$(pixel makeup $lid)" = FC1DB4
-check "no paint shows outside the eyelids" test "$(pixel makeup $forehead)" = "$(pixel play $forehead)"
+check "no paint shows outside the eyelids" same_colour "$(pixel makeup $forehead)" "$(pixel play $forehead)"
 tap "container/Level_1/mana_mc"
 tap "container/Level_1/ruj_btn"
 tap "container/Level_1/ruj_holder/ruj3"
