@@ -91,17 +91,18 @@ void Level_1::enterStage(int n) {
 }
 
 // What a touch on a stage may show next: the palettes it opens (the face's on the makeup stages,
-// the dye on the hair stages), the stages it leads to (an advert break leads on too), and from the
-// last stage the title.
+// the dye on the hair stages), the advert break's overlays on the stages that end in one, the
+// stages it leads to (a break leads on too), and from the last stage the title.
 std::vector<display::Stage::Coming> Level_1::comingAfter(int n) const {
-  std::vector<const char*> palettes;
+  std::vector<const char*> clips;
   std::vector<int> stages;
-  if (n == 1) palettes = {"machiaj", "ruj_holder"}, stages = {2, 3, 4, 5};
-  else if (n <= 4) palettes = {"machiaj", "ruj_holder"}, stages = {1};
-  else if (n <= 6) palettes = {"hairstyle_holder"}, stages = {n == 5 ? 6 : 7};
-  else if (n <= 13) stages = {8, 9, 10, 11, 12, 13, 14};
+  if (n == 1) clips = {"machiaj", "ruj_holder"}, stages = {2, 3, 4, 5};
+  else if (n <= 4) clips = {"machiaj", "ruj_holder"}, stages = {1};
+  else if (n == 5) clips = {"hairstyle_holder"}, stages = {6};
+  else if (n == 6) clips = {"hairstyle_holder", "ecran_negru", "level_complete_mc"}, stages = {7};
+  else if (n <= 13) clips = {"ecran_negru", "level_complete_mc"}, stages = {8, 9, 10, 11, 12, 13, 14};
   std::vector<display::Stage::Coming> next;
-  for (const char* p : palettes) next.emplace_back(child(p));
+  for (const char* p : clips) next.emplace_back(child(p));
   for (int s : stages) next.emplace_back(*this, s);
   if (n == kStages && factory()) next.emplace_back(factory()->symbolOfClass(Config::SPLASH_SCREEN));
   return next;

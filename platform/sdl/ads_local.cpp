@@ -24,6 +24,7 @@ LocalAds::~LocalAds() {
   if (closeTimer_) timer_.cancel(closeTimer_);
   for (Timer::Id id : pendingEvents_) timer_.cancel(id);
   stage_.setComingNext(kAdvertLayer, {});
+  stage_.setComingNext(kBannerLayer, {});
   // The layers' handlers point at this service: take them off the stage with it.
   removeLayer(banner_);
   removeLayer(showing_);
@@ -108,6 +109,8 @@ void LocalAds::loadBanner(BannerSize, BannerEdge edge) {
   layer->visible = shown;
   layer->addChild(art);  // the layer catches the pointer over the whole strip; house banners lead nowhere
   banner_ = layer;
+  // The next banner comes back with the next screen or after a break: its pictures are made before.
+  if (art->symbol()) stage_.setComingNext(kBannerLayer, {{*art->symbol(), nextBannerFrame_}});
   stage_.overlay().addChildAt(layer, 0);  // beneath a full-screen advert
   stage_.refreshHover();
 }

@@ -277,6 +277,7 @@ std::shared_ptr<const HitMask> ContentSdl::keepHitMask(const display::Picture& p
                                                       bool opaque) {
   auto mask = std::make_shared<const HitMask>(raster, opaque);
   drawnMasks_[&picture] = mask;
+  aheadMasks_.erase(&picture);
   return mask;
 }
 
@@ -286,6 +287,9 @@ bool ContentSdl::pictureHit(const display::Picture& picture, display::Point loca
     if (auto mask = drawn->second.lock()) return mask->hit(picture, local);
     drawnMasks_.erase(drawn);
   }
+  if (auto ahead = aheadMasks_.find(&picture); ahead != aheadMasks_.end()) return ahead->second.hit(picture, local);
+  if (std::shared_ptr<const Image> img = madeAhead_ ? madeAhead_(picture) : nullptr)
+    return aheadMasks_.emplace(&picture, HitMask(*img)).first->second.hit(picture, local);
   auto it = ownMasks_.find(&picture);
   if (it == ownMasks_.end()) {
     std::shared_ptr<Image> img = renderPicture(picture, 1);
@@ -309,6 +313,7 @@ std::shared_ptr<const Image> ContentSdl::decodePng(const std::vector<std::uint8_
 void ContentSdl::dropCaches() {
   rasters_.clear();
   drawnMasks_.clear();
+  aheadMasks_.clear();
   ownMasks_.clear();
   std::lock_guard lock(filesMutex_);
   files_.clear();

@@ -4,6 +4,7 @@
 // bundled font by SDL_ttf with an optional outline under the fill, and PNG decoding. Every image
 // it returns is 0xAARRGGBB in straight alpha.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -44,9 +45,13 @@ class ContentSdl : public display::ContentSource {
   std::string error() const;
 
   display::Rect textBounds(const display::TextStyle& style) override;
-  // Against the mask of a raster drawn on the display (see keepHitMask), or else of one made at
-  // scale 1 for the purpose and kept.
+  // Against the mask of a raster drawn on the display (see keepHitMask), else of one made ahead
+  // and not drawn yet (see setMadeAhead), or else of one made at scale 1 for the purpose and kept.
   bool pictureHit(const display::Picture& picture, display::Point local) override;
+  // Where hit tests find rasters made ahead of drawing: a clip just shown is hit-tested before the
+  // frame that draws it, and would otherwise be rasterized again at scale 1 in that moment.
+  using MadeAhead = std::function<std::shared_ptr<const display::Image>(const display::Picture&)>;
+  void setMadeAhead(MadeAhead madeAhead) { madeAhead_ = std::move(madeAhead); }
   // The hit mask of a raster the caller made of the picture (the renderer, for its texture): hit
   // tests read it while the caller holds it, instead of rasterizing the picture a second time.
   std::shared_ptr<const HitMask> keepHitMask(const display::Picture& picture, const display::Image& raster,
@@ -71,10 +76,10 @@ class ContentSdl : public display::ContentSource {
 
   // Forgets cached rasters, hit masks and SVG sources.
   void dropCaches();
-  // Gives back the cached rasters (the pictures masks are made of). A stroke layer reads them
-  // only when its mask changes, so a screen change leaves them to the screen that went; they are
-  // made again on use.
-  void releaseRasters() { rasters_.clear(); }
+  // Gives back the cached rasters (the pictures masks are made of) and the hit masks of rasters
+  // made ahead. A stroke layer reads them only when its mask changes, so a screen change leaves
+  // them to the screen that went; they are made again on use.
+  void releaseRasters() { rasters_.clear(), aheadMasks_.clear(); }
 
   // The SVG text with colours substituted: #rrggbb in either case, #rgb shorthand and
   // rgb(r, g, b), each written back as #rrggbb. All substitutions apply at once (a -> b, b -> c
@@ -91,6 +96,9 @@ class ContentSdl : public display::ContentSource {
   std::string fontProblem_;
   std::map<std::pair<const display::Picture*, long>, std::shared_ptr<const display::Image>> rasters_;
   std::map<const display::Picture*, std::weak_ptr<const HitMask>> drawnMasks_;
+  MadeAhead madeAhead_;
+  // Of rasters made ahead, until the renderer draws the picture and keeps the mask of its own.
+  std::map<const display::Picture*, HitMask> aheadMasks_;
   // Of pictures hit-tested while no texture held them; kept, as they are small and the screens come back.
   std::map<const display::Picture*, HitMask> ownMasks_;
   std::mutex filesMutex_;  // renderPicture reads files_ on worker threads

@@ -62,6 +62,13 @@ std::shared_ptr<display::Image> RasterPool::take(const display::Picture& picture
   return img;
 }
 
+std::shared_ptr<const display::Image> RasterPool::anyDone(const display::Picture& picture) const {
+  std::lock_guard lock(mutex_);
+  for (auto it = entries_.lower_bound({&picture, 0}); it != entries_.end() && it->first.picture == &picture; ++it)
+    if (it->second.state == State::Done && it->second.image) return it->second.image;
+  return nullptr;
+}
+
 std::shared_ptr<display::Image> RasterPool::takeIfDone(const display::Picture& picture, float scale, bool& done) {
   std::lock_guard lock(mutex_);
   auto it = entries_.find(keyOf(picture, scale));

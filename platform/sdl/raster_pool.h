@@ -55,6 +55,8 @@ class RasterPool {
   std::shared_ptr<display::Image> take(const display::Picture& picture, float scale);
   // The image if it is done, else null without waiting; `done` says whether it was.
   std::shared_ptr<display::Image> takeIfDone(const display::Picture& picture, float scale, bool& done);
+  // A finished image of the picture at any scale, left for its taker; null if none is done.
+  std::shared_ptr<const display::Image> anyDone(const display::Picture& picture) const;
   // Replaces the work ahead: `soon` (pictures on show that are to be made again, whose images
   // wake the main loop) and then `later`, nearest first, while the finished images fit in
   // `bytes`. Queued work and finished images not among them are dropped; needed work stays.

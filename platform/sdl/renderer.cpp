@@ -75,9 +75,11 @@ Renderer::Renderer(SDL_Renderer* renderer, ContentSdl& content, int workers)
   int w = 0, h = 0;
   if (sdl_ && SDL_GetRendererOutputSize(sdl_, &w, &h) == 0 && w > 0 && h > 0) outW_ = w, outH_ = h;
   computeLayout();
+  content_.setMadeAhead([this](const display::Picture& p) { return pool_->anyDone(p); });
 }
 
 Renderer::~Renderer() {
+  content_.setMadeAhead(nullptr);
   pool_.reset();  // its workers finish the pictures under way first
   releaseTextures();
   if (target_) SDL_DestroyTexture(target_);
