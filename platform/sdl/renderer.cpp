@@ -134,7 +134,11 @@ bool Renderer::draw(display::Stage& stage) {
   screen_ = stage.screen();
   items_.clear();
   upgrades_.clear();
+  screenChanged_ = screenChanged;
   collect(stage.top(), Matrix{}, 1.0f, std::nullopt, kNoClip);
+  // The screen that left gives its textures back before the new screen's are uploaded, so the two
+  // never sit in memory together; the last frame's copies may point at them, so it is drawn whole.
+  if (screenChanged && stats_.textureBytes > 0) evict(true), whole_ = true;
   resolvePending();
   if (upgrades_.size() != sentUpgrades_.size() ||
       !std::equal(upgrades_.begin(), upgrades_.end(), sentUpgrades_.begin(), [](const auto& a, const auto& b) {
@@ -235,7 +239,7 @@ void Renderer::collect(Clip& c, const Matrix& parent, float alpha, std::optional
       item.texW = w, item.texH = h;
       if (add(std::move(item), true)) {
         pending_.push_back({items_.size() - 1, &p, rs});
-        pool_->need(p, rs);
+        if (!madeAhead_.contains(RasterPool::keyOf(p, rs))) pool_->need(p, rs);
       }
     }
   } else if (auto* text = dynamic_cast<display::TextClip*>(&c)) {
@@ -408,6 +412,12 @@ Renderer::Tex* Renderer::pictureTexture(const display::Picture& pic, float q, st
   if (it == pictures_.end()) {
     bool done = false;
     std::shared_ptr<Image> img = pool_->takeIfDone(pic, rs, done);
+    if (done && screenChanged_) {
+      // Uploaded after the screen that left gave its textures back.
+      madeAhead_[RasterPool::keyOf(pic, rs)] = std::move(img);
+      pending = true;
+      return nullptr;
+    }
     if (!done) {
       auto old = previousScale_ > 0 && pool_->threaded()
                      ? pictures_.find({&pic, std::lround(static_cast<double>(previousScale_ * q) * 1024), tintKey})
@@ -430,8 +440,9 @@ Renderer::Tex* Renderer::pictureTexture(const display::Picture& pic, float q, st
 }
 
 void Renderer::resolvePending() {
-  if (pending_.empty()) return;
-  std::map<RasterPool::Key, std::shared_ptr<Image>> made;  // a picture drawn in two tints is made once
+  // A picture drawn in two tints is made once.
+  std::map<RasterPool::Key, std::shared_ptr<Image>> made = std::move(madeAhead_);
+  madeAhead_.clear();
   for (const Pending& p : pending_) {
     DrawItem& item = items_[p.item];
     std::optional<Color> tint;

@@ -199,6 +199,8 @@ class Renderer {
     float scale;
   };
   std::vector<Pending> pending_;
+  bool screenChanged_ = false;  // this frame is a new screen's first
+  std::map<RasterPool::Key, std::shared_ptr<display::Image>> madeAhead_;  // taken from the pool, uploaded by resolvePending
   float previousScale_ = 0;  // the render scale before the last change, whose textures stand in
   std::vector<RasterPool::Job> upgrades_, sentUpgrades_;  // drawn at the previous scale this frame, and last sent
   std::vector<RasterPool::Job> upcoming_;
