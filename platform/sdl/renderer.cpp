@@ -479,7 +479,7 @@ void Renderer::prefetch(const std::vector<display::UpcomingPicture>& upcoming) {
 
 void Renderer::sendAhead() {
   sentUpgrades_ = upgrades_;
-  pool_->ahead(upgrades_, upcoming_, static_cast<size_t>(static_cast<double>(kAheadBytes) * scale_ * scale_));
+  pool_->ahead(upgrades_, upcoming_, aheadBudget());
 }
 
 Renderer::Tex* Renderer::textTexture(const display::TextStyle& style, float rs, std::optional<Color> tint, bool turned) {
@@ -581,6 +581,12 @@ void Renderer::collectLoader(Clip& c, const Matrix& m, Uint8 alpha, std::optiona
 }
 
 // --- memory ---
+
+// The images made ahead grow with the render scale, but slower than the textures on show: at a
+// large scale the next screen's images and the textures of the one on show would add up.
+size_t Renderer::aheadBudget() const {
+  return static_cast<size_t>(static_cast<double>(kAheadBytes) * scale_ * std::sqrt(scale_));
+}
 
 size_t Renderer::textureBudget() const {
   return static_cast<size_t>(static_cast<double>(budget_) * scale_ * scale_);
