@@ -136,7 +136,11 @@ bool Renderer::draw(display::Stage& stage) {
   screen_ = stage.screen();
   items_.clear();
   upgrades_.clear();
+  screenChanged_ = screenChanged;
   collect(stage.top(), Matrix{}, 1.0f, std::nullopt, kNoClip);
+  // The screen that left gives its textures back before the new screen's are uploaded, so the two
+  // never sit in memory together; the last frame's copies may point at them, so it is drawn whole.
+  if (screenChanged && stats_.textureBytes > 0) evict(true), whole_ = true;
   resolvePending();
   if (upgrades_.size() != sentUpgrades_.size() ||
       !std::equal(upgrades_.begin(), upgrades_.end(), sentUpgrades_.begin(), [](const auto& a, const auto& b) {
@@ -237,7 +241,7 @@ void Renderer::collect(Clip& c, const Matrix& parent, float alpha, std::optional
       item.texW = w, item.texH = h;
       if (add(std::move(item), true)) {
         pending_.push_back({items_.size() - 1, &p, rs});
-        pool_->need(p, rs);
+        if (!madeAhead_.contains(RasterPool::keyOf(p, rs))) pool_->need(p, rs);
       }
     }
   } else if (auto* text = dynamic_cast<display::TextClip*>(&c)) {
@@ -410,6 +414,12 @@ Renderer::Tex* Renderer::pictureTexture(const display::Picture& pic, float q, st
   if (it == pictures_.end()) {
     bool done = false;
     std::shared_ptr<Image> img = pool_->takeIfDone(pic, rs, done);
+    if (done && screenChanged_) {
+      // Uploaded after the screen that left gave its textures back.
+      madeAhead_[RasterPool::keyOf(pic, rs)] = std::move(img);
+      pending = true;
+      return nullptr;
+    }
     if (!done) {
       auto old = previousScale_ > 0 && pool_->threaded()
                      ? pictures_.find({&pic, std::lround(static_cast<double>(previousScale_ * q) * 1024), tintKey})
@@ -432,8 +442,9 @@ Renderer::Tex* Renderer::pictureTexture(const display::Picture& pic, float q, st
 }
 
 void Renderer::resolvePending() {
-  if (pending_.empty()) return;
-  std::map<RasterPool::Key, std::shared_ptr<Image>> made;  // a picture drawn in two tints is made once
+  // A picture drawn in two tints is made once.
+  std::map<RasterPool::Key, std::shared_ptr<Image>> made = std::move(madeAhead_);
+  madeAhead_.clear();
   for (const Pending& p : pending_) {
     DrawItem& item = items_[p.item];
     std::optional<Color> tint;
@@ -470,7 +481,7 @@ void Renderer::prefetch(const std::vector<display::UpcomingPicture>& upcoming) {
 
 void Renderer::sendAhead() {
   sentUpgrades_ = upgrades_;
-  pool_->ahead(upgrades_, upcoming_, static_cast<size_t>(static_cast<double>(kAheadBytes) * scale_ * scale_));
+  pool_->ahead(upgrades_, upcoming_, aheadBudget());
 }
 
 Renderer::Tex* Renderer::textTexture(const display::TextStyle& style, float rs, std::optional<Color> tint, bool turned) {
@@ -572,6 +583,12 @@ void Renderer::collectLoader(Clip& c, const Matrix& m, Uint8 alpha, std::optiona
 }
 
 // --- memory ---
+
+// The images made ahead grow with the render scale, but slower than the textures on show: at a
+// large scale the next screen's images and the textures of the one on show would add up.
+size_t Renderer::aheadBudget() const {
+  return static_cast<size_t>(static_cast<double>(kAheadBytes) * scale_ * std::sqrt(scale_));
+}
 
 size_t Renderer::textureBudget() const {
   return static_cast<size_t>(static_cast<double>(budget_) * scale_ * scale_);

@@ -88,9 +88,10 @@ class Renderer {
   // the square of the render scale, as the textures do. Least recently used go first.
   void setTextureBudget(size_t bytesAtScale1) { budget_ = bytesAtScale1; }
   size_t textureBudget() const;
-  // Upper bound of the images made ahead and not drawn yet, at render scale 1 (it grows as the
-  // texture budget does).
+  // Upper bound of the images made ahead and not drawn yet, at render scale 1; it grows as
+  // scale^1.5 (aheadBudget), slower than the textures.
   static constexpr size_t kAheadBytes = size_t{24} << 20;
+  size_t aheadBudget() const;
   // The workers' pool (tests look at what it made and holds).
   const RasterPool& pool() const { return *pool_; }
 
@@ -199,6 +200,8 @@ class Renderer {
     float scale;
   };
   std::vector<Pending> pending_;
+  bool screenChanged_ = false;  // this frame is a new screen's first
+  std::map<RasterPool::Key, std::shared_ptr<display::Image>> madeAhead_;  // taken from the pool, uploaded by resolvePending
   float previousScale_ = 0;  // the render scale before the last change, whose textures stand in
   std::vector<RasterPool::Job> upgrades_, sentUpgrades_;  // drawn at the previous scale this frame, and last sent
   std::vector<RasterPool::Job> upcoming_;
