@@ -121,13 +121,14 @@ class SdlHost : public DesktopHost {
   }
 
   bool frame() override {
+    loop_.catchUp(nowMs());
     SDL_Event e;
     while (!ending() && SDL_PollEvent(&e)) handle(e);
     if (ending()) return false;
     loop_.advance(nowMs());
     showCursor(stage_.cursor());
     if (renderer_->draw(stage_)) {
-      SDL_RenderPresent(sdlRenderer_);
+      renderer_->present();
       planAhead();
     }
     if (stage_.screen() != screen_) {
