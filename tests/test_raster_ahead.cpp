@@ -1,6 +1,6 @@
 // Pictures made on worker threads: what the stage may show next, nearest first; a
 // picture made ahead drawn without rasterizing on the drawing thread and exactly as one made
-// there; a resize drawn at once from the old textures and then from the new; and a renderer
+// there, and uploaded ahead as well; a resize drawn at once from the old textures and then from the new; and a renderer
 // destroyed with work under way.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -146,6 +146,34 @@ TEST_F(RasterAheadTest, APictureMadeAheadIsDrawnWithoutRasterizingAndLooksTheSam
 
   View plain(content, 0, 640, 400);
   EXPECT_TRUE(plain.draw(stage) == ahead) << "a picture made ahead draws unlike one made on the spot";
+}
+
+// Uploaded while the stage waits, the pictures made ahead draw the next screen's first frame
+// without making any, as if made on the spot; the screen that left gives its textures back after
+// that frame, and what was uploaded for what no longer comes goes with the next plan.
+TEST_F(RasterAheadTest, PicturesUploadedAheadDrawTheNextScreenAtOnce) {
+  show("Screen");
+  View view(content, 2, 640, 400);
+  view.draw(stage);
+  view.renderer->prefetch(upcomingPictures(stage, art.library));
+  const size_t b = 120 * 90 * 4, c = 150 * 100 * 4, d = 100 * 80 * 4, e = 100 * 75 * 4, f = 20 * 20 * 4;
+  ASSERT_TRUE(waitHeld(*view.renderer, b + c + d + e + f));
+  view.renderer->uploadAhead(1000);
+  EXPECT_EQ(view.renderer->pool().heldBytes(), 0u) << "images made ahead were not uploaded";
+
+  stage.setComingNext("screen", {});
+  stage.setComingNext("palettes", {});
+  stage.setRoot(factory.create("Title"));
+  stage.newScreen();
+  std::vector<std::uint32_t> title = view.draw(stage);
+  EXPECT_EQ(view.renderer->stats().rasterizations, 0) << "a picture uploaded ahead was made again";
+  view.renderer->giveBackScreenThatLeft();
+  EXPECT_EQ(view.renderer->stats().textureBytes, e + b + c + d + f) << "the screen that left kept its textures";
+  view.renderer->prefetch(upcomingPictures(stage, art.library));
+  EXPECT_EQ(view.renderer->stats().textureBytes, e) << "what no longer comes kept its textures";
+
+  View plain(content, 0, 640, 400);
+  EXPECT_TRUE(plain.draw(stage) == title) << "a picture uploaded ahead draws unlike one made on the spot";
 }
 
 TEST_F(RasterAheadTest, AResizeDrawsTheOldTexturesScaledAndThenTheNewOnes) {

@@ -134,6 +134,7 @@ class SdlHost : public DesktopHost {
       screen_ = stage_.screen();
       releaseScreenThatLeft();
     }
+    renderer_->uploadAhead(kUploadAheadMs);
     return !ending();
   }
 
@@ -173,9 +174,11 @@ class SdlHost : public DesktopHost {
     return r ? r : SDL_CreateRenderer(window_, -1, softwareGl ? gpu : cpu);
   }
 
-  // After the first frame of a new screen, which gave back the textures of the screen that left:
-  // the mask rasters its layers read go too, and the heap returns its free pages to the system.
+  // After the first frame of a new screen is presented: the textures of the screen that left go
+  // (if that frame did not give them back before it uploaded), the mask rasters its layers read
+  // go too, and the heap returns its free pages to the system.
   void releaseScreenThatLeft() {
+    renderer_->giveBackScreenThatLeft();
     content_->releaseRasters();
 #ifdef __GLIBC__
     malloc_trim(0);
@@ -265,6 +268,9 @@ class SdlHost : public DesktopHost {
   }
 
   static constexpr double kPlanEveryMs = 250;
+  // Main-thread time a frame gives to uploading what was made ahead, after its present: about
+  // one stage-sized texture at the largest render scale.
+  static constexpr double kUploadAheadMs = 4;
   const display::ArtLibrary& library_;
   double plannedAtMs_ = -kPlanEveryMs;
   SDL_Window* window_ = nullptr;

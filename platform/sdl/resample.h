@@ -4,6 +4,7 @@
 // stage-sized picture), where this computes only the destination pixels asked for.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/display/content.h"
@@ -24,6 +25,8 @@ struct ResampleSource {
   static ResampleSource from(const display::Image& img);
   // Whether every visible pixel has the same colour.
   static bool oneColour(const display::Image& img);
+  // The source of a picture of one colour; null if it has more.
+  static std::shared_ptr<const ResampleSource> ifOneColour(const display::Image& img);
   size_t bytes() const { return argb.size() * 4 + alpha.size(); }
 };
 
