@@ -134,7 +134,7 @@ class SdlHost : public DesktopHost {
       screen_ = stage_.screen();
       releaseScreenThatLeft();
     }
-    renderer_->uploadAhead(kUploadAheadMs);
+    aheadLeft_ = renderer_->uploadAhead(kUploadAheadMs);
     return !ending();
   }
 
@@ -148,7 +148,9 @@ class SdlHost : public DesktopHost {
   double nowMs() const { return static_cast<double>(SDL_GetTicks64() - start_); }
 
   // Sleeps until an event comes or the game loop has work; the event stays queued for frame().
+  // What is made ahead and still to upload is work too.
   void waitForWork() {
+    if (aheadLeft_) return;
     double wait = loop_.nextWakeMs() - nowMs();
     if (wait <= 0) return;
     int ms = wait == platform::GameLoop::kNever ? -1 : static_cast<int>(std::ceil(wait));
@@ -160,7 +162,7 @@ class SdlHost : public DesktopHost {
   void planAhead() {
     if (!renderer_->pool().threaded() || nowMs() < plannedAtMs_ + kPlanEveryMs) return;
     plannedAtMs_ = nowMs();
-    renderer_->prefetch(display::upcomingPictures(stage_, library_));
+    renderer_->prefetch(display::upcoming(stage_, library_));
   }
 
   // SDL's GL renderer, unless the GL rasterizes on the CPU: then SDL's own software renderer, which
@@ -292,6 +294,7 @@ class SdlHost : public DesktopHost {
   GameLoop loop_{stage_, timer_, net_};
   Uint64 start_ = SDL_GetTicks64();
   bool quit_ = false;
+  bool aheadLeft_ = false;  // the last frame left made-ahead work to upload
   std::uint64_t screen_ = 0;  // the stage's screen count at the last frame
 };
 

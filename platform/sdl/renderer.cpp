@@ -110,7 +110,7 @@ void Renderer::computeLayout() {
   int bh = std::max(1, static_cast<int>(std::lround(display::Stage::kHeight * fit)));
   box_ = {(outW_ - bw) / 2, (outH_ - bh) / 2, bw, bh};
   float scale = fixedScale_ > 0 ? fixedScale_ : std::clamp(fit, 0.25f, 4.0f);
-  if (scale != scale_) previousScale_ = scale_, upcoming_.clear();
+  if (scale != scale_) previousScale_ = scale_, upcoming_.clear(), upcomingTexts_.clear();
   scale_ = scale;
   whole_ = true;
 }
@@ -513,14 +513,14 @@ void Renderer::resolvePending() {
   std::erase_if(items_, [](const DrawItem& d) { return !d.texture; });
 }
 
-void Renderer::prefetch(const std::vector<display::UpcomingPicture>& upcoming) {
+void Renderer::prefetch(const display::Upcoming& upcoming) {
   upcoming_.clear();
   // Textures uploaded ahead share the bound of the images made ahead, nearest first: those of
   // what no longer comes, or further away than the bound reaches, are given back.
   std::set<const Tex*> kept;
   const size_t budget = aheadBudget();
   size_t bytes = 0;
-  for (const display::UpcomingPicture& u : upcoming) {
+  for (const display::UpcomingPicture& u : upcoming.pictures) {
     float rs = scale_ * quantizeScale(u.scale);
     long scaleKey = std::lround(static_cast<double>(rs) * 1024);
     // Made already, in some tint.
@@ -532,32 +532,56 @@ void Renderer::prefetch(const std::vector<display::UpcomingPicture>& upcoming) {
     auto [w, h] = ContentSdl::rasterSize(*u.picture, rs);
     if (w > 0) upcoming_.push_back({u.picture, rs}), bytes += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
   }
-  for (auto it = pictures_.begin(); it != pictures_.end();) {
-    if (it->second.ahead && !kept.contains(&it->second)) {
-      drop(it->second);
-      it = pictures_.erase(it);
-    } else {
-      ++it;
-    }
+  // Texts are made on this thread, between frames; those made of what no longer comes go.
+  upcomingTexts_.clear();
+  for (const display::UpcomingText& u : upcoming.texts) {
+    float rs = scale_ * quantizeScale(u.scale);
+    std::string key = textKey(*u.style, rs, std::nullopt);
+    auto it = texts_.find(key);
+    if (it == texts_.end()) upcomingTexts_.push_back({*u.style, rs});
+    else kept.insert(&it->second);
   }
+  std::reverse(upcomingTexts_.begin(), upcomingTexts_.end());  // the nearest at the back, taken first
+  auto giveBack = [this, &kept](auto& map) {
+    for (auto it = map.begin(); it != map.end();) {
+      if (it->second.ahead && !kept.contains(&it->second)) {
+        drop(it->second);
+        it = map.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  };
+  giveBack(pictures_);
+  giveBack(texts_);
   sendAhead();
 }
 
-void Renderer::uploadAhead(double ms) {
+bool Renderer::uploadAhead(double ms) {
   const Uint64 start = SDL_GetPerformanceCounter();
   const double ticks = ms * static_cast<double>(SDL_GetPerformanceFrequency()) / 1000;
+  auto timeLeft = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - start) < ticks; };
+  auto made = [this](Tex& t) {
+    t.lastUsed = frame_;
+    if (t.texture) t.ahead = true, aheadTextureBytes_ += t.bytes;
+  };
   RasterPool::Job job;
   Raster r;
   bool took = false;
-  while (static_cast<double>(SDL_GetPerformanceCounter() - start) < ticks && pool_->takeNearestAhead(job, r)) {
+  while (timeLeft() && pool_->takeNearestAhead(job, r)) {
     took = true;
     auto [it, fresh] = pictures_.try_emplace({job.picture, std::lround(static_cast<double>(job.scale) * 1024), kNoTint});
     if (!fresh) continue;
     it->second = textureOf(*job.picture, r, job.scale, std::nullopt, false);
-    it->second.lastUsed = frame_;
-    if (it->second.texture) it->second.ahead = true, aheadTextureBytes_ += it->second.bytes;
+    made(it->second);
   }
-  if (!took) return;
+  while (timeLeft() && !upcomingTexts_.empty()) {
+    auto [it, fresh] = texts_.try_emplace(textKey(upcomingTexts_.back().style, upcomingTexts_.back().scale, std::nullopt));
+    if (fresh) it->second = textOf(upcomingTexts_.back().style, upcomingTexts_.back().scale, std::nullopt, false), made(it->second);
+    upcomingTexts_.pop_back();
+  }
+  bool more = !timeLeft();
+  if (!took) return more;
   // What is uploaded is no longer made ahead.
   auto uploaded = [this](const RasterPool::Job& j) {
     return pictures_.contains({j.picture, std::lround(static_cast<double>(j.scale) * 1024), kNoTint});
@@ -565,6 +589,7 @@ void Renderer::uploadAhead(double ms) {
   std::erase_if(upgrades_, uploaded);
   std::erase_if(upcoming_, uploaded);
   sendAhead();
+  return more;
 }
 
 void Renderer::sendAhead() {
@@ -579,26 +604,29 @@ Renderer::Tex* Renderer::textTexture(const display::TextStyle& style, float rs, 
   std::string key = textKey(style, rs, tint);
   auto it = texts_.find(key);
   if (it == texts_.end()) {
-    Tex t;
     ++stats_.rasterizations;
-    ContentSdl::TextImage ti = content_.renderText(style, rs);
-    if (ti.image) {
-      t.w = ti.image->width, t.h = ti.image->height;
-      t.scale = rs;
-      t.box = ti.box;
-      t.bytes = static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4;
-      stats_.textureBytes += t.bytes;
-      keepPixels(t, ti.image.get(), ResampleSource::ifOneColour(*ti.image), tint, turned);
-      t.texture = makeTexture(*ti.image, tint);
-    }
-    it = texts_.emplace(std::move(key), t).first;
-  } else if (turned && it->second.texture && !it->second.pixels) {
-    ++stats_.rasterizations;
-    ContentSdl::TextImage ti = content_.renderText(style, rs);
-    keepPixels(it->second, ti.image.get(), ti.image ? ResampleSource::ifOneColour(*ti.image) : nullptr, tint, true);
+    it = texts_.emplace(std::move(key), textOf(style, rs, tint, turned)).first;
+  } else {
+    if (it->second.ahead) it->second.ahead = false, aheadTextureBytes_ -= it->second.bytes;
+    if (turned && it->second.texture && !it->second.pixels)
+      keepPixels(it->second, readBack(it->second).get(), nullptr, tint, true);
   }
   it->second.lastUsed = frame_;
   return it->second.texture ? &it->second : nullptr;
+}
+
+Renderer::Tex Renderer::textOf(const display::TextStyle& style, float rs, std::optional<Color> tint, bool turned) {
+  Tex t;
+  ContentSdl::TextImage ti = content_.renderText(style, rs);
+  if (!ti.image) return t;
+  t.w = ti.image->width, t.h = ti.image->height;
+  t.scale = rs;
+  t.box = ti.box;
+  t.bytes = static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4;
+  stats_.textureBytes += t.bytes;
+  keepPixels(t, ti.image.get(), ResampleSource::ifOneColour(*ti.image), tint, turned);
+  t.texture = makeTexture(*ti.image, tint);
+  return t;
 }
 
 void Renderer::collectStrokes(Clip& c, const Matrix& m, Uint8 alpha, SDL_Rect clip) {

@@ -57,13 +57,15 @@ class Renderer {
   // The next draw draws the whole frame and copies it to the window (the window lost its pixels).
   void invalidate() { whole_ = true; }
 
-  // What the stage may draw next, nearest first: made ahead on the workers at this render scale,
-  // within a bound of memory, and uploaded by uploadAhead or when a frame first draws it.
-  // Replaces the last call's; textures uploaded ahead of what no longer comes are given back.
-  void prefetch(const std::vector<display::UpcomingPicture>& upcoming);
-  // Uploads the images made ahead, nearest first, for about `ms` (and at least one): the frame
-  // that first draws them then only copies them. Called while the stage waits, after a present.
-  void uploadAhead(double ms);
+  // What the stage may draw next, nearest first: pictures made ahead on the workers at this
+  // render scale, within a bound of memory, and uploaded by uploadAhead or when a frame first
+  // draws them; texts made by uploadAhead. Replaces the last call's; textures made ahead of what
+  // no longer comes are given back.
+  void prefetch(const display::Upcoming& upcoming);
+  // Uploads the images made ahead and makes the texts, nearest first, for about `ms` (and at
+  // least one): the frame that first draws them then only copies them. Called between frames,
+  // after a present; returns whether time ran out with work left.
+  bool uploadAhead(double ms);
   // A new screen's first frame that had nothing to upload leaves the textures of the screen that
   // left to be given back here, after its present (or else at the next draw).
   void giveBackScreenThatLeft();
@@ -114,7 +116,7 @@ class Renderer {
     bool opaque = false;  // every pixel at alpha 255: copied without blending when not faded
     std::uint64_t lastUsed = 0;
     std::shared_ptr<const HitMask> hitMask;  // a picture's, for hit tests while the texture lives
-    bool ahead = false;  // uploaded ahead and not drawn yet
+    bool ahead = false;  // made ahead and not drawn yet
   };
   struct StrokeTex {
     std::weak_ptr<display::Clip> owner;
@@ -158,6 +160,7 @@ class Renderer {
   // Tells the pool what to make ahead: first the pictures drawn at an old scale, then prefetch's.
   void sendAhead();
   Tex* textTexture(const display::TextStyle& style, float rasterScale, std::optional<display::Color> tint, bool turned);
+  Tex textOf(const display::TextStyle& style, float rasterScale, std::optional<display::Color> tint, bool turned);
   // Keeps a raster (tinted) as the texture's pixels, where they serve: when turned, tinted or of
   // one colour (`oneColour`, its source, null when it has more).
   void keepPixels(Tex& t, const display::Image* img, std::shared_ptr<const ResampleSource> oneColour,
@@ -223,6 +226,11 @@ class Renderer {
   float previousScale_ = 0;  // the render scale before the last change, whose textures stand in
   std::vector<RasterPool::Job> upgrades_, sentUpgrades_;  // drawn at the previous scale this frame, and last sent
   std::vector<RasterPool::Job> upcoming_;
+  struct UpcomingText {
+    display::TextStyle style;
+    float scale;
+  };
+  std::vector<UpcomingText> upcomingTexts_;  // to make ahead, the nearest last
 };
 
 }  // namespace platform::sdl
