@@ -405,9 +405,19 @@ void Renderer::keepPixels(Tex& t, const Image* img, std::shared_ptr<const Resamp
   } else {
     return;
   }
+  keep(t, std::move(kept));
+}
+
+void Renderer::keep(Tex& t, std::shared_ptr<const ResampleSource> kept) {
   t.bytes += kept->bytes();
   stats_.textureBytes += kept->bytes();
+  if (t.ahead) aheadTextureBytes_ += kept->bytes();
   t.pixels = std::move(kept);
+}
+
+void Renderer::keepReadBack(Tex& t) {
+  if (std::shared_ptr<Image> img = readBack(t))
+    keep(t, std::make_shared<const ResampleSource>(ResampleSource::from(std::move(*img))));
 }
 
 Renderer::Tex Renderer::textureOf(const display::Picture& pic, const Raster& r, float rs, std::optional<Color> tint,
@@ -481,8 +491,7 @@ Renderer::Tex* Renderer::pictureTexture(const display::Picture& pic, float q, st
   } else {
     if (it->second.ahead) it->second.ahead = false, aheadTextureBytes_ -= it->second.bytes;
     // First drawn straight (or uploaded ahead): the texture's own pixels serve, read back.
-    if (turned && it->second.texture && !it->second.pixels)
-      keepPixels(it->second, readBack(it->second).get(), nullptr, tint, true);
+    if (turned && it->second.texture && !it->second.pixels) keepReadBack(it->second);
   }
   it->second.lastUsed = frame_;
   return it->second.texture ? &it->second : nullptr;
@@ -608,8 +617,7 @@ Renderer::Tex* Renderer::textTexture(const display::TextStyle& style, float rs, 
     it = texts_.emplace(std::move(key), textOf(style, rs, tint, turned)).first;
   } else {
     if (it->second.ahead) it->second.ahead = false, aheadTextureBytes_ -= it->second.bytes;
-    if (turned && it->second.texture && !it->second.pixels)
-      keepPixels(it->second, readBack(it->second).get(), nullptr, tint, true);
+    if (turned && it->second.texture && !it->second.pixels) keepReadBack(it->second);
   }
   it->second.lastUsed = frame_;
   return it->second.texture ? &it->second : nullptr;

@@ -165,6 +165,9 @@ class Renderer {
   // one colour (`oneColour`, its source, null when it has more).
   void keepPixels(Tex& t, const display::Image* img, std::shared_ptr<const ResampleSource> oneColour,
                   std::optional<display::Color> tint, bool turned);
+  void keep(Tex& t, std::shared_ptr<const ResampleSource> kept);
+  // Keeps the texture's own pixels (tinted already), read back, for turned copies.
+  void keepReadBack(Tex& t);
   void collectStrokes(display::Clip& layer, const display::Matrix& m, Uint8 alpha, SDL_Rect clip);
   void collectLoader(display::Clip& loader, const display::Matrix& m, Uint8 alpha, std::optional<display::Color> tint,
                      SDL_Rect clip);

@@ -23,6 +23,8 @@ struct ResampleSource {
   std::uint32_t rgb = 0;            // that colour, 0xRRGGBB
 
   static ResampleSource from(const display::Image& img);
+  // The same, taking the image's pixels instead of copying them.
+  static ResampleSource from(display::Image&& img);
   // Whether every visible pixel has the same colour.
   static bool oneColour(const display::Image& img);
   // The source of a picture of one colour; null if it has more.
