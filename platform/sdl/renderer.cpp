@@ -551,10 +551,11 @@ void Renderer::resolvePending() {
 
 void Renderer::prefetch(const display::Upcoming& upcoming) {
   upcoming_.clear();
-  // Textures uploaded ahead share the bound of the images made ahead, nearest first: those of
-  // what no longer comes, or further away than the bound reaches, are given back. Only what is
-  // made counts here: were pictures not yet made to push made ones out, those would be made
-  // again, uploaded and given back again, and never be ready when they are shown.
+  // Textures uploaded ahead and pictures still to make share one bound, nearest first: textures of
+  // what no longer comes, or lies further than the bound reaches, are given back, and only the
+  // pictures within it are sent to the workers. A far texture thus never holds the room a nearer
+  // picture needs, and a picture made and uploaded keeps the place it had, so nothing is made
+  // twice while what comes next stays the same.
   std::set<const Tex*> kept;
   const size_t budget = aheadBudget();
   size_t bytes = 0;
@@ -567,7 +568,9 @@ void Renderer::prefetch(const display::Upcoming& upcoming) {
       if (it->second.ahead && (bytes += it->second.bytes) <= budget) kept.insert(&it->second);
       continue;
     }
-    if (ContentSdl::rasterSize(*u.picture, rs).first > 0) upcoming_.push_back({u.picture, rs});
+    auto [w, h] = ContentSdl::rasterSize(*u.picture, rs);
+    if (w > 0 && (bytes += static_cast<size_t>(w) * static_cast<size_t>(h) * 4) <= budget)
+      upcoming_.push_back({u.picture, rs});
   }
   // Texts are made on this thread, between frames; those made of what no longer comes go.
   upcomingTexts_.clear();
