@@ -172,11 +172,17 @@ bool Renderer::draw(display::Stage& stage) {
 void Renderer::redraw(const Damage& damage) {
   for (const SDL_Rect& area : damage.rects()) {
     SDL_RenderSetClipRect(sdl_, &area);
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(sdl_, (background_ >> 16) & 0xff, (background_ >> 8) & 0xff, background_ & 0xff, 255);
-    SDL_RenderFillRect(sdl_, &area);
     stats_.drawnPixels += area.w * area.h;
-    for (const DrawItem& item : drawn_) {
+    // Nothing under the top-most plain copy of opaque pixels over the whole area shows (a
+    // full-screen backdrop): drawing starts there.
+    auto under = std::find_if(drawn_.rbegin(), drawn_.rend(), [&](const DrawItem& item) { return hides(item, area); });
+    if (under == drawn_.rend()) {
+      SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(sdl_, (background_ >> 16) & 0xff, (background_ >> 8) & 0xff, background_ & 0xff, 255);
+      SDL_RenderFillRect(sdl_, &area);
+    }
+    for (auto it = under == drawn_.rend() ? drawn_.begin() : std::prev(under.base()); it != drawn_.end(); ++it) {
+      const DrawItem& item = *it;
       SDL_Rect clip;
       if (!SDL_IntersectRect(&item.bounds, &area, &clip)) continue;
       if (item.clip.w >= 0 && !SDL_IntersectRect(&item.clip, &area, &clip)) continue;
@@ -185,6 +191,14 @@ void Renderer::redraw(const Damage& damage) {
       copy(item, clip);
     }
   }
+}
+
+bool Renderer::hides(const DrawItem& item, const SDL_Rect& area) {
+  auto inside = [&area](const SDL_Rect& r) {
+    return r.x <= area.x && r.y <= area.y && r.x + r.w >= area.x + area.w && r.y + r.h >= area.y + area.h;
+  };
+  // What copy() draws as a plain copy without blending.
+  return item.opaque && item.alpha == 255 && item.dst.w > 0 && inside(item.dst) && (item.clip.w < 0 || inside(item.clip));
 }
 
 bool Renderer::readPixels(std::vector<std::uint32_t>& argb, int& w, int& h) {

@@ -157,6 +157,8 @@ class Renderer {
   // The target pixels a local rectangle may touch when drawn through m.
   SDL_Rect pixelBounds(const display::Rect& local, const display::Matrix& m) const;
   void redraw(const Damage& damage);
+  // Whether an item's copy covers all of `area` with opaque pixels, so nothing under it shows.
+  static bool hides(const DrawItem& item, const SDL_Rect& area);
   // Draws an item inside `clip` (target pixels), which the caller has set as the clip rectangle.
   void copy(const DrawItem& item, const SDL_Rect& clip);
   void evict(bool screenChanged);

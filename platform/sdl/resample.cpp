@@ -108,6 +108,7 @@ ResampleSource ResampleSource::from(const display::Image& img) {
       }
     s.alpha.resize(img.pixels.size());
     for (size_t i = 0; i < img.pixels.size(); ++i) s.alpha[i] = static_cast<std::uint8_t>(img.pixels[i] >> 24);
+    s.solid = !s.alpha.empty() && std::all_of(s.alpha.begin(), s.alpha.end(), [](std::uint8_t a) { return a == 255; });
   } else {
     s.argb = img.pixels;
   }
