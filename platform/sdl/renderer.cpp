@@ -46,6 +46,11 @@ void recolor(std::vector<std::uint32_t>& px, Color tint) {
   for (std::uint32_t& p : px) p = (p & 0xff000000u) | (tint & 0xffffff);
 }
 
+bool isSoftware(SDL_Renderer* r) {
+  SDL_RendererInfo info;
+  return r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
 Uint8 alphaByte(float a) { return static_cast<Uint8>(std::clamp(std::lround(a * 255.0f), 0l, 255l)); }
 
 std::string textKey(const display::TextStyle& s, float scale, std::optional<Color> tint) {
@@ -65,13 +70,18 @@ Uint32 Renderer::wakeEvent() {
 }
 
 Renderer::Renderer(SDL_Renderer* renderer, ContentSdl& content, int workers)
-    : sdl_(renderer), content_(content), rotated_(renderer), pool_(std::make_unique<RasterPool>(content, workers, [] {
+    : sdl_(renderer),
+      content_(content),
+      software_(isSoftware(renderer)),
+      // Threads that resample turned copies, as many as the machine gives the raster pool: a
+      // frame that turns a stage-sized picture has them resample it beside this one. They never
+      // change a pixel, so they serve with no raster workers too.
+      rotated_(renderer, software_ ? RasterPool::defaultWorkers() : 0),
+      pool_(std::make_unique<RasterPool>(content, workers, [] {
         SDL_Event e{};
         e.type = wakeEvent();
         if (e.type != static_cast<Uint32>(-1)) SDL_PushEvent(&e);
       })) {
-  SDL_RendererInfo info;
-  software_ = sdl_ && SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   int w = 0, h = 0;
   if (sdl_ && SDL_GetRendererOutputSize(sdl_, &w, &h) == 0 && w > 0 && h > 0) outW_ = w, outH_ = h;
   computeLayout();
@@ -160,8 +170,12 @@ bool Renderer::draw(display::Stage& stage) {
   redraw(damage);
   SDL_RenderSetClipRect(sdl_, nullptr);
   SDL_SetRenderTarget(sdl_, nullptr);
-  SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-  SDL_RenderClear(sdl_);
+  // The letterbox bars; without them the copy below covers every pixel (a GPU is told to clear
+  // anyway, which spares it reading back the last frame).
+  if (!software_ || box_.x != 0 || box_.y != 0 || box_.w != outW_ || box_.h != outH_) {
+    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+    SDL_RenderClear(sdl_);
+  }
   SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
   setScaleMode(sdl_, target_, box_.w == targetW_ && box_.h == targetH_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   SDL_RenderCopy(sdl_, target_, nullptr, &box_);
