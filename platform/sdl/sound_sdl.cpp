@@ -68,6 +68,7 @@ struct SoundSdl::Engine {
     decoding = std::thread([this, files = std::move(files)] {
       for (const std::string& f : files)
         if (Mix_Chunk* c = Mix_LoadWAV(f.c_str())) decoded[f] = std::shared_ptr<Mix_Chunk>(c, Mix_FreeChunk);
+      SDL_TLSCleanup();  // SDL keeps an error buffer for every thread that calls it
     });
 #endif
   }
