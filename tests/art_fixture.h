@@ -19,10 +19,15 @@ struct ArtFixture {
     std::filesystem::remove_all(dir, ec);
   }
 
+  // An SVG picture of w x h units holding the given elements.
+  static std::string svg(int w, int h, const std::string& body) {
+    std::string ws = std::to_string(w), hs = std::to_string(h);
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + ws + "\" height=\"" + hs + "\" viewBox=\"0 0 " + ws +
+           " " + hs + "\">" + body + "</svg>";
+  }
+
   static std::string rectSvg(int w, int h, const std::string& fill) {
-    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" +
-           std::to_string(h) + "\" viewBox=\"0 0 " + std::to_string(w) + " " + std::to_string(h) + "\"><rect width=\"" +
-           std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" fill=\"" + fill + "\"/></svg>";
+    return svg(w, h, "<rect width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" fill=\"" + fill + "\"/>");
   }
 
   static std::filesystem::path makeDir(const std::map<std::string, std::string>& svgs) {

@@ -15,6 +15,7 @@
 #include "platform/display/stage.h"
 #include "platform/sdl/ads_local.h"
 #include "platform/timer.h"
+#include "tests/art_fixture.h"
 
 namespace {
 
@@ -41,13 +42,6 @@ const char* kArtJson = R"({
 
 const char* kNoAdvertArtJson = R"({ "symbols": { "Other": { "frames": 1 } } })";
 
-std::string svg(int w, int h) {
-  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" +
-         std::to_string(h) + "\" viewBox=\"0 0 " + std::to_string(w) + " " + std::to_string(h) +
-         "\"><rect width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) +
-         "\" fill=\"#ff7eb6\"/></svg>";
-}
-
 // The game beneath the overlay: it catches the pointer anywhere on the stage.
 class Backdrop : public Clip {
  public:
@@ -61,9 +55,9 @@ class ArtDir {
     std::string pattern = (fs::temp_directory_path() / "dressup_ads_XXXXXX").string();
     dir_ = mkdtemp(pattern.data()) ? pattern : std::string();
     fs::create_directories(fs::path(dir_) / "pictures" / "ads");
-    write("strip.svg", svg(640, 100));
-    write("card.svg", svg(1000, 600));
-    write("x.svg", svg(64, 64));
+    write("strip.svg", ArtFixture::rectSvg(640, 100, "#ff7eb6"));
+    write("card.svg", ArtFixture::rectSvg(1000, 600, "#ff7eb6"));
+    write("x.svg", ArtFixture::rectSvg(64, 64, "#ff7eb6"));
   }
   ~ArtDir() {
     std::error_code ec;

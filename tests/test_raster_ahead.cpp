@@ -28,12 +28,12 @@ const char* kFont = DRESSUP_SOURCE_DIR "/art/fonts/Quicksand-Bold.ttf";
 
 // A picture with soft edges and blended layers, so that two rasters that differ show it.
 std::string blobSvg(int w, int h, const std::string& fill) {
-  std::string ws = std::to_string(w), hs = std::to_string(h);
-  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + ws + "\" height=\"" + hs + "\" viewBox=\"0 0 " + ws +
-         " " + hs + "\"><ellipse cx=\"" + std::to_string(w / 2) + "\" cy=\"" + std::to_string(h / 2) + "\" rx=\"" +
-         std::to_string(w / 2 - 3) + "\" ry=\"" + std::to_string(h / 3) + "\" fill=\"" + fill +
-         "\" fill-opacity=\"0.8\"/><circle cx=\"" + std::to_string(w / 3) + "\" cy=\"" + std::to_string(h / 3) +
-         "\" r=\"" + std::to_string(h / 5) + "\" fill=\"#ffffff\" fill-opacity=\"0.5\"/></svg>";
+  return ArtFixture::svg(w, h,
+                         "<ellipse cx=\"" + std::to_string(w / 2) + "\" cy=\"" + std::to_string(h / 2) + "\" rx=\"" +
+                             std::to_string(w / 2 - 3) + "\" ry=\"" + std::to_string(h / 3) + "\" fill=\"" + fill +
+                             "\" fill-opacity=\"0.8\"/><circle cx=\"" + std::to_string(w / 3) + "\" cy=\"" +
+                             std::to_string(h / 3) + "\" r=\"" + std::to_string(h / 5) +
+                             "\" fill=\"#ffffff\" fill-opacity=\"0.5\"/>");
 }
 
 // The stage with a screen on it (a shown picture, a hidden one, a palette whose picture is hidden;

@@ -36,11 +36,6 @@ namespace {
 
 const char* kFont = DRESSUP_SOURCE_DIR "/art/fonts/Quicksand-Bold.ttf";
 
-std::string svg(int w, int h, const std::string& body) {
-  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" +
-         std::to_string(h) + "\" viewBox=\"0 0 " + std::to_string(w) + " " + std::to_string(h) + "\">" + body + "</svg>";
-}
-
 // A hidden window of the offscreen driver with the software renderer, and with the OpenGL one
 // where the machine has it; the stage is drawn at 0.25 so that a 320 x 200 window holds it exactly.
 class RenderTest : public testing::TestWithParam<const char*> {
@@ -158,7 +153,7 @@ TEST_P(RenderTest, ATintReplacesColourExactlyAndKeepsAlpha) {
   // Left half opaque white, right half white at half opacity.
   ArtFixture art(R"({"symbols": {"S": {"children": [
       {"picture": "w.svg", "x": 400, "y": 200, "tint": "#fd5f9a"}]}}})",
-                 {{"w.svg", svg(400, 400, "<rect width=\"200\" height=\"400\" fill=\"#ffffff\"/>"
+                 {{"w.svg", ArtFixture::svg(400, 400, "<rect width=\"200\" height=\"400\" fill=\"#ffffff\"/>"
                                           "<rect x=\"200\" width=\"200\" height=\"400\" fill=\"#ffffff\" fill-opacity=\"0.5\"/>")}});
   show(art, "S");
   frame();
@@ -236,7 +231,7 @@ TEST_P(RenderTest, PaintShowsInsideTheMaskAndNotOutside) {
 // paint the layer exactly as before.
 TEST_P(RenderTest, MaskRastersGivenBackAreMadeAgainTheSame) {
   ArtFixture art(R"({"symbols": {"Canvas": {"children": [{"name": "masca", "picture": "m.svg", "x": 400, "y": 200}]}}})",
-                 {{"m.svg", svg(400, 400, "<circle cx=\"200\" cy=\"200\" r=\"190\" fill=\"#ff0000\"/>")}});
+                 {{"m.svg", ArtFixture::svg(400, 400, "<circle cx=\"200\" cy=\"200\" r=\"190\" fill=\"#ff0000\"/>")}});
   auto canvas = show(art, "Canvas");
   auto layer = std::make_shared<StrokeLayer>();
   canvas->addChildAt(layer, 0);
@@ -297,7 +292,7 @@ TEST_P(RenderTest, RecolourSubstitutesEverySpellingOfTheColour) {
   std::map<std::string, std::string> svgs;
   for (int i = 0; i < 6; ++i) {
     std::string name = "p" + std::to_string(i) + ".svg";
-    svgs[name] = svg(200, 200, std::string("<rect width=\"200\" height=\"200\" fill=\"") + spellings[i] + "\"/>");
+    svgs[name] = ArtFixture::svg(200, 200, std::string("<rect width=\"200\" height=\"200\" fill=\"") + spellings[i] + "\"/>");
     json += std::string(i ? "," : "") + R"({"picture": ")" + name + R"(", "x": )" + std::to_string(i * 200) +
             R"(, "recolor": {"#ff0000": "#00ff00"}})";
   }
@@ -419,7 +414,7 @@ TEST_P(RenderTest, TextHasItsOutlineUnderTheFill) {
 
 TEST_P(RenderTest, PicturesAreHitOnlyWhereTheyAreDrawn) {
   ArtFixture art(R"({"symbols": {"S": {"children": [{"name": "p", "picture": "c.svg"}]}}})",
-                 {{"c.svg", svg(100, 100, "<circle cx=\"50\" cy=\"50\" r=\"40\" fill=\"#ff0000\"/>")}});
+                 {{"c.svg", ArtFixture::svg(100, 100, "<circle cx=\"50\" cy=\"50\" r=\"40\" fill=\"#ff0000\"/>")}});
   auto s = show(art, "S");
   auto& pic = static_cast<PictureClip&>(*s->getChildAt(0));
   EXPECT_TRUE(content_->pictureHit(pic.picture(), {50, 50}));
@@ -431,7 +426,7 @@ TEST_P(RenderTest, PicturesAreHitOnlyWhereTheyAreDrawn) {
 // after that the picture's own pixels answer again.
 TEST_P(RenderTest, HitTestsReadTheRasterThatWasDrawn) {
   ArtFixture art(R"({"symbols": {"S": {"children": [{"name": "p", "picture": "c.svg"}]}}})",
-                 {{"c.svg", svg(100, 100, "<circle cx=\"50\" cy=\"50\" r=\"40\" fill=\"#ff0000\"/>")}});
+                 {{"c.svg", ArtFixture::svg(100, 100, "<circle cx=\"50\" cy=\"50\" r=\"40\" fill=\"#ff0000\"/>")}});
   auto s = show(art, "S");
   const Picture& pic = static_cast<PictureClip&>(*s->getChildAt(0)).picture();
   frame();  // rasterized at the render scale, 0.25: 25 x 25 pixels
@@ -500,7 +495,7 @@ TEST_P(RenderTest, OnlyChangedAreasAreDrawnAndTheFrameMatchesAWholeRedraw) {
         {"name": "label", "text": "Hi", "size": 60, "x": 900, "y": 80}]}}})",
                  {{"r.svg", ArtFixture::rectSvg(200, 200, "#ff0000")},
                   {"g.svg", ArtFixture::rectSvg(160, 160, "#00c000")},
-                  {"b.svg", svg(240, 240, "<circle cx=\"120\" cy=\"120\" r=\"120\" fill=\"#3f65ff\" fill-opacity=\"0.6\"/>")}});
+                  {"b.svg", ArtFixture::svg(240, 240, "<circle cx=\"120\" cy=\"120\" r=\"120\" fill=\"#3f65ff\" fill-opacity=\"0.6\"/>")}});
   auto s = show(art, "S");
   auto layer = std::make_shared<StrokeLayer>();
   s->addChild(layer);
@@ -557,7 +552,7 @@ TEST_P(RenderTest, OnlyChangedAreasAreDrawnAndTheFrameMatchesAWholeRedraw) {
 TEST_P(RenderTest, TurningAPictureRasterizesItNoMore) {
   ArtFixture art(R"({"symbols": {"S": {"children": [{"name": "r", "picture": "r.svg", "x": 400, "y": 300, "rotation": 10},
       {"name": "g", "picture": "g.svg", "x": 100, "y": 100}]}}})",
-                 {{"r.svg", ArtFixture::rectSvg(200, 100, "#ff0000")}, {"g.svg", svg(60, 60, "<circle cx=\"30\" cy=\"30\" r=\"30\" fill=\"#00a000\"/><rect width=\"10\" height=\"10\" fill=\"#0000ff\"/>")}});
+                 {{"r.svg", ArtFixture::rectSvg(200, 100, "#ff0000")}, {"g.svg", ArtFixture::svg(60, 60, "<circle cx=\"30\" cy=\"30\" r=\"30\" fill=\"#00a000\"/><rect width=\"10\" height=\"10\" fill=\"#0000ff\"/>")}});
   auto s = show(art, "S");
   frame();
   s->child("g").rotation = 5;
@@ -611,7 +606,7 @@ TEST_P(RenderTest, TheScreenThatLeftGivesBackItsTexturesAndComesBackTheSame) {
       "Title": {"children": [{"picture": "t.svg", "x": 100, "y": 100}, {"text": "Play", "size": 80, "x": 600, "y": 500}]},
       "Stage1": {"children": [{"picture": "s.svg", "x": 300, "y": 200}]}}})",
                  {{"m.svg", ArtFixture::rectSvg(120, 120, "#20a040")},
-                  {"t.svg", svg(800, 600, "<circle cx=\"400\" cy=\"300\" r=\"290\" fill=\"#ff40a0\" fill-opacity=\"0.7\"/>")},
+                  {"t.svg", ArtFixture::svg(800, 600, "<circle cx=\"400\" cy=\"300\" r=\"290\" fill=\"#ff40a0\" fill-opacity=\"0.7\"/>")},
                   {"s.svg", ArtFixture::rectSvg(400, 400, "#3050ff")}});
   auto shell = show(art, "Shell");
   auto goTo = [&](const std::string& screen) {

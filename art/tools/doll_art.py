@@ -16,7 +16,7 @@ PICTURES = ART / "pictures" / "doll"
 LIBRARY = ART / "library" / "doll.json"
 
 from look import PLUM, PINK, ROSE, LILAC, SKY, MINT, BUTTER, PEACH, CREAM, SKIN, SKIN_SHADE, WHITE, TEMPLATE
-from look import socket, on_head, on_body
+from look import Gradients, num, socket, on_head, on_body
 
 MAKEUP_COLOURS = ["#101EB2", "#0174E7", "#06A6FC", "#61E1FD", "#FC1DB4", "#A01EE0", "#47EB6E",
                   "#FEEB60", "#FF0000", "#FF7E7E", "#FF6B41", "#04F8FF", "#CE47FF", "#9A1E33",
@@ -30,12 +30,6 @@ DOLL_AT = (460, 20)  # where every doll-aligned clip stands on the play screen
 
 
 # ---------------------------------------------------------------- small geometry and colour helpers
-
-def num(v):
-    s = "%.2f" % v
-    s = s.rstrip("0").rstrip(".")
-    return "0" if s in ("-0", "") else s
-
 
 def pts(points):
     return " ".join(num(x) + "," + num(y) for x, y in points)
@@ -148,7 +142,7 @@ def rounded_rect(x, y, w, h, r):
 
 # ---------------------------------------------------------------- pictures
 
-class Pic:
+class Pic(Gradients):
     """One SVG picture. Shapes and gradients are given in the coordinates of whoever places the
     picture; (ox, oy) is where the picture's own (0, 0) lies in them, so the placement is at (ox, oy).
     The whole drawing sits in one translating group, which carries userSpaceOnUse gradients along."""
@@ -156,41 +150,9 @@ class Pic:
     written = {}
 
     def __init__(self, name, w, h, ox=0, oy=0):
+        super().__init__()
         self.name, self.w, self.h, self.ox, self.oy = name, w, h, ox, oy
-        self.defs, self.body, self.n = [], [], 0
-
-    def _id(self):
-        self.n += 1
-        return "g%d" % self.n
-
-    @staticmethod
-    def _stops(stops):
-        out = []
-        for s in stops:
-            off, col = s[0], s[1]
-            op = s[2] if len(s) > 2 else 1
-            out.append('<stop offset="%s" stop-color="%s"%s/>' % (
-                num(off), col, "" if op == 1 else ' stop-opacity="%s"' % num(op)))
-        return "".join(out)
-
-    def lin(self, x1, y1, x2, y2, stops):
-        i = self._id()
-        self.defs.append('<linearGradient id="%s" gradientUnits="userSpaceOnUse" x1="%s" y1="%s" '
-                         'x2="%s" y2="%s">%s</linearGradient>' % (
-                             i, num(x1), num(y1), num(x2), num(y2), self._stops(stops)))
-        return "url(#%s)" % i
-
-    def rad(self, cx, cy, r, stops, sx=1.0, sy=1.0):
-        """Radial gradient; sx, sy stretch it into an ellipse around its centre."""
-        i = self._id()
-        tr = ""
-        if sx != 1 or sy != 1:
-            tr = ' gradientTransform="translate(%s %s) scale(%s %s) translate(%s %s)"' % (
-                num(cx), num(cy), num(sx), num(sy), num(-cx), num(-cy))
-        self.defs.append('<radialGradient id="%s" gradientUnits="userSpaceOnUse" cx="%s" cy="%s" '
-                         'r="%s"%s>%s</radialGradient>' % (i, num(cx), num(cy), num(r), tr,
-                                                           self._stops(stops)))
-        return "url(#%s)" % i
+        self.body = []
 
     def add(self, el):
         self.body.append(el)

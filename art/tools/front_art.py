@@ -15,6 +15,7 @@ LIBRARY = os.path.join(ART, "library", "front.json")
 
 # The game's palette (art/LAYOUT.md).
 from look import PLUM as O, PINK, ROSE, LILAC, SKY, MINT, BUTTER, PEACH, CREAM, WHITE
+from look import num as n
 CORAL = "#ff6f7d"
 GOLD = "#f7b733"
 
@@ -30,14 +31,6 @@ GAMES = [  # the studio's other games: key, name, tagline, theme colours (light,
 
 # ---------------------------------------------------------------------------------------------
 # SVG writing
-
-def n(v):
-    """A number for SVG or JSON: at most two decimals, no trailing zeros."""
-    if isinstance(v, int):
-        return str(v)
-    s = f"{v:.2f}".rstrip("0").rstrip(".")
-    return "0" if s in ("-0", "") else s
-
 
 def attrs(**kw):
     out = []

@@ -23,7 +23,7 @@ PICTURES = ART / "pictures" / "hair"
 LIBRARY = ART / "library" / "hair.json"
 
 from look import PLUM, PINK, ROSE, LILAC, SKY, MINT, BUTTER, PEACH, CREAM, SKIN, SKIN_SHADE, WHITE, TEMPLATE
-from look import socket, warp, HEAD_SCALE
+from look import Gradients, num, socket, warp, HEAD_SCALE
 
 OUTLINE = 3.0
 
@@ -39,12 +39,6 @@ NECK_X = (166, 194)
 
 
 # ---------------------------------------------------------------- numbers and colours
-
-def num(v):
-    s = "%.2f" % v
-    s = s.rstrip("0").rstrip(".")
-    return "0" if s in ("-0", "") else s
-
 
 def mix(a, b, t):
     a, b = a.lstrip("#"), b.lstrip("#")
@@ -355,43 +349,14 @@ def inside(poly, p):
 
 # ---------------------------------------------------------------- pictures
 
-class Svg:
+class Svg(Gradients):
     """One SVG picture; shapes are given in the coordinates of whoever places it, and (ox, oy) is
     where the picture's own (0, 0) lies in them (the placement stands there)."""
 
     def __init__(self, w, h, ox=0, oy=0):
+        super().__init__()
         self.w, self.h, self.ox, self.oy = w, h, ox, oy
-        self.defs, self.body, self.n = [], [], 0
-
-    def _id(self):
-        self.n += 1
-        return "g%d" % self.n
-
-    @staticmethod
-    def _stops(stops):
-        out = []
-        for s in stops:
-            op = s[2] if len(s) > 2 else 1
-            out.append('<stop offset="%s" stop-color="%s"%s/>' % (
-                num(s[0]), s[1], "" if op == 1 else ' stop-opacity="%s"' % num(op)))
-        return "".join(out)
-
-    def lin(self, x1, y1, x2, y2, stops):
-        i = self._id()
-        self.defs.append('<linearGradient id="%s" gradientUnits="userSpaceOnUse" x1="%s" y1="%s" x2="%s" '
-                         'y2="%s">%s</linearGradient>' % (i, num(x1), num(y1), num(x2), num(y2),
-                                                          self._stops(stops)))
-        return "url(#%s)" % i
-
-    def rad(self, cx, cy, r, stops, sx=1.0, sy=1.0):
-        i = self._id()
-        tr = ""
-        if sx != 1 or sy != 1:
-            tr = ' gradientTransform="translate(%s %s) scale(%s %s) translate(%s %s)"' % (
-                num(cx), num(cy), num(sx), num(sy), num(-cx), num(-cy))
-        self.defs.append('<radialGradient id="%s" gradientUnits="userSpaceOnUse" cx="%s" cy="%s" r="%s"%s>'
-                         '%s</radialGradient>' % (i, num(cx), num(cy), num(r), tr, self._stops(stops)))
-        return "url(#%s)" % i
+        self.body = []
 
     def path(self, d, fill="none", stroke=None, sw=OUTLINE, fop=1, sop=1, cap="round"):
         a = 'd="%s" fill="%s"' % (d, fill)

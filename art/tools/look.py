@@ -17,12 +17,54 @@ WHITE = "#ffffff"
 TEMPLATE = "#ff00ff"    # the colour of a swatch picture that a placement's "recolor" replaces
 
 
-# ---------------------------------------------------------------- palette sockets
+# ---------------------------------------------------------------- writing SVG
 
-def _num(v):
+def num(v):
+    """A number for SVG or JSON: at most two decimals, no trailing zeros."""
     s = ("%.2f" % v).rstrip("0").rstrip(".")
     return "0" if s in ("-0", "") else s
 
+
+class Gradients:
+    """The numbered userSpaceOnUse gradients of one picture, gathered for its defs."""
+
+    def __init__(self):
+        self.defs, self.n = [], 0
+
+    def _id(self):
+        self.n += 1
+        return "g%d" % self.n
+
+    @staticmethod
+    def _stops(stops):
+        out = []
+        for s in stops:
+            op = s[2] if len(s) > 2 else 1
+            out.append('<stop offset="%s" stop-color="%s"%s/>' % (
+                num(s[0]), s[1], "" if op == 1 else ' stop-opacity="%s"' % num(op)))
+        return "".join(out)
+
+    def lin(self, x1, y1, x2, y2, stops):
+        i = self._id()
+        self.defs.append('<linearGradient id="%s" gradientUnits="userSpaceOnUse" x1="%s" y1="%s" '
+                         'x2="%s" y2="%s">%s</linearGradient>' % (
+                             i, num(x1), num(y1), num(x2), num(y2), self._stops(stops)))
+        return "url(#%s)" % i
+
+    def rad(self, cx, cy, r, stops, sx=1.0, sy=1.0):
+        """Radial gradient; sx, sy stretch it into an ellipse around its centre."""
+        i = self._id()
+        tr = ""
+        if sx != 1 or sy != 1:
+            tr = ' gradientTransform="translate(%s %s) scale(%s %s) translate(%s %s)"' % (
+                num(cx), num(cy), num(sx), num(sy), num(-cx), num(-cy))
+        self.defs.append('<radialGradient id="%s" gradientUnits="userSpaceOnUse" cx="%s" cy="%s" '
+                         'r="%s"%s>%s</radialGradient>' % (i, num(cx), num(cy), num(r), tr,
+                                                           self._stops(stops)))
+        return "url(#%s)" % i
+
+
+# ---------------------------------------------------------------- palette sockets
 
 def _arc(cx, cy, r, a0, a1):
     """A cubic Bezier along the circle (cx, cy, r) from angle a0 to a1 (degrees, y down, at most 90
@@ -33,17 +75,17 @@ def _arc(cx, cy, r, a0, a1):
     p3 = (cx + r * math.cos(t1), cy + r * math.sin(t1))
     p1 = (p0[0] - k * math.sin(t0), p0[1] + k * math.cos(t0))
     p2 = (p3[0] + k * math.sin(t1), p3[1] - k * math.cos(t1))
-    return "C%s,%s %s,%s %s,%s " % tuple(map(_num, p1 + p2 + p3))
+    return "C%s,%s %s,%s %s,%s " % tuple(map(num, p1 + p2 + p3))
 
 
 def _well_d(x, y, w, h, r):
     """A rounded box with truly circular corners, so that a square one with r = w / 2 is a circle."""
     r = min(r, w / 2, h / 2)
     left, top, right, bottom = x + r, y + r, x + w - r, y + h - r
-    return ("M%s,%s " % (_num(right), _num(y)) + _arc(right, top, r, -90, 0)
-            + "L%s,%s " % (_num(x + w), _num(bottom)) + _arc(right, bottom, r, 0, 90)
-            + "L%s,%s " % (_num(left), _num(y + h)) + _arc(left, bottom, r, 90, 180)
-            + "L%s,%s " % (_num(x), _num(top)) + _arc(left, top, r, 180, 270) + "Z")
+    return ("M%s,%s " % (num(right), num(y)) + _arc(right, top, r, -90, 0)
+            + "L%s,%s " % (num(x + w), num(bottom)) + _arc(right, bottom, r, 0, 90)
+            + "L%s,%s " % (num(left), num(y + h)) + _arc(left, bottom, r, 90, 180)
+            + "L%s,%s " % (num(x), num(top)) + _arc(left, top, r, 180, 270) + "Z")
 
 
 def socket(pic, x, y, w, h, r):
@@ -60,8 +102,8 @@ def socket(pic, x, y, w, h, r):
     ri = max(r - i, 1.0)
     left, right, bottom = x + i + ri, x + w - i - ri, y + h - i - ri
     start = math.radians(150)
-    lip = ("M%s,%s " % (_num(left + ri * math.cos(start)), _num(bottom + ri * math.sin(start)))
-           + _arc(left, bottom, ri, 150, 90) + "L%s,%s " % (_num(right), _num(y + h - i))
+    lip = ("M%s,%s " % (num(left + ri * math.cos(start)), num(bottom + ri * math.sin(start)))
+           + _arc(left, bottom, ri, 150, 90) + "L%s,%s " % (num(right), num(y + h - i))
            + _arc(right, bottom, ri, 90, 30))
     pic.body.append('<path d="%s" fill="none" stroke="%s" stroke-width="2.4" stroke-linecap="round" '
                     'stroke-opacity="0.85"/>' % (lip, WHITE))
@@ -71,7 +113,7 @@ def socket(pic, x, y, w, h, r):
     dash = around / n
     pic.body.append('<path d="%s" fill="none" stroke="%s" stroke-width="1.6" stroke-linecap="round" '
                     'stroke-opacity="0.34" stroke-dasharray="%s %s"/>' % (
-                        _well_d(x, y, w, h, r), PLUM, _num(dash * 0.5), _num(dash * 0.5)))
+                        _well_d(x, y, w, h, r), PLUM, num(dash * 0.5), num(dash * 0.5)))
 
 
 # ---------------------------------------------------------------- the doll's proportions

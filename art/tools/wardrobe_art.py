@@ -35,7 +35,7 @@ OUT_DIR = os.path.join(PICTURES, "wardrobe")
 LIBRARY = os.path.join(ART, "library", "wardrobe.json")
 
 from look import PLUM as OUTLINE, WHITE, CREAM, SKIN, SKIN_SHADE
-from look import on_head, on_body
+from look import on_head, on_body, num as fmt
 GOLD = "#ffd65a"
 GOLD_SHADE = "#eaa63c"
 LEAF = "#6fd6a4"
@@ -66,12 +66,6 @@ def recolor_map(n):
 # --------------------------------------------------------------------------------------------
 
 K = 0.5522847498  # cubic approximation of a quarter circle
-
-
-def fmt(v):
-    s = "%.2f" % v
-    s = s.rstrip("0").rstrip(".")
-    return "0" if s in ("-0", "") else s
 
 
 class Shape:
