@@ -60,8 +60,12 @@ bool RotatedCopy::draw(const ResampleSource& src, const display::Matrix& toTarge
   // A faded plain rectangle (a flash over the screen) is one colour everywhere: the band is
   // written once, with what resampling would give, and copied band after band.
   const bool same = flat(src, toTarget, clip);
-  if (!same && !helpers_.empty() && clip.h > rows) {
-    Job job{&src, toTarget, clip, alpha, rows, (clip.h + rows - 1) / rows};
+  // Helpers take a few bands at a time, and only of large copies (a turned backdrop): each
+  // hand-over wakes a thread and moves the band between caches, which costs more CPU in all
+  // than it saves this thread on a small copy.
+  const int helperRows = rows * kHelperBands;
+  if (!same && !helpers_.empty() && clip.h > helperRows && clip.w * clip.h >= kHelperPixels) {
+    Job job{&src, toTarget, clip, alpha, helperRows, (clip.h + helperRows - 1) / helperRows};
     return drawBands(job);
   }
   for (int y = 0; y < clip.h; y += rows) {
@@ -103,16 +107,21 @@ bool RotatedCopy::drawBands(const Job& job) {
     }
     ok = ok && slot.ok;
     if (ok) {
-      SDL_Rect part{0, 0, job.clip.w, std::min(job.rows, job.clip.h - k * job.rows)};
-      SDL_Rect dst{job.clip.x, job.clip.y + k * job.rows, part.w, part.h};
       lock.unlock();
-      // Updating the band waits for its last copy to be blended.
-      SDL_UpdateTexture(band_, &part, slot.pixels.data(), job.clip.w * 4);
-      SDL_RenderCopy(sdl_, band_, &part, &dst);
+      // Through the band texture a band's height at a time; updating it waits for its last copy
+      // to be blended.
+      int rows = std::min(job.rows, job.clip.h - k * job.rows);
+      for (int y = 0; y < rows; y += h_) {
+        SDL_Rect part{0, 0, job.clip.w, std::min(h_, rows - y)};
+        SDL_Rect dst{job.clip.x, job.clip.y + k * job.rows + y, part.w, part.h};
+        SDL_UpdateTexture(band_, &part, slot.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(job.clip.w),
+                          job.clip.w * 4);
+        SDL_RenderCopy(sdl_, band_, &part, &dst);
+      }
       lock.lock();
     }
     slot.band = -1;
-    work_.notify_all();
+    work_.notify_one();
   }
   job_ = nullptr;
   // No helper still writes: every band was claimed and waited for.
@@ -136,7 +145,7 @@ void RotatedCopy::resample(int band, std::unique_lock<std::mutex>& lock) {
   bool ok = resampleAffine(*job.src, job.toTarget, {job.clip.x, y, job.clip.w, h}, job.alpha, slot.pixels.data(), job.clip.w);
   lock.lock();
   slot.ok = ok, slot.done = true;
-  finished_.notify_all();
+  finished_.notify_one();  // only the drawing thread waits for bands
 }
 
 void RotatedCopy::help() {

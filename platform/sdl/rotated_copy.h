@@ -34,6 +34,8 @@ class RotatedCopy {
   void release();
 
   static constexpr int kBandPixels = 16 * 1024;
+  static constexpr int kHelperBands = 4;  // bands a helper resamples at a time
+  static constexpr int kHelperPixels = 512 * 1024;  // the smallest copy helpers take part in
 
  private:
   // One copy's bands, resampled into a ring of buffers by whichever thread claims each first.
