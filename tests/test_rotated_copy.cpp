@@ -16,7 +16,7 @@ using platform::sdl::RotatedCopy;
 
 namespace {
 
-constexpr int kW = 1000, kH = 600;  // several bands of rows, enough for the helpers to take part
+constexpr int kW = 2000, kH = 1100;  // several bands of rows, enough for the helpers to take part
 
 // What one copy draws over a dark frame.
 std::vector<std::uint32_t> drawn(const ResampleSource& src, const Matrix& m, Uint8 alpha, int helpers) {
@@ -53,7 +53,7 @@ TEST(RotatedCopy, HelpersDrawExactlyWhatOneThreadDraws) {
   Image img{120, 90, {}};
   for (std::uint32_t i = 0; i < 120u * 90u; ++i) img.pixels.push_back(((i * 7) % 256) << 24 | (i * 2654435761u >> 8));
   ResampleSource src = ResampleSource::from(img);
-  Matrix turn = Matrix{1, 0, 0, 1, 500, 300} * Matrix::fromTransform(0, 0, 7, 7, 23) * Matrix{1, 0, 0, 1, -60, -45};
+  Matrix turn = Matrix{1, 0, 0, 1, 1000, 550} * Matrix::fromTransform(0, 0, 14, 14, 23) * Matrix{1, 0, 0, 1, -60, -45};
   std::vector<std::uint32_t> one = drawn(src, turn, 200, 0);
   EXPECT_TRUE(drawn(src, turn, 200, 3) == one);
 }

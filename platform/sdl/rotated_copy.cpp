@@ -60,7 +60,7 @@ bool RotatedCopy::draw(const ResampleSource& src, const display::Matrix& toTarge
   // A faded plain rectangle (a flash over the screen) is one colour everywhere: the band is
   // written once, with what resampling would give, and copied band after band.
   const bool same = flat(src, toTarget, clip);
-  // Helpers take a few bands at a time, and only of large copies (a turned backdrop): each
+  // Helpers take a few bands at a time, and only of copies of most of a large frame: each
   // hand-over wakes a thread and moves the band between caches, which costs more CPU in all
   // than it saves this thread on a small copy.
   const int helperRows = rows * kHelperBands;
