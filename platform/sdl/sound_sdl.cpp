@@ -63,8 +63,8 @@ struct SoundSdl::Engine {
   // Decodes effects on a thread of their own while the game starts, so that the screen that
   // first creates them does not wait for it; what fails is tried again, and told, on creation.
   void decodeAhead(std::vector<std::string> files) {
-#ifndef __EMSCRIPTEN__
-    if (!opened) return;
+    if (!opened || files.empty()) return;
+#ifndef __EMSCRIPTEN__  // a page has no threads: each effect is decoded when it is created
     decoding = std::thread([this, files = std::move(files)] {
       for (const std::string& f : files)
         if (Mix_Chunk* c = Mix_LoadWAV(f.c_str())) decoded[f] = std::shared_ptr<Mix_Chunk>(c, Mix_FreeChunk);
