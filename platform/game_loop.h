@@ -22,8 +22,12 @@ class GameLoop {
   // Moves the clock to nowMs (milliseconds, never going back): the timeline ticks that are due,
   // at most a few after a long stall, then the due timers and the network's completions.
   void advance(double nowMs);
-  // When the loop next has work: the next tick while a clip plays, the next timer, a tick on while
-  // a fetch is in flight; kNever when only input can change anything.
+  // Runs the due ticks that were known to move only playheads, so that input handled before the
+  // next advance() finds every timeline where the clock says.
+  void catchUp(double nowMs);
+  // When the loop next has work: the next tick that changes something while a clip plays (ticks
+  // that would only move playheads are slept through), the next timer, a tick on while a fetch
+  // is in flight; kNever when only input can change anything.
   double nextWakeMs() const;
   // Ticks run so far.
   long ticks() const { return ticks_; }
@@ -35,6 +39,11 @@ class GameLoop {
   double now_ = 0;
   double ticked_ = 0;  // the time of the last tick, or when the timelines last started moving
   bool animating_ = false;
+  int quiet_ = 0;  // the ticks after the last one that change nothing drawn
+  // A bound on the ticks slept through at once (ten seconds), so a wake catches up in a moment.
+  static constexpr int kMaxQuietTicks = 600;
+  // Runs due ticks, at most `most`.
+  void runTicks(int most);
   long ticks_ = 0;
 };
 

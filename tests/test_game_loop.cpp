@@ -23,7 +23,13 @@ struct SlowNet : platform::Net {
 };
 
 struct GameLoopTest : testing::Test {
-  ArtFixture art{R"({"symbols": {"Spin": {"frames": 4, "children": []}}})", {}};
+  // Spin moves on every frame; Blink holds its open eyes for frames 1 to 60 and closes them on
+  // 61 and 62.
+  ArtFixture art{R"({"symbols": {"Dot": {"children": []},
+      "Spin": {"frames": 4, "children": [{"symbol": "Dot", "to": 4, "keys": [{"f": 1, "x": 0}, {"f": 4, "x": 30}]}]},
+      "Blink": {"frames": 62, "children": [{"name": "open", "symbol": "Dot", "to": 60, "keys": [{"f": 1, "y": 5}, {"f": 60, "y": 5}]},
+                                           {"name": "shut", "symbol": "Dot", "from": 61, "to": 62}]}}})",
+                 {}};
   ClassRegistry classes;
   ClipFactory factory{art.library, classes};
   Stage stage;
@@ -108,3 +114,25 @@ TEST_F(GameLoopTest, AClipThatAppearsUnderAStillPointerIsHoveredOnTheNextFrame) 
 }
 
 }  // namespace
+
+// A timeline that holds a frame (open eyes between blinks) moves only its playhead: the loop sleeps
+// through those ticks and wakes for the frame that changes, its playhead where the clock says,
+// and input handled before the next advance finds the playhead there too.
+TEST_F(GameLoopTest, ATimelineThatHoldsItsFrameSleepsUntilTheFrameThatChanges) {
+  std::shared_ptr<Clip> blink = factory.create("Blink");
+  stage.setRoot(blink);
+  loop.advance(0);
+  EXPECT_NEAR(loop.nextWakeMs(), 60 * GameLoop::kTickMs, 1e-9) << "frames 2 to 60 hold, 61 shows the shut eyes";
+  loop.catchUp(30.5 * GameLoop::kTickMs);
+  EXPECT_EQ(blink->currentFrame(), 31);
+  loop.advance(60 * GameLoop::kTickMs);
+  EXPECT_EQ(blink->currentFrame(), 61);
+  EXPECT_NE(blink->getChildByName("shut"), nullptr);
+  EXPECT_NEAR(loop.nextWakeMs(), 62 * GameLoop::kTickMs, 1e-9) << "62 holds the shut eyes; the step back to 1 opens them";
+  // Code that moved a tweened child is put back by the next tick, so that tick is not quiet.
+  loop.advance(62 * GameLoop::kTickMs);
+  EXPECT_EQ(blink->currentFrame(), 1);
+  blink->getChildByName("open")->y = 40;
+  loop.advance(62.5 * GameLoop::kTickMs);
+  EXPECT_NEAR(loop.nextWakeMs(), 63 * GameLoop::kTickMs, 1e-9);
+}

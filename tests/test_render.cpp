@@ -539,11 +539,12 @@ TEST_P(RenderTest, OnlyChangedAreasAreDrawnAndTheFrameMatchesAWholeRedraw) {
     frame();
     EXPECT_GT(renderer_->stats().drawnPixels, 0);
     EXPECT_LT(renderer_->stats().drawnPixels, whole / 2);
-    std::vector<std::uint32_t> incremental = pixels_;
+    std::vector<std::uint32_t> incremental = pixels_, incrementalWindow = window();
     renderer_->invalidate();
     frame();
     EXPECT_EQ(renderer_->stats().drawnPixels, whole);
     EXPECT_TRUE(incremental == pixels_) << "the changed areas left the frame unlike a whole redraw";
+    EXPECT_TRUE(incrementalWindow == window()) << "the changed areas reached the window unlike a whole copy";
   }
 }
 

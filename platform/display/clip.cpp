@@ -191,6 +191,36 @@ void Clip::applyTweens() {
   }
 }
 
+int Clip::quietSteps(int limit) const {
+  if (!playing_ || totalFrames_ <= 1) return limit;
+  if (!symbol_) return 0;
+  const auto& placements = symbol_->children;
+  auto covers = [&](const Placement& p, int f) { return p.from <= f && f <= p.to; };
+  int steps = 0;
+  // The step back to frame 1 is never quiet: it is where loops start over.
+  for (int f = currentFrame_ + 1; f <= totalFrames_ && steps < limit; ++f, ++steps) {
+    if (codeActions_.count(f) || symbol_->actions.count(f)) return steps;
+    for (const Placement& p : placements)
+      if (covers(p, f) != covers(p, currentFrame_)) return steps;
+    for (size_t i = 0; i < children_.size(); ++i) {
+      int pi = placementOf_[i];
+      if (pi < 0) continue;
+      const auto& keys = placements[static_cast<size_t>(pi)].keys;
+      if (keys.empty()) continue;
+      const Clip& c = *children_[i];
+      auto same = [&](std::optional<float> TweenKey::*field, float now) {
+        std::optional<float> v = tweenValue(keys, f, field);
+        return !v || *v == now;
+      };
+      if (!same(&TweenKey::x, c.x) || !same(&TweenKey::y, c.y) || !same(&TweenKey::scaleX, c.scaleX) ||
+          !same(&TweenKey::scaleY, c.scaleY) || !same(&TweenKey::rotation, c.rotation) ||
+          !same(&TweenKey::alpha, c.alpha))
+        return steps;
+    }
+  }
+  return steps;
+}
+
 // --- events ---
 
 bool Clip::addEventListener(EventType type, const std::string& key, PointerHandler handler) {
@@ -305,6 +335,9 @@ bool PictureClip::hitContent(Point local) const {
   return contentBounds().contains(local) && contentSource().pictureHit(*picture_, local);
 }
 
-Rect TextClip::contentBounds() const { return contentSource().textBounds(style_); }
+Rect TextClip::contentBounds() const {
+  if (!bounds_) bounds_ = contentSource().textBounds(style_);
+  return *bounds_;
+}
 
 }  // namespace display

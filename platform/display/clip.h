@@ -80,6 +80,10 @@ class Clip : public std::enable_shared_from_this<Clip> {
   void addFrameAction(int frame, std::function<void()> action);
   // One step of the playhead, called by the stage once per timeline tick while playing.
   void advance();
+  // How many of the next steps (up to `limit`) would move only the playhead: frames with the
+  // same children and no action, whose tweens give the children the values they already have
+  // (a blink's open-eyed frames). A clip that does not move gives `limit`.
+  int quietSteps(int limit) const;
   // Enters the clip's first frame once, after the clip class's constructor has finished: runs the
   // action of frame 1, or moves to the frame the constructor chose with startAt.
   void enterFirstFrame();
@@ -195,6 +199,8 @@ class TextClip : public Clip {
 
  private:
   TextStyle style_;
+  // Measured once: a hover test under a still pointer asks on every tick, and shaping is slow.
+  mutable std::optional<Rect> bounds_;
 };
 
 }  // namespace display

@@ -31,7 +31,18 @@ bool anyMoves(const Clip& c) {
   if (moves(c)) return true;
   return std::any_of(c.children().begin(), c.children().end(), [](const auto& ch) { return anyMoves(*ch); });
 }
+
+int quietIn(const Clip& c, int limit) {
+  if (moves(c)) limit = c.quietSteps(limit);
+  for (const auto& ch : c.children()) {
+    if (limit == 0) break;
+    limit = quietIn(*ch, limit);
+  }
+  return limit;
+}
 }  // namespace
+
+int Stage::quietTicks(int limit) const { return quietIn(*top_, limit); }
 
 bool Stage::animating() const { return anyMoves(*top_); }
 

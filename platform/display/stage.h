@@ -36,6 +36,9 @@ class Stage {
   // Whether a tick would move a playhead: some clip on the display plays and has frames to move
   // through. When none does, the display changes only through input, timers and fetches.
   bool animating() const;
+  // How many of the next ticks (up to `limit`) would move only playheads and change nothing
+  // drawn, no action run: the loop may sleep through them and catch up when it wakes.
+  int quietTicks(int limit) const;
 
   // Pointer input in stage units, in the order it happened.
   void pointerDown(Point p);

@@ -121,6 +121,7 @@ class SdlHost : public DesktopHost {
   }
 
   bool frame() override {
+    loop_.catchUp(nowMs());
     SDL_Event e;
     while (!ending() && SDL_PollEvent(&e)) handle(e);
     if (ending()) return false;
@@ -131,7 +132,7 @@ class SdlHost : public DesktopHost {
     // nothing on the next frame is under way already.
     if (!drewOnce_) planAhead();
     if (renderer_->draw(stage_)) {
-      SDL_RenderPresent(sdlRenderer_);
+      renderer_->present();
       drewOnce_ = true;
       planAhead();
     }

@@ -39,10 +39,12 @@ struct DrawItem {
   bool sameAs(const DrawItem& o) const;
 };
 
-// Up to a few rectangles of target pixels; overlapping or near ones merge.
+// Up to a few dozen rectangles of target pixels; overlapping or near ones merge. Falling confetti
+// and twinkles are many small changes far apart: merged into a few rectangles they would redraw
+// most of the stage under them.
 class Damage {
  public:
-  static constexpr size_t kMaxRects = 8;
+  static constexpr size_t kMaxRects = 32;
   void add(SDL_Rect r);
   bool empty() const { return rects_.empty(); }
   const std::vector<SDL_Rect>& rects() const { return rects_; }

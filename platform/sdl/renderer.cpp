@@ -158,7 +158,8 @@ bool Renderer::draw(display::Stage& stage) {
       }))
     sendAhead();
   Damage damage;
-  if (whole_) damage.add({0, 0, targetW_, targetH_});
+  bool whole = whole_;
+  if (whole) damage.add({0, 0, targetW_, targetH_});
   else damage = difference(drawn_, items_);
   whole_ = false;
   std::swap(drawn_, items_);
@@ -170,17 +171,43 @@ bool Renderer::draw(display::Stage& stage) {
   redraw(damage);
   SDL_RenderSetClipRect(sdl_, nullptr);
   SDL_SetRenderTarget(sdl_, nullptr);
-  // The letterbox bars; without them the copy below covers every pixel (a GPU is told to clear
-  // anyway, which spares it reading back the last frame).
-  if (!software_ || box_.x != 0 || box_.y != 0 || box_.w != outW_ || box_.h != outH_) {
-    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-    SDL_RenderClear(sdl_);
-  }
-  SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
-  setScaleMode(sdl_, target_, box_.w == targetW_ && box_.h == targetH_ ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-  SDL_RenderCopy(sdl_, target_, nullptr, &box_);
+  copyToWindow(damage, whole);
   evict(screenChanged);
   return true;
+}
+
+void Renderer::copyToWindow(const Damage& damage, bool whole) {
+  SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+  bool oneToOne = box_.w == targetW_ && box_.h == targetH_;
+  setScaleMode(sdl_, target_, oneToOne ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  shown_.clear();
+  // A GPU's back buffer is undefined after a present, and a scaled copy spreads each pixel over its
+  // neighbours: those copy the whole frame. A window surface keeps its pixels, so a frame that
+  // changed a sparkle copies and shows the sparkle, not the whole window three times over.
+  if (whole || !software_ || !oneToOne) {
+    // The letterbox bars; without them the copy covers every pixel (a GPU is told to clear
+    // anyway, which spares it reading back the last frame).
+    if (!software_ || box_.x != 0 || box_.y != 0 || box_.w != outW_ || box_.h != outH_) {
+      SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+      SDL_RenderClear(sdl_);
+    }
+    SDL_RenderCopy(sdl_, target_, nullptr, &box_);
+    return;
+  }
+  for (const SDL_Rect& r : damage.rects()) {
+    SDL_Rect dst{box_.x + r.x, box_.y + r.y, r.w, r.h};
+    SDL_RenderCopy(sdl_, target_, &r, &dst);
+    shown_.push_back(dst);
+  }
+}
+
+void Renderer::present() {
+  SDL_Window* window = shown_.empty() ? nullptr : SDL_RenderGetWindow(sdl_);
+  if (window) {
+    SDL_RenderFlush(sdl_);
+    if (SDL_UpdateWindowSurfaceRects(window, shown_.data(), static_cast<int>(shown_.size())) == 0) return;
+  }
+  SDL_RenderPresent(sdl_);
 }
 
 void Renderer::redraw(const Damage& damage) {

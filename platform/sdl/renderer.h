@@ -51,8 +51,12 @@ class Renderer {
   void setBackground(display::Color color) { background_ = color, whole_ = true; }
 
   // Brings the target up to date with the stage and copies it to the window (the caller then
-  // presents); returns false, drawing nothing, when the frame is as it was last drawn.
+  // presents); returns false, drawing nothing, when the frame is as it was last drawn. The
+  // software renderer copies only the areas that changed, as the window keeps its pixels.
   bool draw(display::Stage& stage);
+  // Shows what the last draw copied to the window: with the software renderer only the areas
+  // that changed go to the screen, not the whole window.
+  void present();
   // The next draw draws the whole frame and copies it to the window (the window lost its pixels).
   void invalidate() { whole_ = true; }
 
@@ -159,6 +163,8 @@ class Renderer {
   void redraw(const Damage& damage);
   // Whether an item's copy covers all of `area` with opaque pixels, so nothing under it shows.
   static bool hides(const DrawItem& item, const SDL_Rect& area);
+  // Copies the target to the window: the changed areas, or all of it with the letterbox bars.
+  void copyToWindow(const Damage& damage, bool whole);
   // Draws an item inside `clip` (target pixels), which the caller has set as the clip rectangle.
   void copy(const DrawItem& item, const SDL_Rect& clip);
   void evict(bool screenChanged);
@@ -176,6 +182,7 @@ class Renderer {
   display::Color background_ = 0xffffff;
   std::vector<DrawItem> items_, drawn_;  // this frame's copies, and those the target shows
   bool whole_ = true;                    // the next draw draws the whole target
+  std::vector<SDL_Rect> shown_;          // window areas the last draw copied; empty: all of it
   std::uint64_t frame_ = 0;
   size_t budget_ = size_t{64} << 20;
   std::uint64_t screen_ = 0;  // the stage's screen count when last drawn
