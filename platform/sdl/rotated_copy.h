@@ -35,7 +35,7 @@ class RotatedCopy {
 
   static constexpr int kBandPixels = 16 * 1024;
   static constexpr int kHelperBands = 4;  // bands a helper resamples at a time
-  static constexpr int kHelperPixels = 2 * 1024 * 1024;  // the smallest copy helpers take part in
+  static constexpr int kHelperPixels = 1024 * 1024;  // the smallest copy helpers take part in
 
  private:
   // One copy's bands, resampled into a ring of buffers by whichever thread claims each first.
