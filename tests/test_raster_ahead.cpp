@@ -1,6 +1,6 @@
 // Pictures made on worker threads: what the stage may show next, nearest first; a
 // picture made ahead drawn without rasterizing on the drawing thread and exactly as one made
-// there; a resize drawn at once from the old textures and then from the new; and a renderer
+// there, and uploaded ahead as well; a resize drawn at once from the old textures and then from the new; and a renderer
 // destroyed with work under way.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -46,7 +46,8 @@ const char* kArt = R"({"symbols": {
     {"name": "palette", "symbol": "Palette", "x": 900, "y": 500},
     {"name": "two", "picture": "c.svg", "from": 2, "to": 2, "x": 100, "y": 400},
     {"name": "three", "picture": "d.svg", "from": 3, "to": 3, "scaleX": 2, "scaleY": 2}]},
-  "Title": {"children": [{"symbol": "Logo", "x": 10, "y": 10, "scaleX": 0.5, "scaleY": 0.5}]},
+  "Title": {"children": [{"symbol": "Logo", "x": 10, "y": 10, "scaleX": 0.5, "scaleY": 0.5},
+                         {"text": "Play", "size": 60, "x": 600, "y": 500}]},
   "Logo": {"children": [{"picture": "e.svg"}]},
   "Palette": {"children": [{"name": "swatch", "picture": "f.svg", "visible": false}]},
   "Grow": {"frames": 3, "children": [{"picture": "a.svg", "keys": [{"f": 1, "scale": 1}, {"f": 3, "scale": 2}]}]}}})";
@@ -120,7 +121,7 @@ TEST_F(RasterAheadTest, WhatComesNextComesInTheStepsToShowIt) {
   auto screen = show("Screen");
   auto order = [&] {
     std::vector<std::pair<std::string, float>> got;
-    for (const UpcomingPicture& u : upcomingPictures(stage, art.library)) got.emplace_back(u.picture->path, u.scale);
+    for (const UpcomingPicture& u : upcoming(stage, art.library).pictures) got.emplace_back(u.picture->path, u.scale);
     return got;
   };
   using List = std::vector<std::pair<std::string, float>>;
@@ -135,7 +136,7 @@ TEST_F(RasterAheadTest, WhatComesNextComesInTheStepsToShowIt) {
 TEST_F(RasterAheadTest, ATweenedSizeComesAtEachFrameToCome) {
   stage.setRoot(factory.create("Grow"));
   std::vector<float> scales;
-  for (const UpcomingPicture& u : upcomingPictures(stage, art.library)) scales.push_back(u.scale);
+  for (const UpcomingPicture& u : upcoming(stage, art.library).pictures) scales.push_back(u.scale);
   EXPECT_EQ(scales, (std::vector<float>{1, 1.5f, 2}));
 }
 
@@ -143,7 +144,7 @@ TEST_F(RasterAheadTest, APictureMadeAheadIsDrawnWithoutRasterizingAndLooksTheSam
   auto screen = show("Screen");
   View view(content, 2, 640, 400);
   view.draw(stage);
-  view.renderer->prefetch(upcomingPictures(stage, art.library));
+  view.renderer->prefetch(upcoming(stage, art.library));
   // b, c, d, the title's e and the palette's f at the render scale of a 640 x 400 window (0.5).
   const size_t c = 150 * 100 * 4, e = 100 * 75 * 4, f = 20 * 20 * 4;
   ASSERT_TRUE(waitHeld(*view.renderer, 120 * 90 * 4 + c + 100 * 80 * 4 + e + f));
@@ -156,6 +157,35 @@ TEST_F(RasterAheadTest, APictureMadeAheadIsDrawnWithoutRasterizingAndLooksTheSam
 
   View plain(content, 0, 640, 400);
   EXPECT_TRUE(plain.draw(stage) == ahead) << "a picture made ahead draws unlike one made on the spot";
+}
+
+// Uploaded while the stage waits, the pictures made ahead (and its texts, made then) draw the
+// next screen's first frame without making any, as if made on the spot; the screen that left
+// gives its textures back after that frame, and what was made for what no longer comes goes with
+// the next plan.
+TEST_F(RasterAheadTest, PicturesUploadedAheadDrawTheNextScreenAtOnce) {
+  show("Screen");
+  View view(content, 2, 640, 400);
+  view.draw(stage);
+  view.renderer->prefetch(upcoming(stage, art.library));
+  const size_t b = 120 * 90 * 4, c = 150 * 100 * 4, d = 100 * 80 * 4, e = 100 * 75 * 4, f = 20 * 20 * 4;
+  ASSERT_TRUE(waitHeld(*view.renderer, b + c + d + e + f));
+  view.renderer->uploadAhead(1000);
+  EXPECT_EQ(view.renderer->pool().heldBytes(), 0u) << "images made ahead were not uploaded";
+
+  stage.setComingNext("screen", {});
+  stage.setComingNext("palettes", {});
+  stage.setRoot(factory.create("Title"));
+  stage.newScreen();
+  std::vector<std::uint32_t> title = view.draw(stage);
+  EXPECT_EQ(view.renderer->stats().rasterizations, 0) << "a picture or text made ahead was made again";
+  View plain(content, 0, 640, 400);
+  EXPECT_TRUE(plain.draw(stage) == title) << "what was made ahead draws unlike what is made on the spot";
+  const size_t shown = plain.renderer->stats().textureBytes;
+  view.renderer->giveBackScreenThatLeft();
+  EXPECT_EQ(view.renderer->stats().textureBytes, shown + b + c + d + f) << "the screen that left kept its textures";
+  view.renderer->prefetch(upcoming(stage, art.library));
+  EXPECT_EQ(view.renderer->stats().textureBytes, shown) << "what no longer comes kept its textures";
 }
 
 TEST_F(RasterAheadTest, AResizeDrawsTheOldTexturesScaledAndThenTheNewOnes) {
@@ -186,9 +216,9 @@ TEST_F(RasterAheadTest, ARendererGoesCleanlyWithWorkUnderWay) {
   show("Screen");
   for (int round = 0; round < 3; ++round) {
     View view(content, 3, 2560, 1600);
-    view.renderer->prefetch(upcomingPictures(stage, art.library));
+    view.renderer->prefetch(upcoming(stage, art.library));
     view.draw(stage);
-    view.renderer->prefetch(upcomingPictures(stage, art.library));
+    view.renderer->prefetch(upcoming(stage, art.library));
   }
 }
 

@@ -30,6 +30,7 @@
 
 using namespace display;
 using platform::sdl::ContentSdl;
+using platform::sdl::HitMask;
 using platform::sdl::Renderer;
 
 namespace {
@@ -435,14 +436,15 @@ TEST_P(RenderTest, HitTestsReadTheRasterThatWasDrawn) {
   EXPECT_FALSE(content_->pictureHit(pic, {95, 50}));
   {
     // A raster whose left half is drawn: the circle's corner is hit, its right side not.
-    Image half{2, 1, {0xff000000u, 0}};
-    auto held = content_->keepHitMask(pic, half, false);
+    auto held = std::make_shared<const HitMask>(Image{2, 1, {0xff000000u, 0}});
+    content_->keepHitMask(pic, held);
     EXPECT_TRUE(content_->pictureHit(pic, {5, 5}));
     EXPECT_FALSE(content_->pictureHit(pic, {75, 50}));
   }
   {
     // An opaque raster keeps no bits: everything inside the picture's box is hit.
-    auto held = content_->keepHitMask(pic, Image{1, 1, {0xff000000u}}, true);
+    auto held = std::make_shared<const HitMask>(Image{1, 1, {0xff000000u}}, true);
+    content_->keepHitMask(pic, held);
     EXPECT_TRUE(content_->pictureHit(pic, {5, 5}));
     EXPECT_FALSE(content_->pictureHit(pic, {150, 50}));
   }
@@ -548,24 +550,27 @@ TEST_P(RenderTest, OnlyChangedAreasAreDrawnAndTheFrameMatchesAWholeRedraw) {
   }
 }
 
-// Turning a picture further, or turning one first drawn straight, makes no new raster after the
-// first turned frame, whichever renderer draws it.
+// Turning a picture further, or turning one first drawn straight, makes no new raster, whichever
+// renderer draws it; one first drawn straight turns as one drawn turned from the start.
 TEST_P(RenderTest, TurningAPictureRasterizesItNoMore) {
   ArtFixture art(R"({"symbols": {"S": {"children": [{"name": "r", "picture": "r.svg", "x": 400, "y": 300, "rotation": 10},
       {"name": "g", "picture": "g.svg", "x": 100, "y": 100}]}}})",
                  {{"r.svg", ArtFixture::rectSvg(200, 100, "#ff0000")}, {"g.svg", ArtFixture::svg(60, 60, "<circle cx=\"30\" cy=\"30\" r=\"30\" fill=\"#00a000\"/><rect width=\"10\" height=\"10\" fill=\"#0000ff\"/>")}});
   auto s = show(art, "S");
   frame();
-  s->child("g").rotation = 5;
-  frame();
   int made = 0;
-  for (int i = 1; i <= 5; ++i) {
+  s->child("g").rotation = 5;
+  for (int i = 0; i <= 5; ++i) {
     s->child("r").rotation = 10.0f + static_cast<float>(i);
     s->child("g").rotation = 5.0f + static_cast<float>(i);
     frame();
     made += renderer_->stats().rasterizations;
   }
   EXPECT_EQ(made, 0);
+  std::vector<std::uint32_t> turned = pixels_;
+  open();
+  frame();
+  EXPECT_TRUE(pixels_ == turned) << "a picture first drawn straight turns unlike one drawn turned from the start";
 }
 
 // An axis-aligned copy lands on whole pixels, so a move that does not reach the next pixel (a
@@ -615,6 +620,7 @@ TEST_P(RenderTest, TheScreenThatLeftGivesBackItsTexturesAndComesBackTheSame) {
     shell->addChild(factory_->create(screen));
     stage_.newScreen();
     frame();
+    renderer_->giveBackScreenThatLeft();  // as the host does after the present
   };
   goTo("Title");
   std::vector<std::uint32_t> title = pixels_;

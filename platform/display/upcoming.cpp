@@ -41,6 +41,7 @@ class Walk {
         if (c.symbol() && frame != c.currentFrame()) frameOf(c, m, frame, kNamedSteps);
     if (!c.visible) steps = named ? std::max(steps, kNamedSteps) : steps + kHiddenSteps;
     if (auto* pic = dynamic_cast<const PictureClip*>(&c)) add(pic->picture(), m, steps);
+    else if (auto* text = dynamic_cast<const TextClip*>(&c)) add(text->style(), m, steps);
     if (c.symbol() && c.totalFrames() > 1) timelines_.push_back({&c, m, steps});
     for (const auto& ch : c.children()) clips(*ch, m, steps, named);
   }
@@ -57,14 +58,16 @@ class Walk {
     if (c.symbol) symbolFrame(*c.symbol, c.frame, Matrix{}, kComingNextSteps, 0);
   }
 
-  // Nearest first; a picture met at several distances counts at the nearest.
-  std::vector<UpcomingPicture> take() {
+  // Nearest first; what is met at several distances counts at the nearest.
+  Upcoming take() {
     std::stable_sort(found_.begin(), found_.end(), [](const Found& a, const Found& b) { return a.steps < b.steps; });
-    std::set<std::pair<const Picture*, long>> seen;
-    std::vector<UpcomingPicture> out;
-    for (const Found& f : found_)
-      if (seen.emplace(f.picture.picture, std::lround(static_cast<double>(f.picture.scale) * 1024)).second)
-        out.push_back(f.picture);
+    std::set<std::pair<const void*, long>> seen;
+    Upcoming out;
+    for (const Found& f : found_) {
+      if (!seen.emplace(f.what, std::lround(static_cast<double>(f.scale) * 1024)).second) continue;
+      if (f.text) out.texts.push_back({f.text, f.scale});
+      else out.pictures.push_back({static_cast<const Picture*>(f.what), f.scale});
+    }
     return out;
   }
 
@@ -75,7 +78,9 @@ class Walk {
     int steps;
   };
   struct Found {
-    UpcomingPicture picture;
+    const void* what;        // the picture or the text's style
+    const TextStyle* text;   // null for a picture
+    float scale;
     int steps;
   };
 
@@ -108,13 +113,16 @@ class Walk {
                                               at(p.scaleY, &TweenKey::scaleY), at(p.rotation, &TweenKey::rotation));
     steps += p.visible ? 0 : kHiddenSteps;
     if (p.picture) add(*p.picture, m, steps);
+    else if (p.text) add(*p.text, m, steps);
     else if (const Symbol* s = p.symbol.empty() ? nullptr : library_.find(p.symbol))
       symbolFrame(*s, p.frame, m, steps, depth + 1);
   }
 
-  void add(const Picture& picture, const Matrix& m, int steps) {
+  void add(const Picture& picture, const Matrix& m, int steps) { found(&picture, nullptr, m, steps); }
+  void add(const TextStyle& text, const Matrix& m, int steps) { found(&text, &text, m, steps); }
+  void found(const void* what, const TextStyle* text, const Matrix& m, int steps) {
     float s = std::max(m.scaleX(), m.scaleY());
-    if (s > 0 && std::isfinite(s)) found_.push_back({{&picture, s}, steps});
+    if (s > 0 && std::isfinite(s)) found_.push_back({what, text, s, steps});
   }
 
   const ArtLibrary& library_;
@@ -126,7 +134,7 @@ class Walk {
 
 }  // namespace
 
-std::vector<UpcomingPicture> upcomingPictures(Stage& stage, const ArtLibrary& library) {
+Upcoming upcoming(Stage& stage, const ArtLibrary& library) {
   Walk walk(library, stage);
   walk.clips(stage.top(), Matrix{}, 0, false);
   walk.otherFrames();

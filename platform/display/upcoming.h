@@ -1,6 +1,6 @@
 #pragma once
-// What the stage may draw next, so that a renderer can make those pictures before they are
-// needed. The road through the game is linear: what the application said comes next (a palette
+// What the stage may draw next, so that a renderer can make those pictures and texts before they
+// are needed. The road through the game is linear: what the application said comes next (a palette
 // on the stage, the next screen), the other frames of clips with timelines (their next frames
 // first), and, furthest, the clips hidden on the stage.
 #include <vector>
@@ -15,9 +15,19 @@ struct UpcomingPicture {
   float scale = 1;  // stage units per picture unit, the larger of the two axes
 };
 
-// Nearest first, each picture at each scale once; pictures on show are among them. Nearness
-// counts the steps to showing a picture: each frame a timeline must move, the move to another
+struct UpcomingText {
+  const TextStyle* style = nullptr;  // valid until the stage changes
+  float scale = 1;
+};
+
+struct Upcoming {
+  std::vector<UpcomingPicture> pictures;
+  std::vector<UpcomingText> texts;
+};
+
+// Nearest first, each picture (or text) at each scale once; those on show are among them.
+// Nearness counts the steps to showing it: each frame a timeline must move, the move to another
 // screen, and each hidden clip around it that the application did not name.
-std::vector<UpcomingPicture> upcomingPictures(Stage& stage, const ArtLibrary& library);
+Upcoming upcoming(Stage& stage, const ArtLibrary& library);
 
 }  // namespace display

@@ -273,12 +273,9 @@ bool HitMask::hit(const display::Picture& picture, display::Point local) const {
   return opaque_ || (bits_[static_cast<size_t>(y) * stride_ + static_cast<size_t>(x >> 3)] >> (x & 7)) & 1;
 }
 
-std::shared_ptr<const HitMask> ContentSdl::keepHitMask(const display::Picture& picture, const Image& raster,
-                                                      bool opaque) {
-  auto mask = std::make_shared<const HitMask>(raster, opaque);
-  drawnMasks_[&picture] = mask;
+void ContentSdl::keepHitMask(const display::Picture& picture, std::shared_ptr<const HitMask> mask) {
+  drawnMasks_[&picture] = std::move(mask);
   aheadMasks_.erase(&picture);
-  return mask;
 }
 
 bool ContentSdl::pictureHit(const display::Picture& picture, display::Point local) {
@@ -287,9 +284,9 @@ bool ContentSdl::pictureHit(const display::Picture& picture, display::Point loca
     if (auto mask = drawn->second.lock()) return mask->hit(picture, local);
     drawnMasks_.erase(drawn);
   }
-  if (auto ahead = aheadMasks_.find(&picture); ahead != aheadMasks_.end()) return ahead->second.hit(picture, local);
-  if (std::shared_ptr<const Image> img = madeAhead_ ? madeAhead_(picture) : nullptr)
-    return aheadMasks_.emplace(&picture, HitMask(*img)).first->second.hit(picture, local);
+  if (auto ahead = aheadMasks_.find(&picture); ahead != aheadMasks_.end()) return ahead->second->hit(picture, local);
+  if (std::shared_ptr<const HitMask> mask = madeAhead_ ? madeAhead_(picture) : nullptr)
+    return aheadMasks_.emplace(&picture, std::move(mask)).first->second->hit(picture, local);
   auto it = ownMasks_.find(&picture);
   if (it == ownMasks_.end()) {
     std::shared_ptr<Image> img = renderPicture(picture, 1);

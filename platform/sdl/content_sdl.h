@@ -50,12 +50,11 @@ class ContentSdl : public display::ContentSource {
   bool pictureHit(const display::Picture& picture, display::Point local) override;
   // Where hit tests find rasters made ahead of drawing: a clip just shown is hit-tested before the
   // frame that draws it, and would otherwise be rasterized again at scale 1 in that moment.
-  using MadeAhead = std::function<std::shared_ptr<const display::Image>(const display::Picture&)>;
+  using MadeAhead = std::function<std::shared_ptr<const HitMask>(const display::Picture&)>;
   void setMadeAhead(MadeAhead madeAhead) { madeAhead_ = std::move(madeAhead); }
   // The hit mask of a raster the caller made of the picture (the renderer, for its texture): hit
   // tests read it while the caller holds it, instead of rasterizing the picture a second time.
-  std::shared_ptr<const HitMask> keepHitMask(const display::Picture& picture, const display::Image& raster,
-                                             bool opaque);
+  void keepHitMask(const display::Picture& picture, std::shared_ptr<const HitMask> mask);
   // Cached per (picture, scale).
   std::shared_ptr<const display::Image> rasterize(const display::Picture& picture, float scale) override;
   std::shared_ptr<const display::Image> decodePng(const std::vector<std::uint8_t>& bytes) override;
@@ -98,7 +97,7 @@ class ContentSdl : public display::ContentSource {
   std::map<const display::Picture*, std::weak_ptr<const HitMask>> drawnMasks_;
   MadeAhead madeAhead_;
   // Of rasters made ahead, until the renderer draws the picture and keeps the mask of its own.
-  std::map<const display::Picture*, HitMask> aheadMasks_;
+  std::map<const display::Picture*, std::shared_ptr<const HitMask>> aheadMasks_;
   // Of pictures hit-tested while no texture held them; kept, as they are small and the screens come back.
   std::map<const display::Picture*, HitMask> ownMasks_;
   std::mutex filesMutex_;  // renderPicture reads files_ on worker threads

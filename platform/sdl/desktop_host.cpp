@@ -140,6 +140,7 @@ class SdlHost : public DesktopHost {
       screen_ = stage_.screen();
       releaseScreenThatLeft();
     }
+    aheadLeft_ = renderer_->uploadAhead(kUploadAheadMs);
     return !ending();
   }
 
@@ -153,7 +154,9 @@ class SdlHost : public DesktopHost {
   double nowMs() const { return static_cast<double>(SDL_GetTicks64() - start_); }
 
   // Sleeps until an event comes or the game loop has work; the event stays queued for frame().
+  // What is made ahead and still to upload is work too.
   void waitForWork() {
+    if (aheadLeft_) return;
     double wait = loop_.nextWakeMs() - nowMs();
     if (wait <= 0) return;
     int ms = wait == platform::GameLoop::kNever ? -1 : static_cast<int>(std::ceil(wait));
@@ -165,7 +168,7 @@ class SdlHost : public DesktopHost {
   void planAhead() {
     if (!renderer_->pool().threaded() || nowMs() < plannedAtMs_ + kPlanEveryMs) return;
     plannedAtMs_ = nowMs();
-    renderer_->prefetch(display::upcomingPictures(stage_, library_));
+    renderer_->prefetch(display::upcoming(stage_, library_));
   }
 
   // SDL's GL renderer, unless the GL rasterizes on the CPU: then SDL's own software renderer, which
@@ -179,9 +182,11 @@ class SdlHost : public DesktopHost {
     return r ? r : SDL_CreateRenderer(window_, -1, softwareGl ? gpu : cpu);
   }
 
-  // After the first frame of a new screen, which gave back the textures of the screen that left:
-  // the mask rasters its layers read go too, and the heap returns its free pages to the system.
+  // After the first frame of a new screen is presented: the textures of the screen that left go
+  // (if that frame did not give them back before it uploaded), the mask rasters its layers read
+  // go too, and the heap returns its free pages to the system.
   void releaseScreenThatLeft() {
+    renderer_->giveBackScreenThatLeft();
     content_->releaseRasters();
 #ifdef __GLIBC__
     malloc_trim(0);
@@ -271,6 +276,9 @@ class SdlHost : public DesktopHost {
   }
 
   static constexpr double kPlanEveryMs = 250;
+  // Main-thread time a frame gives to uploading what was made ahead, after its present: about
+  // one stage-sized texture at the largest render scale.
+  static constexpr double kUploadAheadMs = 4;
   const display::ArtLibrary& library_;
   double plannedAtMs_ = -kPlanEveryMs;
   SDL_Window* window_ = nullptr;
@@ -293,6 +301,7 @@ class SdlHost : public DesktopHost {
   Uint64 start_ = SDL_GetTicks64();
   bool quit_ = false;
   bool drewOnce_ = false;
+  bool aheadLeft_ = false;  // the last frame left made-ahead work to upload
   std::uint64_t screen_ = 0;  // the stage's screen count at the last frame
 };
 

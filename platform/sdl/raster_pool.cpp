@@ -9,8 +9,18 @@ RasterPool::Key RasterPool::keyOf(const display::Picture& picture, float scale) 
   return {&picture, std::lround(static_cast<double>(scale) * 1024)};
 }
 
-RasterPool::RasterPool(ContentSdl& content, int workers, std::function<void()> finished)
-    : content_(content), finished_(std::move(finished)) {
+Raster Raster::of(std::shared_ptr<display::Image> image, bool oneColour) {
+  Raster r;
+  if (!image) return r;
+  r.opaque = std::all_of(image->pixels.begin(), image->pixels.end(), [](std::uint32_t p) { return (p >> 24) == 255; });
+  r.hitMask = std::make_shared<const HitMask>(*image, r.opaque);
+  if (oneColour) r.oneColour = ResampleSource::ifOneColour(*image);
+  r.image = std::move(image);
+  return r;
+}
+
+RasterPool::RasterPool(ContentSdl& content, int workers, std::function<void()> finished, bool oneColour)
+    : content_(content), finished_(std::move(finished)), oneColour_(oneColour) {
   for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
 }
 
@@ -47,7 +57,7 @@ void RasterPool::need(const display::Picture& picture, float scale) {
   wake_.notify_one();
 }
 
-std::shared_ptr<display::Image> RasterPool::take(const display::Picture& picture, float scale) {
+Raster RasterPool::take(const display::Picture& picture, float scale) {
   std::unique_lock lock(mutex_);
   auto it = entries_.find(keyOf(picture, scale));
   if (it == entries_.end()) {
@@ -57,44 +67,54 @@ std::shared_ptr<display::Image> RasterPool::take(const display::Picture& picture
   it->second.needed = true;  // a worker that has it keeps its image for this call
   if (it->second.state == State::Queued) make(lock, it);
   done_.wait(lock, [&] { return it->second.state == State::Done; });
-  std::shared_ptr<display::Image> img = std::move(it->second.image);
+  Raster r = std::move(it->second.raster);
   entries_.erase(it);
-  return img;
+  return r;
 }
 
-std::shared_ptr<const display::Image> RasterPool::anyDone(const display::Picture& picture) const {
+std::shared_ptr<const HitMask> RasterPool::anyDone(const display::Picture& picture) const {
   std::lock_guard lock(mutex_);
   for (auto it = entries_.lower_bound({&picture, 0}); it != entries_.end() && it->first.picture == &picture; ++it)
-    if (it->second.state == State::Done && it->second.image) return it->second.image;
+    if (it->second.state == State::Done && it->second.raster.hitMask) return it->second.raster.hitMask;
   return nullptr;
 }
 
-std::shared_ptr<display::Image> RasterPool::takeIfDone(const display::Picture& picture, float scale, bool& done) {
+Raster RasterPool::takeIfDone(const display::Picture& picture, float scale, bool& done) {
   std::lock_guard lock(mutex_);
   auto it = entries_.find(keyOf(picture, scale));
   done = it != entries_.end() && it->second.state == State::Done;
-  if (!done) return nullptr;
-  std::shared_ptr<display::Image> img = std::move(it->second.image);
+  if (!done) return {};
+  Raster r = std::move(it->second.raster);
   entries_.erase(it);
-  return img;
+  return r;
+}
+
+bool RasterPool::takeNearestAhead(Job& job, Raster& raster) {
+  std::lock_guard lock(mutex_);
+  auto nearest = entries_.end();
+  for (auto it = entries_.begin(); it != entries_.end(); ++it)
+    if (!it->second.needed && it->second.state == State::Done &&
+        (nearest == entries_.end() || it->second.order < nearest->second.order))
+      nearest = it;
+  if (nearest == entries_.end()) return false;
+  job = nearest->second.job;
+  raster = std::move(nearest->second.raster);
+  entries_.erase(nearest);
+  return true;
 }
 
 void RasterPool::ahead(const std::vector<Job>& soon, const std::vector<Job>& later, size_t bytes) {
   if (workers_.empty()) return;
   std::lock_guard lock(mutex_);
   aheadBytes_ = bytes;
-  struct Wanted {
-    size_t order;
-    bool wakes;
-  };
-  std::map<Key, Wanted> wanted;
+  std::map<Key, size_t> wanted;  // the order
   for (const auto* list : {&soon, &later})
-    for (const Job& j : *list) wanted.emplace(keyOf(*j.picture, j.scale), Wanted{wanted.size() + 1, list == &soon});
+    for (const Job& j : *list) wanted.emplace(keyOf(*j.picture, j.scale), wanted.size() + 1);
   for (auto it = entries_.begin(); it != entries_.end();) {
     Entry& e = it->second;
     auto w = wanted.find(it->first);
     e.wanted = e.needed || w != wanted.end();
-    if (w != wanted.end()) e.order = w->second.order, e.wakes = w->second.wakes, wanted.erase(w);
+    if (w != wanted.end()) e.order = w->second, wanted.erase(w);
     it = e.wanted || e.state == State::Running ? std::next(it) : entries_.erase(it);
   }
   for (const auto* list : {&soon, &later}) {
@@ -102,7 +122,7 @@ void RasterPool::ahead(const std::vector<Job>& soon, const std::vector<Job>& lat
       auto w = wanted.find(keyOf(*j.picture, j.scale));
       if (w == wanted.end()) continue;
       Entry e;
-      e.job = j, e.order = w->second.order, e.wakes = w->second.wakes;
+      e.job = j, e.order = w->second;
       entries_.emplace(w->first, std::move(e));
       wanted.erase(w);
     }
@@ -114,7 +134,7 @@ size_t RasterPool::heldBytes() const {
   std::lock_guard lock(mutex_);
   size_t bytes = 0;
   for (const auto& [k, e] : entries_)
-    if (e.state == State::Done && e.image) bytes += e.image->pixels.size() * 4;
+    if (e.state == State::Done && e.raster.image) bytes += e.raster.image->pixels.size() * 4;
   return bytes;
 }
 
@@ -147,7 +167,7 @@ std::map<RasterPool::Key, RasterPool::Entry>::iterator RasterPool::next() {
     if (furthest == entries_.end()) return entries_.end();
     held -= bytesOf(furthest->second.job);
     furthest->second.state = State::Queued;
-    furthest->second.image.reset();
+    furthest->second.raster = {};
   }
   return best;
 }
@@ -156,12 +176,12 @@ void RasterPool::make(std::unique_lock<std::mutex>& lock, std::map<Key, Entry>::
   it->second.state = State::Running;
   Job job = it->second.job;
   lock.unlock();
-  std::shared_ptr<display::Image> img = content_.renderPicture(*job.picture, job.scale);
+  Raster r = Raster::of(content_.renderPicture(*job.picture, job.scale), oneColour_);
   lock.lock();
   ++made_;
   Entry& e = it->second;
   e.state = State::Done;
-  if (e.needed || e.wanted) e.image = img;
+  if (e.needed || e.wanted) e.raster = std::move(r);
   else entries_.erase(it);  // no longer wanted while it was made
   done_.notify_all();
 }
@@ -172,9 +192,9 @@ void RasterPool::work() {
     auto it = entries_.end();
     wake_.wait(lock, [&] { return stopping_ || (it = next()) != entries_.end(); });
     if (stopping_) return;
-    bool wakes = it->second.wakes && !it->second.needed;
+    bool ahead = !it->second.needed;
     make(lock, it);
-    if (!wakes || !finished_) continue;
+    if (!ahead || !finished_) continue;
     lock.unlock();
     finished_();
     lock.lock();

@@ -1,13 +1,15 @@
 #pragma once
 // Pictures rasterized on worker threads: SVG to CPU image off the main thread, so that a frame
 // that needs many new pictures waits for the slowest of them, not for their sum, and so that what
-// the player sees next can be made while the game waits for a touch. Textures are never made
-// here: the renderer uploads what the pool hands it, on the main thread.
+// the player sees next can be made while the game waits for a touch. The worker that makes a
+// raster also reads what the renderer needs to know of its pixels (opaque, its hit mask, one
+// colour), so the main thread only uploads. Textures are never made here: the renderer uploads
+// what the pool hands it, on the main thread.
 //
 // Work comes in two kinds. Needed work is for the frame being drawn and goes first. Work ahead is
-// what is on show at an old scale after a resize (its images wake the main loop), then what the
-// game may show next, nearest first; its finished images are bounded in bytes and given back
-// when taken or no longer wanted.
+// what is on show at an old scale after a resize, then what the game may show next, nearest
+// first; its finished images wake the main loop (to draw them, or upload them before they are
+// drawn), are bounded in bytes and given back when taken or no longer wanted.
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -19,8 +21,19 @@
 
 #include "platform/display/content.h"
 #include "platform/sdl/content_sdl.h"
+#include "platform/sdl/resample.h"
 
 namespace platform::sdl {
+
+// A picture's raster and what its pixels tell.
+struct Raster {
+  std::shared_ptr<display::Image> image;  // null if the SVG does not draw
+  bool opaque = false;                    // every pixel at alpha 255
+  std::shared_ptr<const HitMask> hitMask;
+  // Its colour and alpha when every visible pixel has one colour, if the pool was asked for them.
+  std::shared_ptr<const ResampleSource> oneColour;
+  static Raster of(std::shared_ptr<display::Image> image, bool oneColour);
+};
 
 class RasterPool {
  public:
@@ -35,10 +48,10 @@ class RasterPool {
     float scale = 0;
   };
 
-  // `finished` is called on a worker thread after each image of work ahead asked for soon (to
-  // wake the main loop). With no workers everything is made on the calling thread when taken,
-  // and nothing ahead.
-  RasterPool(ContentSdl& content, int workers, std::function<void()> finished);
+  // `finished` is called on a worker thread after each image of work ahead (to wake the main
+  // loop). With no workers everything is made on the calling thread when taken, and nothing
+  // ahead. `oneColour`: rasters of one colour come with their ResampleSource.
+  RasterPool(ContentSdl& content, int workers, std::function<void()> finished, bool oneColour = false);
   // Waits for the images being made; the queued ones are dropped.
   ~RasterPool();
   RasterPool(const RasterPool&) = delete;
@@ -50,16 +63,20 @@ class RasterPool {
   // Queues a picture the current frame needs, before all work ahead (nothing if already queued,
   // under way or done).
   void need(const display::Picture& picture, float scale);
-  // The image, made now if needed: taken from what is done, waited for while a worker makes it,
-  // or made on this thread if no worker has started it. Null if the SVG does not draw.
-  std::shared_ptr<display::Image> take(const display::Picture& picture, float scale);
-  // The image if it is done, else null without waiting; `done` says whether it was.
-  std::shared_ptr<display::Image> takeIfDone(const display::Picture& picture, float scale, bool& done);
-  // A finished image of the picture at any scale, left for its taker; null if none is done.
-  std::shared_ptr<const display::Image> anyDone(const display::Picture& picture) const;
-  // Replaces the work ahead: `soon` (pictures on show that are to be made again, whose images
-  // wake the main loop) and then `later`, nearest first, while the finished images fit in
-  // `bytes`. Queued work and finished images not among them are dropped; needed work stays.
+  // The raster, made now if needed: taken from what is done, waited for while a worker makes it,
+  // or made on this thread if no worker has started it.
+  Raster take(const display::Picture& picture, float scale);
+  // The raster if it is done, else nothing without waiting; `done` says whether it was.
+  Raster takeIfDone(const display::Picture& picture, float scale, bool& done);
+  // The nearest finished raster of the work ahead (not one a frame needs), for an upload before
+  // it is drawn; false if none is done.
+  bool takeNearestAhead(Job& job, Raster& raster);
+  // The hit mask of a finished raster of the picture at any scale, left for its taker; null if
+  // none is done.
+  std::shared_ptr<const HitMask> anyDone(const display::Picture& picture) const;
+  // Replaces the work ahead: `soon` (pictures on show that are to be made again) and then
+  // `later`, nearest first, while the finished images fit in `bytes`. Queued work and finished
+  // images not among them are dropped; needed work stays.
   void ahead(const std::vector<Job>& soon, const std::vector<Job>& later, size_t bytes);
   bool threaded() const { return !workers_.empty(); }
 
@@ -74,9 +91,8 @@ class RasterPool {
     State state = State::Queued;
     bool needed = false;
     bool wanted = true;  // needed, or still among the work ahead
-    bool wakes = false;
     size_t order = 0;  // position in the work ahead
-    std::shared_ptr<display::Image> image;
+    Raster raster;
   };
   static size_t bytesOf(const Job& job);
   void work();
@@ -87,6 +103,7 @@ class RasterPool {
   ContentSdl& content_;
   size_t aheadBytes_ = 0;
   std::function<void()> finished_;
+  bool oneColour_ = false;
   mutable std::mutex mutex_;
   std::condition_variable wake_, done_;
   std::map<Key, Entry> entries_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 #include "platform/display/loader.h"
 #include "platform/display/stroke_layer.h"
@@ -77,11 +78,14 @@ Renderer::Renderer(SDL_Renderer* renderer, ContentSdl& content, int workers)
       // frame that turns a stage-sized picture has them resample it beside this one. They never
       // change a pixel, so they serve with no raster workers too.
       rotated_(renderer, software_ ? RasterPool::defaultWorkers() : 0),
-      pool_(std::make_unique<RasterPool>(content, workers, [] {
-        SDL_Event e{};
-        e.type = wakeEvent();
-        if (e.type != static_cast<Uint32>(-1)) SDL_PushEvent(&e);
-      })) {
+      pool_(std::make_unique<RasterPool>(
+          content, workers,
+          [] {
+            SDL_Event e{};
+            e.type = wakeEvent();
+            if (e.type != static_cast<Uint32>(-1)) SDL_PushEvent(&e);
+          },
+          software_)) {
   int w = 0, h = 0;
   if (sdl_ && SDL_GetRendererOutputSize(sdl_, &w, &h) == 0 && w > 0 && h > 0) outW_ = w, outH_ = h;
   computeLayout();
@@ -112,7 +116,7 @@ void Renderer::computeLayout() {
   int bh = std::max(1, static_cast<int>(std::lround(display::Stage::kHeight * fit)));
   box_ = {(outW_ - bw) / 2, (outH_ - bh) / 2, bw, bh};
   float scale = fixedScale_ > 0 ? fixedScale_ : std::clamp(fit, 0.25f, 4.0f);
-  if (scale != scale_) previousScale_ = scale_, upcoming_.clear();
+  if (scale != scale_) previousScale_ = scale_, upcoming_.clear(), upcomingTexts_.clear();
   scale_ = scale;
   whole_ = true;
 }
@@ -139,6 +143,7 @@ bool Renderer::ensureTarget() {
 }
 
 bool Renderer::draw(display::Stage& stage) {
+  giveBackScreenThatLeft();
   ++frame_;
   stats_.drawCalls = 0, stats_.drawnPixels = 0, stats_.rasterizations = 0, stats_.strokeUploadPixels = 0;
   if (!ensureTarget()) return false;
@@ -148,9 +153,13 @@ bool Renderer::draw(display::Stage& stage) {
   upgrades_.clear();
   screenChanged_ = screenChanged;
   collect(stage.top(), Matrix{}, 1.0f, std::nullopt, kNoClip);
-  // The screen that left gives its textures back before the new screen's are uploaded, so the two
+  // The screen that left gives its textures back before the new screen uploads many, so the two
   // never sit in memory together; the last frame's copies may point at them, so it is drawn whole.
-  if (screenChanged && stats_.textureBytes > 0) evict(true), whole_ = true;
+  // When the new screen's pictures were uploaded ahead, they go after the frame is presented.
+  size_t uploads = 0;
+  for (const Pending& p : pending_) uploads += static_cast<size_t>(items_[p.item].texW) * items_[p.item].texH * 4;
+  if (screenChanged && uploads > aheadBudget() / 4) evict(true), whole_ = true;
+  else leftBehind_ = screenChanged;
   resolvePending();
   if (upgrades_.size() != sentUpgrades_.size() ||
       !std::equal(upgrades_.begin(), upgrades_.end(), sentUpgrades_.begin(), [](const auto& a, const auto& b) {
@@ -164,7 +173,7 @@ bool Renderer::draw(display::Stage& stage) {
   whole_ = false;
   std::swap(drawn_, items_);
   if (damage.empty()) {
-    evict(screenChanged);
+    evict(false);
     return false;
   }
   SDL_SetRenderTarget(sdl_, target_);
@@ -172,7 +181,7 @@ bool Renderer::draw(display::Stage& stage) {
   SDL_RenderSetClipRect(sdl_, nullptr);
   SDL_SetRenderTarget(sdl_, nullptr);
   copyToWindow(damage, whole);
-  evict(screenChanged);
+  evict(false);
   return true;
 }
 
@@ -208,6 +217,11 @@ void Renderer::present() {
     if (SDL_UpdateWindowSurfaceRects(window, shown_.data(), static_cast<int>(shown_.size())) == 0) return;
   }
   SDL_RenderPresent(sdl_);
+}
+
+void Renderer::giveBackScreenThatLeft() {
+  if (leftBehind_) evict(true);
+  leftBehind_ = false;
 }
 
 void Renderer::redraw(const Damage& damage) {
@@ -426,37 +440,74 @@ SDL_Texture* Renderer::makeTexture(const Image& img, std::optional<Color> tint) 
   return t;
 }
 
-void Renderer::keepPixels(Tex& t, const Image* img, std::optional<Color> tint, bool turned) {
+void Renderer::keepPixels(Tex& t, const Image* img, std::shared_ptr<const ResampleSource> oneColour,
+                          std::optional<Color> tint, bool turned) {
   if (!software_ || !img || img->width != t.w || img->height != t.h) return;
   // A picture of one colour keeps its alpha for faded copies too; a tint makes one colour.
-  if (!turned && !tint && !ResampleSource::oneColour(*img)) return;
   std::shared_ptr<const ResampleSource> kept;
   if (tint) {
     Image tinted = *img;
     recolor(tinted.pixels, *tint);
     kept = std::make_shared<ResampleSource>(ResampleSource::from(tinted));
-  } else {
+  } else if (oneColour) {
+    kept = std::move(oneColour);
+  } else if (turned) {
     kept = std::make_shared<ResampleSource>(ResampleSource::from(*img));
+  } else {
+    return;
   }
+  keep(t, std::move(kept));
+}
+
+void Renderer::keep(Tex& t, std::shared_ptr<const ResampleSource> kept) {
   t.bytes += kept->bytes();
   stats_.textureBytes += kept->bytes();
+  if (t.ahead) aheadTextureBytes_ += kept->bytes();
   t.pixels = std::move(kept);
 }
 
-Renderer::Tex Renderer::textureOf(const display::Picture& pic, const Image* img, float rs, std::optional<Color> tint,
+void Renderer::keepReadBack(Tex& t) {
+  if (std::shared_ptr<Image> img = readBack(t))
+    keep(t, std::make_shared<const ResampleSource>(ResampleSource::from(std::move(*img))));
+}
+
+Renderer::Tex Renderer::textureOf(const display::Picture& pic, const Raster& r, float rs, std::optional<Color> tint,
                                   bool turned) {
   Tex t;
-  if (!img) return t;
-  t.texture = makeTexture(*img, tint);
-  t.w = img->width, t.h = img->height;
+  if (!r.image) return t;
+  const Image& img = *r.image;
+  t.texture = makeTexture(img, tint);
+  t.w = img.width, t.h = img.height;
   t.scale = rs;
-  t.opaque = std::all_of(img->pixels.begin(), img->pixels.end(), [](std::uint32_t p) { return (p >> 24) == 255; });
-  t.hitMask = content_.keepHitMask(pic, *img, t.opaque);
-  t.box = {0, 0, static_cast<float>(img->width) / rs, static_cast<float>(img->height) / rs};
+  t.opaque = r.opaque;
+  t.hitMask = r.hitMask;
+  content_.keepHitMask(pic, r.hitMask);
+  t.box = {0, 0, static_cast<float>(img.width) / rs, static_cast<float>(img.height) / rs};
   t.bytes = static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4;
   stats_.textureBytes += t.bytes;
-  keepPixels(t, img, tint, turned);
+  keepPixels(t, &img, r.oneColour, tint, turned);
   return t;
+}
+
+std::shared_ptr<Image> Renderer::readBack(const Tex& t) {
+  SDL_Texture* scratch = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, t.w, t.h);
+  if (!scratch) return nullptr;
+  auto img = std::make_shared<Image>();
+  img->width = t.w, img->height = t.h;
+  img->pixels.resize(static_cast<size_t>(t.w) * static_cast<size_t>(t.h));
+  SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
+  SDL_SetRenderTarget(sdl_, scratch);
+  SDL_RenderSetClipRect(sdl_, nullptr);
+  // A plain copy at its own size, so the target holds exactly the texture's pixels.
+  SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureAlphaMod(t.texture, 255);
+  setScaleMode(sdl_, t.texture, SDL_ScaleModeNearest);
+  bool ok = SDL_RenderCopy(sdl_, t.texture, nullptr, nullptr) == 0 &&
+            SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, img->pixels.data(), t.w * 4) == 0;
+  SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderTarget(sdl_, previous);
+  SDL_DestroyTexture(scratch);
+  return ok ? img : nullptr;
 }
 
 Renderer::Tex* Renderer::pictureTexture(const display::Picture& pic, float q, std::optional<Color> tint, bool turned,
@@ -468,10 +519,10 @@ Renderer::Tex* Renderer::pictureTexture(const display::Picture& pic, float q, st
   auto it = pictures_.find(key);
   if (it == pictures_.end()) {
     bool done = false;
-    std::shared_ptr<Image> img = pool_->takeIfDone(pic, rs, done);
+    Raster r = pool_->takeIfDone(pic, rs, done);
     if (done && screenChanged_) {
       // Uploaded after the screen that left gave its textures back.
-      madeAhead_[RasterPool::keyOf(pic, rs)] = std::move(img);
+      madeAhead_[RasterPool::keyOf(pic, rs)] = std::move(r);
       pending = true;
       return nullptr;
     }
@@ -487,10 +538,11 @@ Renderer::Tex* Renderer::pictureTexture(const display::Picture& pic, float q, st
       pending = true;
       return nullptr;
     }
-    it = pictures_.emplace(key, textureOf(pic, img.get(), rs, tint, turned)).first;
-  } else if (turned && it->second.texture && !it->second.pixels) {
-    ++stats_.rasterizations;
-    keepPixels(it->second, content_.renderPicture(pic, rs).get(), tint, true);
+    it = pictures_.emplace(key, textureOf(pic, r, rs, tint, turned)).first;
+  } else {
+    if (it->second.ahead) it->second.ahead = false, aheadTextureBytes_ -= it->second.bytes;
+    // First drawn straight (or uploaded ahead): the texture's own pixels serve, read back.
+    if (turned && it->second.texture && !it->second.pixels) keepReadBack(it->second);
   }
   it->second.lastUsed = frame_;
   return it->second.texture ? &it->second : nullptr;
@@ -498,7 +550,7 @@ Renderer::Tex* Renderer::pictureTexture(const display::Picture& pic, float q, st
 
 void Renderer::resolvePending() {
   // A picture drawn in two tints is made once.
-  std::map<RasterPool::Key, std::shared_ptr<Image>> made = std::move(madeAhead_);
+  std::map<RasterPool::Key, Raster> made = std::move(madeAhead_);
   madeAhead_.clear();
   for (const Pending& p : pending_) {
     DrawItem& item = items_[p.item];
@@ -509,7 +561,7 @@ void Renderer::resolvePending() {
     if (it == pictures_.end()) {
       auto [m, fresh] = made.try_emplace(RasterPool::keyOf(*p.picture, p.scale));
       if (fresh) m->second = pool_->take(*p.picture, p.scale), ++stats_.rasterizations;
-      it = pictures_.emplace(key, textureOf(*p.picture, m->second.get(), p.scale, tint, software_ && turned(item.m))).first;
+      it = pictures_.emplace(key, textureOf(*p.picture, m->second, p.scale, tint, software_ && turned(item.m))).first;
     }
     it->second.lastUsed = frame_;
     const Tex& t = it->second;
@@ -521,22 +573,91 @@ void Renderer::resolvePending() {
   std::erase_if(items_, [](const DrawItem& d) { return !d.texture; });
 }
 
-void Renderer::prefetch(const std::vector<display::UpcomingPicture>& upcoming) {
+void Renderer::prefetch(const display::Upcoming& upcoming) {
   upcoming_.clear();
-  for (const display::UpcomingPicture& u : upcoming) {
+  // Textures uploaded ahead share the bound of the images made ahead, nearest first: those of
+  // what no longer comes, or further away than the bound reaches, are given back. Only what is
+  // made counts here: were pictures not yet made to push made ones out, those would be made
+  // again, uploaded and given back again, and never be ready when they are shown.
+  std::set<const Tex*> kept;
+  const size_t budget = aheadBudget();
+  size_t bytes = 0;
+  for (const display::UpcomingPicture& u : upcoming.pictures) {
     float rs = scale_ * quantizeScale(u.scale);
     long scaleKey = std::lround(static_cast<double>(rs) * 1024);
     // Made already, in some tint.
     auto it = pictures_.lower_bound({u.picture, scaleKey, 0});
-    if (it != pictures_.end() && it->first.picture == u.picture && it->first.scale == scaleKey) continue;
+    if (it != pictures_.end() && it->first.picture == u.picture && it->first.scale == scaleKey) {
+      if (it->second.ahead && (bytes += it->second.bytes) <= budget) kept.insert(&it->second);
+      continue;
+    }
     if (ContentSdl::rasterSize(*u.picture, rs).first > 0) upcoming_.push_back({u.picture, rs});
   }
+  // Texts are made on this thread, between frames; those made of what no longer comes go.
+  upcomingTexts_.clear();
+  for (const display::UpcomingText& u : upcoming.texts) {
+    float rs = scale_ * quantizeScale(u.scale);
+    std::string key = textKey(*u.style, rs, std::nullopt);
+    auto it = texts_.find(key);
+    if (it == texts_.end()) upcomingTexts_.push_back({*u.style, rs});
+    else kept.insert(&it->second);
+  }
+  std::reverse(upcomingTexts_.begin(), upcomingTexts_.end());  // the nearest at the back, taken first
+  auto giveBack = [this, &kept](auto& map) {
+    for (auto it = map.begin(); it != map.end();) {
+      if (it->second.ahead && !kept.contains(&it->second)) {
+        drop(it->second);
+        it = map.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  };
+  giveBack(pictures_);
+  giveBack(texts_);
   sendAhead();
+}
+
+bool Renderer::uploadAhead(double ms) {
+  const Uint64 start = SDL_GetPerformanceCounter();
+  const double ticks = ms * static_cast<double>(SDL_GetPerformanceFrequency()) / 1000;
+  auto timeLeft = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - start) < ticks; };
+  auto made = [this](Tex& t) {
+    t.lastUsed = frame_;
+    if (t.texture) t.ahead = true, aheadTextureBytes_ += t.bytes;
+  };
+  RasterPool::Job job;
+  Raster r;
+  bool took = false;
+  while (timeLeft() && pool_->takeNearestAhead(job, r)) {
+    took = true;
+    auto [it, fresh] = pictures_.try_emplace({job.picture, std::lround(static_cast<double>(job.scale) * 1024), kNoTint});
+    if (!fresh) continue;
+    it->second = textureOf(*job.picture, r, job.scale, std::nullopt, false);
+    made(it->second);
+  }
+  while (timeLeft() && !upcomingTexts_.empty()) {
+    auto [it, fresh] = texts_.try_emplace(textKey(upcomingTexts_.back().style, upcomingTexts_.back().scale, std::nullopt));
+    if (fresh) it->second = textOf(upcomingTexts_.back().style, upcomingTexts_.back().scale, std::nullopt, false), made(it->second);
+    upcomingTexts_.pop_back();
+  }
+  bool more = !timeLeft();
+  if (!took) return more;
+  // What is uploaded is no longer made ahead.
+  auto uploaded = [this](const RasterPool::Job& j) {
+    return pictures_.contains({j.picture, std::lround(static_cast<double>(j.scale) * 1024), kNoTint});
+  };
+  std::erase_if(upgrades_, uploaded);
+  std::erase_if(upcoming_, uploaded);
+  sendAhead();
+  return more;
 }
 
 void Renderer::sendAhead() {
   sentUpgrades_ = upgrades_;
-  pool_->ahead(upgrades_, upcoming_, aheadBudget());
+  // Textures uploaded ahead count with the images made ahead.
+  size_t budget = aheadBudget();
+  pool_->ahead(upgrades_, upcoming_, budget - std::min(budget, aheadTextureBytes_));
 }
 
 Renderer::Tex* Renderer::textTexture(const display::TextStyle& style, float rs, std::optional<Color> tint, bool turned) {
@@ -544,25 +665,28 @@ Renderer::Tex* Renderer::textTexture(const display::TextStyle& style, float rs, 
   std::string key = textKey(style, rs, tint);
   auto it = texts_.find(key);
   if (it == texts_.end()) {
-    Tex t;
     ++stats_.rasterizations;
-    ContentSdl::TextImage ti = content_.renderText(style, rs);
-    if (ti.image) {
-      t.w = ti.image->width, t.h = ti.image->height;
-      t.scale = rs;
-      t.box = ti.box;
-      t.bytes = static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4;
-      stats_.textureBytes += t.bytes;
-      keepPixels(t, ti.image.get(), tint, turned);
-      t.texture = makeTexture(*ti.image, tint);
-    }
-    it = texts_.emplace(std::move(key), t).first;
-  } else if (turned && it->second.texture && !it->second.pixels) {
-    ++stats_.rasterizations;
-    keepPixels(it->second, content_.renderText(style, rs).image.get(), tint, true);
+    it = texts_.emplace(std::move(key), textOf(style, rs, tint, turned)).first;
+  } else {
+    if (it->second.ahead) it->second.ahead = false, aheadTextureBytes_ -= it->second.bytes;
+    if (turned && it->second.texture && !it->second.pixels) keepReadBack(it->second);
   }
   it->second.lastUsed = frame_;
   return it->second.texture ? &it->second : nullptr;
+}
+
+Renderer::Tex Renderer::textOf(const display::TextStyle& style, float rs, std::optional<Color> tint, bool turned) {
+  Tex t;
+  ContentSdl::TextImage ti = content_.renderText(style, rs);
+  if (!ti.image) return t;
+  t.w = ti.image->width, t.h = ti.image->height;
+  t.scale = rs;
+  t.box = ti.box;
+  t.bytes = static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4;
+  stats_.textureBytes += t.bytes;
+  keepPixels(t, ti.image.get(), ResampleSource::ifOneColour(*ti.image), tint, turned);
+  t.texture = makeTexture(*ti.image, tint);
+  return t;
 }
 
 void Renderer::collectStrokes(Clip& c, const Matrix& m, Uint8 alpha, SDL_Rect clip) {
@@ -682,14 +806,23 @@ void Renderer::evict(bool screenChanged) {
   std::sort(all.begin(), all.end(), [](auto& x, auto& y) { return x.first < y.first; });
   for (auto& [used, t] : all) {
     if (stats_.textureBytes <= budget || used == frame_) break;
-    if (t->texture) SDL_DestroyTexture(t->texture);
-    stats_.textureBytes -= t->bytes;
-    t->texture = nullptr;
-    t->pixels.reset();
-    t->bytes = 0;
+    // Uploaded for what comes next, within the bound of what is made ahead: prefetch gives
+    // them back when they no longer come.
+    if (screenChanged && t->ahead) continue;
+    drop(*t);
   }
   for (auto it = pictures_.begin(); it != pictures_.end();) it = it->second.texture || it->second.lastUsed == frame_ ? std::next(it) : pictures_.erase(it);
   for (auto it = texts_.begin(); it != texts_.end();) it = it->second.texture || it->second.lastUsed == frame_ ? std::next(it) : texts_.erase(it);
+}
+
+void Renderer::drop(Tex& t) {
+  if (t.texture) SDL_DestroyTexture(t.texture);
+  stats_.textureBytes -= t.bytes;
+  if (t.ahead) aheadTextureBytes_ -= t.bytes;
+  t.texture = nullptr;
+  t.pixels.reset();
+  t.bytes = 0;
+  t.ahead = false;
 }
 
 void Renderer::releaseTextures() {
@@ -704,6 +837,7 @@ void Renderer::releaseTextures() {
   pictures_.clear(), texts_.clear(), strokes_.clear(), loaders_.clear();
   rotated_.release();
   stats_.textureBytes = 0;
+  aheadTextureBytes_ = 0;
   if (target_) SDL_DestroyTexture(target_);
   target_ = nullptr, targetW_ = targetH_ = 0;
   drawn_.clear();

@@ -7,8 +7,9 @@
 // (picture, scale, tint); a tint replaces red, green and blue and keeps alpha, recoloured once on
 // the CPU. Stroke layers upload only their dirty rectangle. All textures hold straight alpha.
 // Pictures are rasterized by a pool of workers: the new pictures of a frame side by side (the
-// frame waits for all of them), what the stage may show next while the game waits, and after a
-// resize the pictures on show at the new scale while their old textures are drawn scaled.
+// frame waits for all of them), what the stage may show next while the game waits (uploaded a
+// few at a time between frames, so the frame that first shows them only copies them), and after
+// a resize the pictures on show at the new scale while their old textures are drawn scaled.
 // With the software renderer, pictures and texts drawn turned (rotated or flipped) keep their
 // pixels beside the texture and are drawn by RotatedCopy, not by SDL's rotated copy; so are faded
 // copies of pictures of one colour, which keep only their alpha.
@@ -60,9 +61,18 @@ class Renderer {
   // The next draw draws the whole frame and copies it to the window (the window lost its pixels).
   void invalidate() { whole_ = true; }
 
-  // What the stage may draw next, nearest first: made ahead on the workers at this render scale,
-  // within a bound of memory, and uploaded when a frame first draws it. Replaces the last call's.
-  void prefetch(const std::vector<display::UpcomingPicture>& upcoming);
+  // What the stage may draw next, nearest first: pictures made ahead on the workers at this
+  // render scale, within a bound of memory, and uploaded by uploadAhead or when a frame first
+  // draws them; texts made by uploadAhead. Replaces the last call's; textures made ahead of what
+  // no longer comes are given back.
+  void prefetch(const display::Upcoming& upcoming);
+  // Uploads the images made ahead and makes the texts, nearest first, for about `ms` (and at
+  // least one): the frame that first draws them then only copies them. Called between frames,
+  // after a present; returns whether time ran out with work left.
+  bool uploadAhead(double ms);
+  // A new screen's first frame that had nothing to upload leaves the textures of the screen that
+  // left to be given back here, after its present (or else at the next draw).
+  void giveBackScreenThatLeft();
   // The SDL event a worker posts when it made a picture that is on show at an old scale: the host
   // wakes for it and draws, and the frame changes to the new raster.
   static Uint32 wakeEvent();
@@ -110,6 +120,7 @@ class Renderer {
     bool opaque = false;  // every pixel at alpha 255: copied without blending when not faded
     std::uint64_t lastUsed = 0;
     std::shared_ptr<const HitMask> hitMask;  // a picture's, for hit tests while the texture lives
+    bool ahead = false;  // made ahead and not drawn yet
   };
   struct StrokeTex {
     std::weak_ptr<display::Clip> owner;
@@ -142,16 +153,25 @@ class Renderer {
   // of one colour keep theirs anyway, for faded copies (software renderer only).
   Tex* pictureTexture(const display::Picture& pic, float clipScale, std::optional<display::Color> tint, bool turned,
                       bool& pending);
-  Tex textureOf(const display::Picture& pic, const display::Image* img, float rasterScale,
-                std::optional<display::Color> tint, bool turned);
+  // A texture's pixels, copied back through a target of its size (software renderer: a copy in
+  // memory, far cheaper than rasterizing the picture again); null if that fails.
+  std::shared_ptr<display::Image> readBack(const Tex& t);
+  Tex textureOf(const display::Picture& pic, const Raster& raster, float rasterScale, std::optional<display::Color> tint,
+                bool turned);
   // Makes the frame's pending pictures (on the workers and this thread together) and fills in
   // their copies; those that do not draw leave the frame.
   void resolvePending();
   // Tells the pool what to make ahead: first the pictures drawn at an old scale, then prefetch's.
   void sendAhead();
   Tex* textTexture(const display::TextStyle& style, float rasterScale, std::optional<display::Color> tint, bool turned);
-  // Keeps a raster (tinted) as the texture's pixels, where they serve.
-  void keepPixels(Tex& t, const display::Image* img, std::optional<display::Color> tint, bool turned);
+  Tex textOf(const display::TextStyle& style, float rasterScale, std::optional<display::Color> tint, bool turned);
+  // Keeps a raster (tinted) as the texture's pixels, where they serve: when turned, tinted or of
+  // one colour (`oneColour`, its source, null when it has more).
+  void keepPixels(Tex& t, const display::Image* img, std::shared_ptr<const ResampleSource> oneColour,
+                  std::optional<display::Color> tint, bool turned);
+  void keep(Tex& t, std::shared_ptr<const ResampleSource> kept);
+  // Keeps the texture's own pixels (tinted already), read back, for turned copies.
+  void keepReadBack(Tex& t);
   void collectStrokes(display::Clip& layer, const display::Matrix& m, Uint8 alpha, SDL_Rect clip);
   void collectLoader(display::Clip& loader, const display::Matrix& m, Uint8 alpha, std::optional<display::Color> tint,
                      SDL_Rect clip);
@@ -168,6 +188,8 @@ class Renderer {
   // Draws an item inside `clip` (target pixels), which the caller has set as the clip rectangle.
   void copy(const DrawItem& item, const SDL_Rect& clip);
   void evict(bool screenChanged);
+  // Destroys a texture and its kept pixels; the entry stays.
+  void drop(Tex& t);
 
   SDL_Renderer* sdl_;
   ContentSdl& content_;
@@ -210,10 +232,17 @@ class Renderer {
   };
   std::vector<Pending> pending_;
   bool screenChanged_ = false;  // this frame is a new screen's first
-  std::map<RasterPool::Key, std::shared_ptr<display::Image>> madeAhead_;  // taken from the pool, uploaded by resolvePending
+  std::map<RasterPool::Key, Raster> madeAhead_;  // taken from the pool, uploaded by resolvePending
+  size_t aheadTextureBytes_ = 0;  // of textures uploaded ahead and not drawn yet
+  bool leftBehind_ = false;       // the last frame was a new screen's, and the old textures stay
   float previousScale_ = 0;  // the render scale before the last change, whose textures stand in
   std::vector<RasterPool::Job> upgrades_, sentUpgrades_;  // drawn at the previous scale this frame, and last sent
   std::vector<RasterPool::Job> upcoming_;
+  struct UpcomingText {
+    display::TextStyle style;
+    float scale;
+  };
+  std::vector<UpcomingText> upcomingTexts_;  // to make ahead, the nearest last
 };
 
 }  // namespace platform::sdl

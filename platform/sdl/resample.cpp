@@ -128,6 +128,18 @@ bool ResampleSource::oneColour(const display::Image& img) {
   return true;
 }
 
+std::shared_ptr<const ResampleSource> ResampleSource::ifOneColour(const display::Image& img) {
+  return oneColour(img) ? std::make_shared<const ResampleSource>(from(img)) : nullptr;
+}
+
+ResampleSource ResampleSource::from(display::Image&& img) {
+  if (oneColour(img)) return from(static_cast<const display::Image&>(img));
+  ResampleSource s;
+  s.width = img.width, s.height = img.height;
+  s.argb = std::move(img.pixels);
+  return s;
+}
+
 ResampleSource ResampleSource::from(const display::Image& img) {
   ResampleSource s;
   s.width = img.width, s.height = img.height;

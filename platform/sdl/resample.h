@@ -4,6 +4,7 @@
 // stage-sized picture), where this computes only the destination pixels asked for.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/display/content.h"
@@ -23,8 +24,12 @@ struct ResampleSource {
   bool solid = false;               // of one colour and opaque everywhere: a plain rectangle
 
   static ResampleSource from(const display::Image& img);
+  // The same, taking the image's pixels instead of copying them.
+  static ResampleSource from(display::Image&& img);
   // Whether every visible pixel has the same colour.
   static bool oneColour(const display::Image& img);
+  // The source of a picture of one colour; null if it has more.
+  static std::shared_ptr<const ResampleSource> ifOneColour(const display::Image& img);
   size_t bytes() const { return argb.size() * 4 + alpha.size(); }
 };
 
