@@ -49,7 +49,8 @@ const char* kArt = R"({"symbols": {
   "Title": {"children": [{"symbol": "Logo", "x": 10, "y": 10, "scaleX": 0.5, "scaleY": 0.5},
                          {"text": "Play", "size": 60, "x": 600, "y": 500}]},
   "Logo": {"children": [{"picture": "e.svg"}]},
-  "Palette": {"children": [{"name": "swatch", "picture": "f.svg", "visible": false}]}}})";
+  "Palette": {"children": [{"name": "swatch", "picture": "f.svg", "visible": false}]},
+  "Grow": {"frames": 3, "children": [{"picture": "a.svg", "keys": [{"f": 1, "scale": 1}, {"f": 3, "scale": 2}]}]}}})";
 
 struct RasterAheadTest : testing::Test {
   static void SetUpTestSuite() {
@@ -128,6 +129,15 @@ TEST_F(RasterAheadTest, WhatComesNextComesInTheStepsToShowIt) {
 
   stage.setComingNext("stage", {Stage::Coming(*screen, 3)});
   EXPECT_EQ(order(), (List{{"a.svg", 1}, {"d.svg", 2}, {"f.svg", 1}, {"e.svg", 0.5f}, {"b.svg", 1}, {"c.svg", 1}}));
+}
+
+// A picture on show that its timeline tweens to another size comes again at the sizes of the
+// frames to come, each a step further.
+TEST_F(RasterAheadTest, ATweenedSizeComesAtEachFrameToCome) {
+  stage.setRoot(factory.create("Grow"));
+  std::vector<float> scales;
+  for (const UpcomingPicture& u : upcoming(stage, art.library).pictures) scales.push_back(u.scale);
+  EXPECT_EQ(scales, (std::vector<float>{1, 1.5f, 2}));
 }
 
 TEST_F(RasterAheadTest, APictureMadeAheadIsDrawnWithoutRasterizingAndLooksTheSame) {

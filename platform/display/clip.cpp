@@ -174,36 +174,6 @@ void Clip::reconcileChildren() {
   }
 }
 
-namespace {
-float eased(float t, Ease e) {
-  switch (e) {
-    case Ease::In: return t * t;
-    case Ease::Out: return 1 - (1 - t) * (1 - t);
-    case Ease::InOut: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
-    case Ease::Linear: break;
-  }
-  return t;
-}
-
-// The value of one property at a frame: the last key at or before it, eased towards the next key
-// that gives the property.
-std::optional<float> tweenValue(const std::vector<TweenKey>& keys, int frame,
-                                std::optional<float> TweenKey::*field) {
-  const TweenKey* before = nullptr;
-  const TweenKey* after = nullptr;
-  for (const TweenKey& k : keys) {
-    if (!(k.*field)) continue;
-    if (k.frame <= frame) before = &k;
-    else if (!after) after = &k;
-  }
-  if (!before) return after ? after->*field : std::nullopt;
-  if (!after) return before->*field;
-  float t = static_cast<float>(frame - before->frame) / static_cast<float>(after->frame - before->frame);
-  float a = *(before->*field), b = *(after->*field);
-  return a + (b - a) * eased(t, before->ease);
-}
-}  // namespace
-
 void Clip::applyTweens() {
   if (!symbol_) return;
   for (size_t i = 0; i < children_.size(); ++i) {

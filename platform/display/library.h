@@ -78,6 +78,10 @@ struct TweenKey {
   Ease ease = Ease::Linear;
 };
 
+// The value of one property at a frame: the last key at or before it, eased towards the next key
+// that gives the property; none if no key gives it.
+std::optional<float> tweenValue(const std::vector<TweenKey>& keys, int frame, std::optional<float> TweenKey::*field);
+
 // A data action the art may give a frame.
 struct FrameCommand {
   enum class Kind { Stop, Play, GotoAndStop, GotoAndPlay } kind = Kind::Stop;

@@ -84,22 +84,33 @@ class Walk {
     int steps;
   };
 
-  // What a clip on the stage adds on another frame of its symbol.
+  // What a clip on the stage adds on another frame of its symbol: the children that are not on
+  // show now, and those on show whose tween gives them another size then.
   void frameOf(const Clip& c, const Matrix& m, int frame, int steps) {
     int now = c.currentFrame();
     for (const Placement& p : c.symbol()->children)
-      if (p.from <= frame && frame <= p.to && !(p.from <= now && now <= p.to)) placement(p, m, steps, 0);
+      if (p.from <= frame && frame <= p.to && (!(p.from <= now && now <= p.to) || tweensSize(p)))
+        placement(p, m, frame, steps, 0);
   }
 
   // What a symbol shows on one frame, through the symbols it places (each at its own frame).
   void symbolFrame(const Symbol& s, int frame, const Matrix& m, int steps, int depth) {
     if (depth > limits::kNesting) return;
     for (const Placement& p : s.children)
-      if (p.from <= frame && frame <= p.to) placement(p, m, steps, depth);
+      if (p.from <= frame && frame <= p.to) placement(p, m, frame, steps, depth);
   }
 
-  void placement(const Placement& p, const Matrix& parent, int steps, int depth) {
-    Matrix m = parent * Matrix::fromTransform(p.x, p.y, p.scaleX, p.scaleY, p.rotation);
+  static bool tweensSize(const Placement& p) {
+    return std::any_of(p.keys.begin(), p.keys.end(), [](const TweenKey& k) { return k.scaleX || k.scaleY; });
+  }
+
+  // A child as its parent's frame places it, tweens included.
+  void placement(const Placement& p, const Matrix& parent, int frame, int steps, int depth) {
+    auto at = [&](float value, std::optional<float> TweenKey::*field) {
+      return p.keys.empty() ? value : tweenValue(p.keys, frame, field).value_or(value);
+    };
+    Matrix m = parent * Matrix::fromTransform(at(p.x, &TweenKey::x), at(p.y, &TweenKey::y), at(p.scaleX, &TweenKey::scaleX),
+                                              at(p.scaleY, &TweenKey::scaleY), at(p.rotation, &TweenKey::rotation));
     steps += p.visible ? 0 : kHiddenSteps;
     if (p.picture) add(*p.picture, m, steps);
     else if (p.text) add(*p.text, m, steps);

@@ -127,8 +127,13 @@ class SdlHost : public DesktopHost {
     if (ending()) return false;
     loop_.advance(nowMs());
     showCursor(stage_.cursor());
+    // Before the first frame, what it shows and what comes next go to the workers at once: the
+    // frame then makes its pictures side by side with them, and a picture that fades in from
+    // nothing on the next frame is under way already.
+    if (!drewOnce_) planAhead();
     if (renderer_->draw(stage_)) {
       renderer_->present();
+      drewOnce_ = true;
       planAhead();
     }
     if (stage_.screen() != screen_) {
@@ -295,6 +300,7 @@ class SdlHost : public DesktopHost {
   GameLoop loop_{stage_, timer_, net_};
   Uint64 start_ = SDL_GetTicks64();
   bool quit_ = false;
+  bool drewOnce_ = false;
   bool aheadLeft_ = false;  // the last frame left made-ahead work to upload
   std::uint64_t screen_ = 0;  // the stage's screen count at the last frame
 };

@@ -71,7 +71,13 @@ Uint32 Renderer::wakeEvent() {
 }
 
 Renderer::Renderer(SDL_Renderer* renderer, ContentSdl& content, int workers)
-    : sdl_(renderer), content_(content), software_(isSoftware(renderer)), rotated_(renderer),
+    : sdl_(renderer),
+      content_(content),
+      software_(isSoftware(renderer)),
+      // Threads that resample turned copies, as many as the machine gives the raster pool: a
+      // frame that turns a stage-sized picture has them resample it beside this one. They never
+      // change a pixel, so they serve with no raster workers too.
+      rotated_(renderer, software_ ? RasterPool::defaultWorkers() : 0),
       pool_(std::make_unique<RasterPool>(
           content, workers,
           [] {
@@ -188,8 +194,12 @@ void Renderer::copyToWindow(const Damage& damage, bool whole) {
   // neighbours: those copy the whole frame. A window surface keeps its pixels, so a frame that
   // changed a sparkle copies and shows the sparkle, not the whole window three times over.
   if (whole || !software_ || !oneToOne) {
-    SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-    SDL_RenderClear(sdl_);
+    // The letterbox bars; without them the copy covers every pixel (a GPU is told to clear
+    // anyway, which spares it reading back the last frame).
+    if (!software_ || box_.x != 0 || box_.y != 0 || box_.w != outW_ || box_.h != outH_) {
+      SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+      SDL_RenderClear(sdl_);
+    }
     SDL_RenderCopy(sdl_, target_, nullptr, &box_);
     return;
   }
@@ -217,11 +227,17 @@ void Renderer::giveBackScreenThatLeft() {
 void Renderer::redraw(const Damage& damage) {
   for (const SDL_Rect& area : damage.rects()) {
     SDL_RenderSetClipRect(sdl_, &area);
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(sdl_, (background_ >> 16) & 0xff, (background_ >> 8) & 0xff, background_ & 0xff, 255);
-    SDL_RenderFillRect(sdl_, &area);
     stats_.drawnPixels += area.w * area.h;
-    for (const DrawItem& item : drawn_) {
+    // Nothing under the top-most plain copy of opaque pixels over the whole area shows (a
+    // full-screen backdrop): drawing starts there.
+    auto under = std::find_if(drawn_.rbegin(), drawn_.rend(), [&](const DrawItem& item) { return hides(item, area); });
+    if (under == drawn_.rend()) {
+      SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(sdl_, (background_ >> 16) & 0xff, (background_ >> 8) & 0xff, background_ & 0xff, 255);
+      SDL_RenderFillRect(sdl_, &area);
+    }
+    for (auto it = under == drawn_.rend() ? drawn_.begin() : std::prev(under.base()); it != drawn_.end(); ++it) {
+      const DrawItem& item = *it;
       SDL_Rect clip;
       if (!SDL_IntersectRect(&item.bounds, &area, &clip)) continue;
       if (item.clip.w >= 0 && !SDL_IntersectRect(&item.clip, &area, &clip)) continue;
@@ -230,6 +246,14 @@ void Renderer::redraw(const Damage& damage) {
       copy(item, clip);
     }
   }
+}
+
+bool Renderer::hides(const DrawItem& item, const SDL_Rect& area) {
+  auto inside = [&area](const SDL_Rect& r) {
+    return r.x <= area.x && r.y <= area.y && r.x + r.w >= area.x + area.w && r.y + r.h >= area.y + area.h;
+  };
+  // What copy() draws as a plain copy without blending.
+  return item.opaque && item.alpha == 255 && item.dst.w > 0 && inside(item.dst) && (item.clip.w < 0 || inside(item.clip));
 }
 
 bool Renderer::readPixels(std::vector<std::uint32_t>& argb, int& w, int& h) {

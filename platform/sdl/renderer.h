@@ -181,6 +181,8 @@ class Renderer {
   // The target pixels a local rectangle may touch when drawn through m.
   SDL_Rect pixelBounds(const display::Rect& local, const display::Matrix& m) const;
   void redraw(const Damage& damage);
+  // Whether an item's copy covers all of `area` with opaque pixels, so nothing under it shows.
+  static bool hides(const DrawItem& item, const SDL_Rect& area);
   // Copies the target to the window: the changed areas, or all of it with the letterbox bars.
   void copyToWindow(const Damage& damage, bool whole);
   // Draws an item inside `clip` (target pixels), which the caller has set as the clip rectangle.

@@ -47,12 +47,30 @@ void narrow(double f0, double k, double lo, double hi, double& from, double& to)
   from = std::max(from, a), to = std::min(to, b);
 }
 
+// The k in [k0, k1) where lo <= base + step * k < hi: k0 and k1 narrowed, in whole numbers.
+void within(std::int64_t base, std::int64_t step, std::int64_t lo, std::int64_t hi, std::int64_t& k0, std::int64_t& k1) {
+  auto floorDiv = [](std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); };
+  if (step == 0) {
+    if (base < lo || base >= hi) k1 = k0;
+    return;
+  }
+  if (step > 0) {
+    k0 = std::max(k0, -floorDiv(base - lo, step));
+    k1 = std::min(k1, -floorDiv(base - hi, step));
+  } else {
+    k0 = std::max(k0, floorDiv(base - hi, -step) + 1);
+    k1 = std::min(k1, floorDiv(base - lo, -step) + 1);
+  }
+}
+
 // Calls sample(sx, sy, fx, fy) for every destination pixel of `area` whose bilinear taps (sx, sy)
 // to (sx + 1, sy + 1), weights fx and fy out of 256, may reach into a w x h source, and writes
-// what it returns; other pixels are transparent.
-template <class Sample>
+// what it returns; other pixels are transparent. Where all four taps lie inside, it calls
+// inside(...) instead, which gives the same as sample without looking at the edges: most of a
+// row, in a loop with no branches.
+template <class Inside, class Sample>
 bool eachPixel(int w, int h, const display::Matrix& toDest, display::PixelRect area, std::uint32_t* out, int pitch,
-               Sample sample) {
+               Inside inside, Sample sample) {
   double det = static_cast<double>(toDest.a) * toDest.d - static_cast<double>(toDest.b) * toDest.c;
   if (area.empty() || w <= 0 || h <= 0 || det == 0 || !std::isfinite(det)) return false;
   // The inverse map, destination pixel -> source sample position (pixel centres at whole numbers).
@@ -75,11 +93,24 @@ bool eachPixel(int w, int h, const display::Matrix& toDest, display::PixelRect a
     std::fill(dst + x1, dst + area.w, 0u);
     if (x1 == x0) continue;
     std::int64_t u = std::llround((u0 + ia * x0) * one), v = std::llround((v0 + ib * x0) * one);
-    for (int x = x0; x < x1; ++x, u += du, v += dv) {
-      int sx = static_cast<int>(u >> kFrac), sy = static_cast<int>(v >> kFrac);
-      auto fx = static_cast<std::uint16_t>((u >> (kFrac - 8)) & 0xff), fy = static_cast<std::uint16_t>((v >> (kFrac - 8)) & 0xff);
-      dst[x] = sx >= -1 && sy >= -1 && sx < w && sy < h ? sample(sx, sy, fx, fy) : 0;
-    }
+    // Where 0 <= sx <= w - 2 and 0 <= sy <= h - 2, from the same whole-number steps as below.
+    std::int64_t k0 = 0, k1 = x1 - x0;
+    within(u, du, 0, static_cast<std::int64_t>(w - 1) << kFrac, k0, k1);
+    within(v, dv, 0, static_cast<std::int64_t>(h - 1) << kFrac, k0, k1);
+    const int i0 = x0 + static_cast<int>(std::clamp<std::int64_t>(k0, 0, x1 - x0));
+    const int i1 = std::max(i0, x0 + static_cast<int>(std::clamp<std::int64_t>(k1, 0, x1 - x0)));
+    auto edge = [&](int begin, int end) {
+      for (int x = begin; x < end; ++x, u += du, v += dv) {
+        int sx = static_cast<int>(u >> kFrac), sy = static_cast<int>(v >> kFrac);
+        auto fx = static_cast<std::uint16_t>((u >> (kFrac - 8)) & 0xff), fy = static_cast<std::uint16_t>((v >> (kFrac - 8)) & 0xff);
+        dst[x] = sx >= -1 && sy >= -1 && sx < w && sy < h ? sample(sx, sy, fx, fy) : 0;
+      }
+    };
+    edge(x0, i0);
+    for (int x = i0; x < i1; ++x, u += du, v += dv)
+      dst[x] = inside(static_cast<int>(u >> kFrac), static_cast<int>(v >> kFrac),
+                      static_cast<std::uint16_t>((u >> (kFrac - 8)) & 0xff), static_cast<std::uint16_t>((v >> (kFrac - 8)) & 0xff));
+    edge(i1, x1);
   }
   return true;
 }
@@ -120,6 +151,7 @@ ResampleSource ResampleSource::from(const display::Image& img) {
       }
     s.alpha.resize(img.pixels.size());
     for (size_t i = 0; i < img.pixels.size(); ++i) s.alpha[i] = static_cast<std::uint8_t>(img.pixels[i] >> 24);
+    s.solid = !s.alpha.empty() && std::all_of(s.alpha.begin(), s.alpha.end(), [](std::uint8_t a) { return a == 255; });
   } else {
     s.argb = img.pixels;
   }
@@ -137,16 +169,17 @@ bool resampleAffine(const ResampleSource& src, const display::Matrix& toDest, di
     auto tap = [&](int x, int y) -> std::uint32_t {
       return x >= 0 && y >= 0 && x < w && y < h ? al[static_cast<size_t>(y) * w + x] : 0;
     };
-    return eachPixel(w, h, toDest, area, out, pitch, [&](int sx, int sy, std::uint32_t fx, std::uint32_t fy) {
-      std::uint32_t a00, a10, a01, a11;
-      if (sx >= 0 && sy >= 0 && sx < w - 1 && sy < h - 1) {
-        const std::uint8_t* s = al + static_cast<size_t>(sy) * w + sx;
-        a00 = s[0], a10 = s[1], a01 = s[w], a11 = s[w + 1];
-      } else {
-        a00 = tap(sx, sy), a10 = tap(sx + 1, sy), a01 = tap(sx, sy + 1), a11 = tap(sx + 1, sy + 1);
-      }
+    auto mix = [&](std::uint32_t a00, std::uint32_t a10, std::uint32_t a01, std::uint32_t a11, std::uint32_t fx,
+                   std::uint32_t fy) {
       std::uint32_t top = a00 * (256 - fx) + a10 * fx, bottom = a01 * (256 - fx) + a11 * fx;
       return fade[(top * (256 - fy) + bottom * fy) >> 16] | rgb;
+    };
+    auto inside = [&](int sx, int sy, std::uint32_t fx, std::uint32_t fy) {
+      const std::uint8_t* s = al + static_cast<size_t>(sy) * w + sx;
+      return mix(s[0], s[1], s[w], s[w + 1], fx, fy);
+    };
+    return eachPixel(w, h, toDest, area, out, pitch, inside, [&](int sx, int sy, std::uint32_t fx, std::uint32_t fy) {
+      return mix(tap(sx, sy), tap(sx + 1, sy), tap(sx, sy + 1), tap(sx + 1, sy + 1), fx, fy);
     });
   }
   const std::uint32_t* px = src.argb.data();
@@ -156,16 +189,14 @@ bool resampleAffine(const ResampleSource& src, const display::Matrix& toDest, di
     if (x >= 0 && y >= 0 && x < w && y < h) return px[static_cast<size_t>(y) * w + x];
     return px[static_cast<size_t>(std::clamp(y, 0, h - 1)) * w + std::clamp(x, 0, w - 1)] & 0x00ffffffu;
   };
-  return eachPixel(w, h, toDest, area, out, pitch, [&](int sx, int sy, std::uint16_t fx, std::uint16_t fy) {
-    std::uint32_t p;
-    if (sx >= 0 && sy >= 0 && sx < w - 1 && sy < h - 1) {
-      const std::uint32_t* s = px + static_cast<size_t>(sy) * w + sx;
-      p = bilinear(s, s + w, fx, fy);
-    } else {
-      std::uint32_t top[2] = {tap(sx, sy), tap(sx + 1, sy)}, bottom[2] = {tap(sx, sy + 1), tap(sx + 1, sy + 1)};
-      p = bilinear(top, bottom, fx, fy);
-    }
-    return alpha == 255 ? p : (p & 0x00ffffffu) | fade[p >> 24];
+  auto faded = [alpha, &fade](std::uint32_t p) { return alpha == 255 ? p : (p & 0x00ffffffu) | fade[p >> 24]; };
+  auto inside = [&](int sx, int sy, std::uint16_t fx, std::uint16_t fy) {
+    const std::uint32_t* s = px + static_cast<size_t>(sy) * w + sx;
+    return faded(bilinear(s, s + w, fx, fy));
+  };
+  return eachPixel(w, h, toDest, area, out, pitch, inside, [&](int sx, int sy, std::uint16_t fx, std::uint16_t fy) {
+    std::uint32_t top[2] = {tap(sx, sy), tap(sx + 1, sy)}, bottom[2] = {tap(sx, sy + 1), tap(sx + 1, sy + 1)};
+    return faded(bilinear(top, bottom, fx, fy));
   });
 }
 

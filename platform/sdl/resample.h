@@ -21,6 +21,7 @@ struct ResampleSource {
   std::vector<std::uint32_t> argb;  // 0xAARRGGBB, straight alpha; empty when of one colour
   std::vector<std::uint8_t> alpha;  // when of one colour
   std::uint32_t rgb = 0;            // that colour, 0xRRGGBB
+  bool solid = false;               // of one colour and opaque everywhere: a plain rectangle
 
   static ResampleSource from(const display::Image& img);
   // The same, taking the image's pixels instead of copying them.

@@ -1,37 +1,161 @@
 #include "platform/sdl/rotated_copy.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform::sdl {
 
-bool RotatedCopy::draw(const ResampleSource& src, const display::Matrix& toTarget, SDL_Rect clip, Uint8 alpha) {
-  if (clip.w <= 0 || clip.h <= 0) return false;
+namespace {
+
+// Whether every pixel of `clip` shows the same colour: a plain rectangle copied unscaled onto
+// whole pixels, and `clip` inside it. Each such pixel samples one source pixel centre alone.
+bool flat(const ResampleSource& src, const display::Matrix& m, const SDL_Rect& clip) {
+  if (!src.solid || m.a != 1 || m.d != 1 || m.b != 0 || m.c != 0 || m.tx != std::floor(m.tx) || m.ty != std::floor(m.ty))
+    return false;
+  return clip.x >= m.tx && clip.y >= m.ty && clip.x + clip.w <= m.tx + static_cast<float>(src.width) &&
+         clip.y + clip.h <= m.ty + static_cast<float>(src.height);
+}
+
+}  // namespace
+
+RotatedCopy::RotatedCopy(SDL_Renderer* renderer, int helpers) : sdl_(renderer) {
+  // Two bands in the ring per thread: one being written while the last one waits to be blended.
+  if (helpers > 0) ring_.resize(static_cast<size_t>(helpers + 1) * 2);
+  for (int i = 0; i < helpers; ++i) helpers_.emplace_back([this] { help(); });
+}
+
+RotatedCopy::~RotatedCopy() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  work_.notify_all();
+  for (std::thread& t : helpers_) t.join();
+  release();
+}
+
+size_t RotatedCopy::bytes() const {
+  size_t ring = 0;
+  for (const Slot& s : ring_) ring += s.pixels.capacity() * 4;
+  return static_cast<size_t>(w_) * static_cast<size_t>(h_) * 4 + ring;
+}
+
+bool RotatedCopy::ensureBand(int w) {
   // The band only ever widens (to the widest clip), so copies of different widths in one frame
   // do not make it again and again.
-  if (!band_ || w_ < clip.w) {
-    int w = std::max(clip.w, w_);
-    release();
-    w_ = w, h_ = std::max(1, kBandPixels / w);
-    band_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w_, h_);
-    if (!band_) return w_ = h_ = 0, false;
-    SDL_SetTextureBlendMode(band_, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(band_, SDL_ScaleModeNearest);
-  }
+  if (band_ && w_ >= w) return true;
+  w = std::max(w, w_);
+  release();
+  w_ = w, h_ = std::max(1, kBandPixels / w);
+  band_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w_, h_);
+  if (!band_) return w_ = h_ = 0, false;
+  SDL_SetTextureBlendMode(band_, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(band_, SDL_ScaleModeNearest);
+  return true;
+}
+
+bool RotatedCopy::draw(const ResampleSource& src, const display::Matrix& toTarget, SDL_Rect clip, Uint8 alpha) {
+  if (clip.w <= 0 || clip.h <= 0 || !ensureBand(clip.w)) return false;
   int rows = std::min(h_, clip.h);
+  // A faded plain rectangle (a flash over the screen) is one colour everywhere: the band is
+  // written once, with what resampling would give, and copied band after band.
+  const bool same = flat(src, toTarget, clip);
+  // Helpers take a few bands at a time, and only of copies of most of a large frame: each
+  // hand-over wakes a thread and moves the band between caches, which costs more CPU in all
+  // than it saves this thread on a small copy.
+  const int helperRows = rows * kHelperBands;
+  if (!same && !helpers_.empty() && clip.h > helperRows && clip.w * clip.h >= kHelperPixels) {
+    Job job{&src, toTarget, clip, alpha, helperRows, (clip.h + helperRows - 1) / helperRows};
+    return drawBands(job);
+  }
   for (int y = 0; y < clip.h; y += rows) {
     SDL_Rect part{0, 0, clip.w, std::min(rows, clip.h - y)};
-    void* pixels = nullptr;
-    int pitch = 0;
-    // Locking waits for the copies of the band still queued.
-    if (SDL_LockTexture(band_, &part, &pixels, &pitch) != 0) return false;
-    bool ok = resampleAffine(src, toTarget, {clip.x, clip.y + y, part.w, part.h}, alpha, static_cast<std::uint32_t*>(pixels),
-                             pitch / 4);
-    SDL_UnlockTexture(band_);
-    if (!ok) return false;
+    if (!same || y == 0) {
+      void* pixels = nullptr;
+      int pitch = 0;
+      // Locking waits for the copies of the band still queued.
+      if (SDL_LockTexture(band_, &part, &pixels, &pitch) != 0) return false;
+      auto* out = static_cast<std::uint32_t*>(pixels);
+      bool ok = true;
+      if (same) {
+        std::uint32_t p = (static_cast<std::uint32_t>(alpha) << 24) | src.rgb;
+        for (int row = 0; row < part.h; ++row) std::fill_n(out + static_cast<size_t>(row) * (pitch / 4), part.w, p);
+      } else {
+        ok = resampleAffine(src, toTarget, {clip.x, clip.y + y, part.w, part.h}, alpha, out, pitch / 4);
+      }
+      SDL_UnlockTexture(band_);
+      if (!ok) return false;
+    }
     SDL_Rect dst{clip.x, clip.y + y, part.w, part.h};
     SDL_RenderCopy(sdl_, band_, &part, &dst);
   }
   return true;
+}
+
+bool RotatedCopy::drawBands(const Job& job) {
+  std::unique_lock lock(mutex_);
+  for (Slot& s : ring_) s.band = -1;
+  job_ = &job, next_ = 0;
+  work_.notify_all();
+  bool ok = true;
+  for (int k = 0; k < job.bands; ++k) {
+    Slot& slot = ring_[static_cast<size_t>(k) % ring_.size()];
+    // This thread resamples too when the band it needs next has not been started.
+    while (slot.band != k || !slot.done) {
+      if (slot.band == -1 && next_ == k) resample(claim(), lock);
+      else finished_.wait(lock);
+    }
+    ok = ok && slot.ok;
+    if (ok) {
+      lock.unlock();
+      // Through the band texture a band's height at a time; updating it waits for its last copy
+      // to be blended.
+      int rows = std::min(job.rows, job.clip.h - k * job.rows);
+      for (int y = 0; y < rows; y += h_) {
+        SDL_Rect part{0, 0, job.clip.w, std::min(h_, rows - y)};
+        SDL_Rect dst{job.clip.x, job.clip.y + k * job.rows + y, part.w, part.h};
+        SDL_UpdateTexture(band_, &part, slot.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(job.clip.w),
+                          job.clip.w * 4);
+        SDL_RenderCopy(sdl_, band_, &part, &dst);
+      }
+      lock.lock();
+    }
+    slot.band = -1;
+    work_.notify_one();
+  }
+  job_ = nullptr;
+  // No helper still writes: every band was claimed and waited for.
+  return ok;
+}
+
+int RotatedCopy::claim() {
+  if (!job_ || next_ >= job_->bands) return -1;
+  Slot& slot = ring_[static_cast<size_t>(next_) % ring_.size()];
+  if (slot.band != -1) return -1;
+  slot.band = next_, slot.done = false;
+  return next_++;
+}
+
+void RotatedCopy::resample(int band, std::unique_lock<std::mutex>& lock) {
+  const Job& job = *job_;
+  Slot& slot = ring_[static_cast<size_t>(band) % ring_.size()];
+  int y = job.clip.y + band * job.rows, h = std::min(job.rows, job.clip.h - band * job.rows);
+  slot.pixels.resize(static_cast<size_t>(job.clip.w) * static_cast<size_t>(job.rows));
+  lock.unlock();
+  bool ok = resampleAffine(*job.src, job.toTarget, {job.clip.x, y, job.clip.w, h}, job.alpha, slot.pixels.data(), job.clip.w);
+  lock.lock();
+  slot.ok = ok, slot.done = true;
+  finished_.notify_one();  // only the drawing thread waits for bands
+}
+
+void RotatedCopy::help() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    int band = -1;
+    work_.wait(lock, [&] { return stopping_ || (band = claim()) >= 0; });
+    if (stopping_) return;
+    resample(band, lock);
+  }
 }
 
 void RotatedCopy::release() {

@@ -3,10 +3,16 @@
 // rotated copy turns the whole picture into a new surface on every call. This resamples only the
 // target pixels inside the clip rectangle, a band of rows at a time into one small streaming
 // texture (the band stays in the cache while it is written and blended), and blends each band
-// with a plain copy.
+// with a plain copy. With helper threads, they resample the next bands while this thread blends
+// the ones before.
 #include <SDL.h>
 
+#include <condition_variable>
 #include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "platform/display/geometry.h"
 #include "platform/sdl/resample.h"
@@ -15,24 +21,53 @@ namespace platform::sdl {
 
 class RotatedCopy {
  public:
-  explicit RotatedCopy(SDL_Renderer* renderer) : sdl_(renderer) {}
-  ~RotatedCopy() { release(); }
+  RotatedCopy(SDL_Renderer* renderer, int helpers = 0);
+  ~RotatedCopy();
   RotatedCopy(const RotatedCopy&) = delete;
   RotatedCopy& operator=(const RotatedCopy&) = delete;
 
   // Blends `src` through `toTarget` (source pixels -> target pixels) at `alpha` into the current
   // render target, inside `clip` only. False if nothing could be drawn.
   bool draw(const ResampleSource& src, const display::Matrix& toTarget, SDL_Rect clip, Uint8 alpha);
-  // The band texture's memory.
-  size_t bytes() const { return static_cast<size_t>(w_) * static_cast<size_t>(h_) * 4; }
+  // The band texture's memory, and the helpers' bands.
+  size_t bytes() const;
   void release();
 
   static constexpr int kBandPixels = 16 * 1024;
+  static constexpr int kHelperBands = 4;  // bands a helper resamples at a time
+  static constexpr int kHelperPixels = 1024 * 1024;  // the smallest copy helpers take part in
 
  private:
+  // One copy's bands, resampled into a ring of buffers by whichever thread claims each first.
+  struct Job {
+    const ResampleSource* src = nullptr;
+    display::Matrix toTarget;
+    SDL_Rect clip{};
+    Uint8 alpha = 255;
+    int rows = 0, bands = 0;
+  };
+  struct Slot {
+    std::vector<std::uint32_t> pixels;
+    int band = -1;  // the band it holds or is being written with; -1 when free
+    bool done = false, ok = false;
+  };
+  bool ensureBand(int w);
+  bool drawBands(const Job& job);
+  // Claims the next band if its slot is free (under the lock); -1 if none.
+  int claim();
+  void resample(int band, std::unique_lock<std::mutex>& lock);
+  void help();
+
   SDL_Renderer* sdl_;
   SDL_Texture* band_ = nullptr;
   int w_ = 0, h_ = 0;
+  std::mutex mutex_;
+  std::condition_variable work_, finished_;
+  const Job* job_ = nullptr;
+  int next_ = 0;  // the next band to claim
+  std::vector<Slot> ring_;
+  bool stopping_ = false;
+  std::vector<std::thread> helpers_;
 };
 
 }  // namespace platform::sdl

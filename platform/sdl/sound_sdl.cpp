@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <filesystem>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -46,6 +47,7 @@ struct SoundSdl::Engine {
   }
 
   ~Engine() {
+    finishDecoding();
     if (opened) {
       Mix_HaltMusic();
       Mix_HaltChannel(-1);
@@ -56,6 +58,26 @@ struct SoundSdl::Engine {
       if (--openEngines == 0) Mix_Quit();
     }
     if (subsystem) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+
+  // Decodes effects on a thread of their own while the game starts, so that the screen that
+  // first creates them does not wait for it; what fails is tried again, and told, on creation.
+  void decodeAhead(std::vector<std::string> files) {
+    if (!opened || files.empty()) return;
+#ifndef __EMSCRIPTEN__  // a page has no threads: each effect is decoded when it is created
+    decoding = std::thread([this, files = std::move(files)] {
+      for (const std::string& f : files)
+        if (Mix_Chunk* c = Mix_LoadWAV(f.c_str())) decoded[f] = std::shared_ptr<Mix_Chunk>(c, Mix_FreeChunk);
+      SDL_TLSCleanup();  // SDL keeps an error buffer for every thread that calls it
+    });
+#endif
+  }
+  // Waits for the effects decoded ahead and keeps them with the others.
+  void finishDecoding() {
+    if (!decoding.joinable()) return;
+    decoding.join();
+    chunks.merge(decoded);
+    decoded.clear();
   }
 
   void note(const std::string& line) const {
@@ -147,6 +169,8 @@ struct SoundSdl::Engine {
   std::map<std::string, std::shared_ptr<Mix_Music>> musics;  // by file
   std::map<std::string, std::shared_ptr<Mix_Chunk>> chunks;  // by file
   std::vector<Voice> voices;                                 // by mixer channel
+  std::thread decoding;
+  std::map<std::string, std::shared_ptr<Mix_Chunk>> decoded;  // by file, the thread's until it is joined
 };
 
 namespace {
@@ -194,22 +218,32 @@ class EffectClip : public SoundClip {
 
 }  // namespace
 
-SoundSdl::SoundSdl(std::string musicDir, std::string effectsDir, LogFn log)
-    : musicDir_(std::move(musicDir)),
-      effectsDir_(std::move(effectsDir)),
-      log_(std::move(log)),
-      engine_(std::make_shared<Engine>(log_)) {}
-
-SoundSdl::~SoundSdl() = default;
-
-bool SoundSdl::audioAvailable() const { return engine_->opened; }
-
 namespace {
 bool isFile(const std::string& path) {
   std::error_code ec;
   return std::filesystem::is_regular_file(path, ec);
 }
 }  // namespace
+
+SoundSdl::SoundSdl(std::string musicDir, std::string effectsDir, LogFn log)
+    : musicDir_(std::move(musicDir)),
+      effectsDir_(std::move(effectsDir)),
+      log_(std::move(log)),
+      engine_(std::make_shared<Engine>(log_)) {
+  // Every effect of the folder: a music of the same name would be played instead.
+  std::vector<std::string> effects;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(effectsDir_, ec)) {
+    const std::filesystem::path& path = entry.path();
+    if (path.extension() == ".ogg" && entry.is_regular_file(ec) && !isFile(musicDir_ + "/" + path.filename().string()))
+      effects.push_back(effectsDir_ + "/" + path.filename().string());
+  }
+  engine_->decodeAhead(std::move(effects));
+}
+
+SoundSdl::~SoundSdl() = default;
+
+bool SoundSdl::audioAvailable() const { return engine_->opened; }
 
 SoundSdl::Source SoundSdl::sourceOf(const std::string& className) const {
   std::string name = className;
@@ -247,6 +281,7 @@ std::shared_ptr<SoundClip> SoundSdl::create(const std::string& className) {
     engine_->musics.erase(file);
   } else {
     // Decoded whole, once: a play then only hands the samples to a free channel.
+    engine_->finishDecoding();
     auto& c = engine_->chunks[file];
     if (!c) c = std::shared_ptr<Mix_Chunk>(Mix_LoadWAV(file.c_str()), Mix_FreeChunk);
     if (c) return std::make_shared<EffectClip>(engine_, c);
