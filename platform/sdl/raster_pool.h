@@ -79,6 +79,8 @@ class RasterPool {
   // images not among them are dropped; needed work stays.
   void ahead(const std::vector<Job>& soon, const std::vector<Job>& later, size_t bytes);
   bool threaded() const { return !workers_.empty(); }
+  // The bytes of a job's image.
+  static size_t bytesOf(const Job& job);
 
   // Bytes of finished images waiting to be taken, and images made so far (for tests).
   size_t heldBytes() const;
@@ -94,7 +96,6 @@ class RasterPool {
     size_t order = 0;  // position in the work ahead
     Raster raster;
   };
-  static size_t bytesOf(const Job& job);
   void work();
   // The next queued entry a worker may start (needed first, then ahead while the bytes fit).
   std::map<Key, Entry>::iterator next();

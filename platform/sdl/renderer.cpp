@@ -462,7 +462,6 @@ void Renderer::keepPixels(Tex& t, const Image* img, std::shared_ptr<const Resamp
 void Renderer::keep(Tex& t, std::shared_ptr<const ResampleSource> kept) {
   t.bytes += kept->bytes();
   stats_.textureBytes += kept->bytes();
-  if (t.ahead) aheadTextureBytes_ += kept->bytes();
   t.pixels = std::move(kept);
 }
 
@@ -540,7 +539,7 @@ Renderer::Tex* Renderer::pictureTexture(const display::Picture& pic, float q, st
     }
     it = pictures_.emplace(key, textureOf(pic, r, rs, tint, turned)).first;
   } else {
-    if (it->second.ahead) it->second.ahead = false, aheadTextureBytes_ -= it->second.bytes;
+    it->second.ahead = false;
     // First drawn straight (or uploaded ahead): the texture's own pixels serve, read back.
     if (turned && it->second.texture && !it->second.pixels) keepReadBack(it->second);
   }
@@ -627,7 +626,7 @@ bool Renderer::uploadAhead(double ms) {
   auto timeLeft = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - start) < ticks; };
   auto made = [this](Tex& t) {
     t.lastUsed = frame_;
-    if (t.texture) t.ahead = true, aheadTextureBytes_ += t.bytes;
+    t.ahead = t.texture != nullptr;
   };
   RasterPool::Job job;
   Raster r;
@@ -658,9 +657,12 @@ bool Renderer::uploadAhead(double ms) {
 
 void Renderer::sendAhead() {
   sentUpgrades_ = upgrades_;
-  // Textures uploaded ahead count with the images made ahead.
-  size_t budget = aheadBudget();
-  pool_->ahead(upgrades_, upcoming_, budget - std::min(budget, aheadTextureBytes_));
+  // What is sent fits beside the textures kept ahead (prefetch bounded the two together), so the
+  // workers may hold all of it.
+  size_t bytes = 0;
+  for (const auto* list : {&upgrades_, &upcoming_})
+    for (const RasterPool::Job& j : *list) bytes += RasterPool::bytesOf(j);
+  pool_->ahead(upgrades_, upcoming_, bytes);
 }
 
 Renderer::Tex* Renderer::textTexture(const display::TextStyle& style, float rs, std::optional<Color> tint, bool turned) {
@@ -671,7 +673,7 @@ Renderer::Tex* Renderer::textTexture(const display::TextStyle& style, float rs, 
     ++stats_.rasterizations;
     it = texts_.emplace(std::move(key), textOf(style, rs, tint, turned)).first;
   } else {
-    if (it->second.ahead) it->second.ahead = false, aheadTextureBytes_ -= it->second.bytes;
+    it->second.ahead = false;
     if (turned && it->second.texture && !it->second.pixels) keepReadBack(it->second);
   }
   it->second.lastUsed = frame_;
@@ -821,7 +823,6 @@ void Renderer::evict(bool screenChanged) {
 void Renderer::drop(Tex& t) {
   if (t.texture) SDL_DestroyTexture(t.texture);
   stats_.textureBytes -= t.bytes;
-  if (t.ahead) aheadTextureBytes_ -= t.bytes;
   t.texture = nullptr;
   t.pixels.reset();
   t.bytes = 0;
@@ -840,7 +841,6 @@ void Renderer::releaseTextures() {
   pictures_.clear(), texts_.clear(), strokes_.clear(), loaders_.clear();
   rotated_.release();
   stats_.textureBytes = 0;
-  aheadTextureBytes_ = 0;
   if (target_) SDL_DestroyTexture(target_);
   target_ = nullptr, targetW_ = targetH_ = 0;
   drawn_.clear();

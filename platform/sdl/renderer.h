@@ -233,7 +233,6 @@ class Renderer {
   std::vector<Pending> pending_;
   bool screenChanged_ = false;  // this frame is a new screen's first
   std::map<RasterPool::Key, Raster> madeAhead_;  // taken from the pool, uploaded by resolvePending
-  size_t aheadTextureBytes_ = 0;  // of textures uploaded ahead and not drawn yet
   bool leftBehind_ = false;       // the last frame was a new screen's, and the old textures stay
   float previousScale_ = 0;  // the render scale before the last change, whose textures stand in
   std::vector<RasterPool::Job> upgrades_, sentUpgrades_;  // drawn at the previous scale this frame, and last sent
