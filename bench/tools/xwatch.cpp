@@ -2,6 +2,9 @@
 // clock time (nanoseconds since the epoch) of every change of its pixels: "<ns> shown" once the
 // window exists (again, if the program makes it anew), then "<ns> drawn" per update. The measuring script reads launch and touch
 // latencies from it, the same way for any build of the program.
+// Mapping the window damages it too, before the program has drawn anything: until the window
+// first shows something other than black, an update is "<ns> blank", not "drawn" (a black frame
+// looks to the player just as a window not drawn yet).
 // Usage: xwatch WINDOW_NAME   (DISPLAY names the display)
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -45,6 +48,20 @@ Window findNamed(Display* d, Window w, const std::string& name) {
   return found;
 }
 
+// Whether the window is black all over (as a window just mapped is), by a few points.
+bool blank(Display* d, Window w) {
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(d, w, &a) || a.width < 2 || a.height < 2) return true;
+  for (int i = 0; i < 9; ++i) {
+    XImage* img = XGetImage(d, w, a.width * (1 + i % 3) / 4, a.height * (1 + i / 3) / 4, 1, 1, AllPlanes, ZPixmap);
+    if (!img) return true;
+    unsigned long p = XGetPixel(img, 0, 0) & 0xffffff;
+    XDestroyImage(img);
+    if (p != 0) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,6 +86,7 @@ int main(int argc, char** argv) {
   XSelectInput(d, root, SubstructureNotifyMask);
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   Window win = 0;
+  bool drawnOnce = false;
   for (;;) {
     if (!win) {
       win = findNamed(d, root, argv[1]);
@@ -83,11 +101,13 @@ int main(int argc, char** argv) {
     XEvent e;
     XNextEvent(d, &e);
     if (e.type == damageEvent + XDamageNotify) {
-      std::printf("%lld drawn\n", nowNs());
+      long long t = nowNs();
       XDamageSubtract(d, reinterpret_cast<XDamageNotifyEvent*>(&e)->damage, None, None);
+      drawnOnce = drawnOnce || !blank(d, win);
+      std::printf("%lld %s\n", t, drawnOnce ? "drawn" : "blank");
     } else if (e.type == DestroyNotify && e.xdestroywindow.window == win) {
       // The program made its window again (as SDL does to give it OpenGL): watch the new one.
-      win = 0;
+      win = 0, drawnOnce = false;
     } else if (e.type == CreateNotify) {
       // New windows are looked at again on the next turn; their names may come later.
       XSelectInput(d, e.xcreatewindow.window, PropertyChangeMask | StructureNotifyMask);
