@@ -9,9 +9,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 #include <memory>
 #include <stdexcept>
 
