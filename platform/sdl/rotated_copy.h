@@ -52,6 +52,10 @@ class RotatedCopy {
     bool done = false, ok = false;
   };
   bool ensureBand(int w);
+  // Reads the target under the copy a band at a time, blends the resampled pixels into it and
+  // writes it back: no intermediate texture, and SDL's blend not run at all.
+  bool blendInto(SDL_Texture* target, const ResampleSource& src, const display::Matrix& toTarget, SDL_Rect clip,
+                 Uint8 alpha, int rows);
   bool drawBands(const Job& job);
   // Claims the next band if its slot is free (under the lock); -1 if none.
   int claim();
@@ -66,6 +70,7 @@ class RotatedCopy {
   const Job* job_ = nullptr;
   int next_ = 0;  // the next band to claim
   std::vector<Slot> ring_;
+  std::vector<std::uint32_t> blended_;  // the band blendInto reads, blends and writes back
   bool stopping_ = false;
   std::vector<std::thread> helpers_;
 };
