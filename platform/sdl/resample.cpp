@@ -84,8 +84,8 @@ inline std::uint32_t over(std::uint32_t s, std::uint32_t d) {
 #else
   std::uint32_t s1 = s & 0xff00ff, d1 = d & 0xff00ff;
   d1 = (d1 + ((s1 - d1) * a >> 8)) & 0xff00ff;
-  std::uint32_t g = (d & 0xff00) + (((s & 0xff00) - (d & 0xff00)) * a >> 8) & 0xff00;
-  return d1 | g | (a + ((d >> 24) * (a ^ 0xff) >> 8)) << 24;
+  std::uint32_t g = ((d & 0xff00) + (((s & 0xff00) - (d & 0xff00)) * a >> 8)) & 0xff00;
+  return d1 | g | ((a + ((d >> 24) * (a ^ 0xff) >> 8)) << 24);
 #endif
 }
 
