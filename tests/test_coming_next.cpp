@@ -90,7 +90,8 @@ TEST(ComingNext, WhatTheNextTouchShowsIsMadeAheadBeforeWhatComesLater) {
          f.h.main->loadScreen(Config::SPLASH_SCREEN);
        },
        [](PlayFixture&) -> std::vector<std::string> {
-         return {"front/levels_bg.svg", "front/look_frame_4.svg", "doll/bg_salon.svg"};
+         return {"front/levels_bg.svg", "front/look_frame_4.svg", "doll/bg_salon.svg", "doll/doll_makeupbtn.svg",
+                 "doll/doll_sparklebtn.svg", "doll/rate_us.svg"};
        },
        "doll/makeup_card.svg"},
       {"the hairstyles", Adverts::House,

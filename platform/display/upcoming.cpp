@@ -47,7 +47,7 @@ class Walk {
         else if (c.symbol()) place_ = place, frameOf(c, m, frame, kNamedSteps);
       }
     if (!c.visible) steps = named ? std::max(steps, kNamedSteps) : steps + kHiddenSteps;
-    place_ = named;
+    place_ = named, depth_ = 0;
     if (auto* pic = dynamic_cast<const PictureClip*>(&c)) add(pic->picture(), m, steps);
     else if (auto* text = dynamic_cast<const TextClip*>(&c)) add(text->style(), m, steps);
     if (c.symbol() && c.totalFrames() > 1) timelines_.push_back({&c, m, steps, named});
@@ -70,11 +70,14 @@ class Walk {
     if (c.symbol) symbolFrame(*c.symbol, c.frame, Matrix{}, kComingNextSteps, 0);
   }
 
-  // Nearest first, and among the same steps what the application named first; what is met at
-  // several distances counts at the nearest.
+  // Nearest first; among the same steps what the application named first, and in a symbol not on
+  // the stage yet what it places itself before what its parts place (what a part's class hides
+  // at first, a palette in a canvas, is deeper); what is met at several distances counts at the
+  // nearest.
   Upcoming take() {
     std::stable_sort(found_.begin(), found_.end(), [](const Found& a, const Found& b) {
-      return a.steps != b.steps ? a.steps < b.steps : a.place < b.place;
+      if (a.steps != b.steps) return a.steps < b.steps;
+      return a.place != b.place ? a.place < b.place : a.depth < b.depth;
     });
     std::set<std::pair<const void*, long>> seen;
     Upcoming out;
@@ -99,6 +102,7 @@ class Walk {
     float scale;
     int steps;
     int place;  // in the list of what comes next that named it, 0 if none did
+    int depth;  // of the symbol that places it, inside the one walked
   };
 
   // What a clip on the stage adds on another frame of its symbol: the children that are not on
@@ -129,6 +133,7 @@ class Walk {
     Matrix m = parent * Matrix::fromTransform(at(p.x, &TweenKey::x), at(p.y, &TweenKey::y), at(p.scaleX, &TweenKey::scaleX),
                                               at(p.scaleY, &TweenKey::scaleY), at(p.rotation, &TweenKey::rotation));
     steps += p.visible ? 0 : kHiddenSteps;
+    depth_ = depth;
     if (p.picture) add(*p.picture, m, steps);
     else if (p.text) add(*p.text, m, steps);
     else if (const Symbol* s = p.symbol.empty() ? nullptr : library_.find(p.symbol))
@@ -139,14 +144,14 @@ class Walk {
   void add(const TextStyle& text, const Matrix& m, int steps) { found(&text, &text, m, steps); }
   void found(const void* what, const TextStyle* text, const Matrix& m, int steps) {
     float s = std::max(m.scaleX(), m.scaleY());
-    if (s > 0 && std::isfinite(s)) found_.push_back({what, text, s, steps, place_});
+    if (s > 0 && std::isfinite(s)) found_.push_back({what, text, s, steps, place_, depth_});
   }
 
   const ArtLibrary& library_;
   // Named by the application, each with its place in its owner's list.
   std::map<const Clip*, int> named_;                          // their hidden parts are near
   std::map<const Clip*, std::map<int, int>> namedFrames_;  // frames they move to next
-  int place_ = 0;  // of what is being walked
+  int place_ = 0, depth_ = 0;  // of what is being walked
   std::vector<Timeline> timelines_;
   std::vector<Found> found_;
 };
