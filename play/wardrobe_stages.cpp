@@ -1,8 +1,7 @@
 // The wardrobe: the hub (stage 7) and the six category stages (8 to 13), all told by one set of
 // rules over the category table.
-#include <algorithm>
-#include <iterator>
 #include <random>
+#include <vector>
 
 #include "app/config.h"
 #include "app/main_clip.h"
@@ -44,7 +43,8 @@ void Level_1::fillRacks(Category cat) {
     next.emplace_back(child(layerName(cat, k)), v);
     next.emplace_back(child(rackName(cat, k)));
   }
-  std::ranges::move(comingAfter(c.stage), std::back_inserter(next));
+  std::vector<display::Stage::Coming> after = comingAfter(c.stage);
+  next.insert(next.end(), after.begin(), after.end());
   services_.stage.setComingNext("stage", std::move(next));
   markWorn(cat);
 }
