@@ -123,7 +123,10 @@ class SdlHost : public DesktopHost {
     SDL_Event e;
     while (!ending() && SDL_PollEvent(&e)) handle(e);
     if (ending()) return false;
+    // A timer or a fetch's answer may change what comes next (an advert chosen) with no new picture.
+    bool due = timer_.nextDue() <= nowMs(), fetching = net_.busy();
     loop_.advance(nowMs());
+    if (due || (fetching && !net_.busy())) planWanted_ = true;
     showCursor(stage_.cursor());
     // Before the first frame, what it shows and what comes next go to the workers at once: the
     // frame then makes its pictures side by side with them, and a picture that fades in from
