@@ -7,6 +7,7 @@
 #include <malloc.h>
 #endif
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -122,17 +123,21 @@ class SdlHost : public DesktopHost {
     SDL_Event e;
     while (!ending() && SDL_PollEvent(&e)) handle(e);
     if (ending()) return false;
+    // A timer or a fetch's answer may change what comes next (an advert chosen) with no new picture.
+    bool due = timer_.nextDue() <= nowMs(), fetching = net_.busy();
     loop_.advance(nowMs());
+    if (due || (fetching && !net_.busy())) planWanted_ = true;
     showCursor(stage_.cursor());
     // Before the first frame, what it shows and what comes next go to the workers at once: the
     // frame then makes its pictures side by side with them, and a picture that fades in from
     // nothing on the next frame is under way already.
-    if (!drewOnce_) planAhead();
+    if (!drewOnce_) planWanted_ = true, planAhead();
     if (renderer_->draw(stage_)) {
       renderer_->present();
       drewOnce_ = true;
-      planAhead();
+      planWanted_ = true;
     }
+    planAhead();
     if (stage_.screen() != screen_) {
       screen_ = stage_.screen();
       releaseScreenThatLeft();
@@ -154,16 +159,21 @@ class SdlHost : public DesktopHost {
   // What is made ahead and still to upload is work too.
   void waitForWork() {
     if (aheadLeft_) return;
-    double wait = loop_.nextWakeMs() - nowMs();
+    double wake = loop_.nextWakeMs();
+    if (planWanted_ && renderer_->pool().threaded()) wake = std::min(wake, plannedAtMs_ + kPlanEveryMs);
+    double wait = wake - nowMs();
     if (wait <= 0) return;
     int ms = wait == platform::GameLoop::kNever ? -1 : static_cast<int>(std::ceil(wait));
     SDL_WaitEventTimeout(nullptr, ms);
   }
 
   // After a frame that changed the picture, what may come next is made on the workers while the
-  // game waits; a few times a second at most, as the intro and the sparkles draw every tick.
+  // game waits; a few times a second at most, as the intro and the sparkles draw every tick. A plan
+  // held back by that is made when it is due, not at the next change: a new screen that then
+  // stands still has its next pictures made at once, not seconds later while the player waits.
   void planAhead() {
-    if (!renderer_->pool().threaded() || nowMs() < plannedAtMs_ + kPlanEveryMs) return;
+    if (!planWanted_ || !renderer_->pool().threaded() || nowMs() < plannedAtMs_ + kPlanEveryMs) return;
+    planWanted_ = false;
     plannedAtMs_ = nowMs();
     renderer_->prefetch(display::upcoming(stage_, library_));
   }
@@ -298,6 +308,7 @@ class SdlHost : public DesktopHost {
   Uint64 start_ = SDL_GetTicks64();
   bool quit_ = false;
   bool drewOnce_ = false;
+  bool planWanted_ = false;  // the picture changed since the last plan of what comes next
   bool aheadLeft_ = false;  // the last frame left made-ahead work to upload
   std::uint64_t screen_ = 0;  // the stage's screen count at the last frame
 };

@@ -81,9 +81,11 @@ Renderer::Renderer(SDL_Renderer* renderer, ContentSdl& content, int workers)
       pool_(std::make_unique<RasterPool>(
           content, workers,
           [] {
+            // One wake uploads every image done by then: a burst of small pictures wakes the
+            // loop once, not once each.
             SDL_Event e{};
             e.type = wakeEvent();
-            if (e.type != static_cast<Uint32>(-1)) SDL_PushEvent(&e);
+            if (e.type != static_cast<Uint32>(-1) && !SDL_HasEvent(e.type)) SDL_PushEvent(&e);
           },
           software_)) {
   int w = 0, h = 0;
@@ -579,6 +581,10 @@ void Renderer::prefetch(const display::Upcoming& upcoming) {
   // pictures within it are sent to the workers. A far texture thus never holds the room a nearer
   // picture needs, and a picture made and uploaded keeps the place it had, so nothing is made
   // twice while what comes next stays the same.
+  // A texture counts as the raster it was made from, the pixels it keeps aside, so that a picture
+  // within the bound before its upload stays within it after. One that is not on show but comes
+  // again (a palette closed, the blink's lids) is kept as made ahead, so that the next screen's
+  // first frame does not give back what its plan would make again.
   std::set<const Tex*> kept;
   const size_t budget = aheadBudget();
   size_t bytes = 0;
@@ -588,7 +594,12 @@ void Renderer::prefetch(const display::Upcoming& upcoming) {
     // Made already, in some tint.
     auto it = pictures_.lower_bound({u.picture, scaleKey, 0});
     if (it != pictures_.end() && it->first.picture == u.picture && it->first.scale == scaleKey) {
-      if (it->second.ahead && (bytes += it->second.bytes) <= budget) kept.insert(&it->second);
+      Tex& t = it->second;
+      if (t.texture && (t.ahead || t.lastUsed != frame_) &&
+          (bytes += static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4) <= budget) {
+        t.ahead = true;
+        kept.insert(&t);
+      }
       continue;
     }
     auto [w, h] = ContentSdl::rasterSize(*u.picture, rs);
