@@ -172,11 +172,17 @@ std::map<RasterPool::Key, RasterPool::Entry>::iterator RasterPool::next() {
   return best;
 }
 
+void RasterPool::setOneColour(bool oneColour) {
+  std::lock_guard lock(mutex_);
+  oneColour_ = oneColour;
+}
+
 void RasterPool::make(std::unique_lock<std::mutex>& lock, std::map<Key, Entry>::iterator it) {
   it->second.state = State::Running;
   Job job = it->second.job;
+  bool oneColour = oneColour_;
   lock.unlock();
-  Raster r = Raster::of(content_.renderPicture(*job.picture, job.scale), oneColour_);
+  Raster r = Raster::of(content_.renderPicture(*job.picture, job.scale), oneColour);
   lock.lock();
   ++made_;
   Entry& e = it->second;

@@ -79,6 +79,9 @@ class RasterPool {
   // images not among them are dropped; needed work stays.
   void ahead(const std::vector<Job>& soon, const std::vector<Job>& later, size_t bytes);
   bool threaded() const { return !workers_.empty(); }
+  // Whether rasters of one colour come with their ResampleSource from now on (a pool made before
+  // its renderer makes them with it, in case).
+  void setOneColour(bool oneColour);
   // The bytes of a job's image.
   static size_t bytesOf(const Job& job);
 
