@@ -100,7 +100,8 @@ std::unique_ptr<RasterPool> Renderer::takePool() {
 }
 
 Renderer::~Renderer() {
-  content_.setMadeAhead(nullptr);
+  // Once the pool is taken, the content asks the renderer that took it.
+  if (pool_) content_.setMadeAhead(nullptr);
   pool_.reset();  // its workers finish the pictures under way first
   releaseTextures();
   if (target_) SDL_DestroyTexture(target_);
