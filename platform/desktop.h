@@ -28,8 +28,9 @@ class DesktopHost {
   // The desktop advert service, which shows the studio's house adverts from the art.
   virtual Ads& ads(display::ClipFactory& factory) = 0;
   // One frame: the input that came, the clock's due work, and a present only if the picture
-  // changed. Never blocks; returns false once the application is to end. A web page calls it
-  // from the browser's frame callback.
+  // changed. Never blocks, but for the desktop's first frame, which makes the renderer once it
+  // knows the kind of GL (and throws std::runtime_error if it cannot); returns false once the
+  // application is to end. A web page calls it from the browser's frame callback.
   virtual bool frame() = 0;
   // Runs frames until the application ends, sleeping between them until an event or the game
   // loop's next work; returns the exit status.

@@ -19,8 +19,8 @@ Raster Raster::of(std::shared_ptr<display::Image> image, bool oneColour) {
   return r;
 }
 
-RasterPool::RasterPool(ContentSdl& content, int workers, std::function<void()> finished, bool oneColour)
-    : content_(content), finished_(std::move(finished)), oneColour_(oneColour) {
+RasterPool::RasterPool(ContentSdl& content, int workers, std::function<void()> finished)
+    : content_(content), finished_(std::move(finished)) {
   for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
 }
 
