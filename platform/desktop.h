@@ -17,6 +17,10 @@ namespace platform {
 class DesktopHost {
  public:
   virtual ~DesktopHost() = default;
+  // Starts what the host can have under way while the art loads: on the desktop, the child that
+  // asks the GL which kind it is. It forks, so call it first, before any thread starts; create()
+  // starts it itself otherwise.
+  static void prepare();
   // Opens a 1280 x 800 window that can be resized; throws std::runtime_error if it cannot.
   static std::unique_ptr<DesktopHost> create(const display::ArtLibrary& library);
 

@@ -47,6 +47,10 @@ struct HostNet : curl::CurlNet {
 };
 #endif
 
+#ifndef __EMSCRIPTEN__
+std::unique_ptr<sdl::GlProbe> prepared;  // by DesktopHost::prepare, for the host to take
+#endif
+
 class SdlHost : public DesktopHost {
  public:
   explicit SdlHost(const display::ArtLibrary& library) : library_(library), gateFactory_(library, gateClasses_) {
@@ -57,7 +61,7 @@ class SdlHost : public DesktopHost {
     mallopt(M_MMAP_THRESHOLD, 256 << 10);
 #endif
 #ifndef __EMSCRIPTEN__
-    gl_ = std::make_unique<sdl::GlProbe>();  // first: it forks, and no thread runs yet
+    gl_ = prepared ? std::move(prepared) : std::make_unique<sdl::GlProbe>();  // first: it forks, and no thread runs yet
 #endif
     // The font is art: without it the game would run with no text, so it is bad art like any other.
     content_ = std::make_unique<sdl::ContentSdl>(library.fontFile());
@@ -329,6 +333,12 @@ class SdlHost : public DesktopHost {
 };
 
 }  // namespace
+
+void DesktopHost::prepare() {
+#ifndef __EMSCRIPTEN__
+  if (!prepared) prepared = std::make_unique<sdl::GlProbe>();
+#endif
+}
 
 std::unique_ptr<DesktopHost> DesktopHost::create(const display::ArtLibrary& library) {
   return std::make_unique<SdlHost>(library);
