@@ -1,6 +1,6 @@
 // Ways to draw one rotated, faded picture with the software renderer, side by side: the intro's
 // rays (1100 x 1100 units at alpha 0.6, turned 13 degrees) and the title's logo (700 x 340 at
-// scale 0.9, turned half a degree), at render scales 1 and 2, into a stage-sized frame.
+// scale 0.9, turned half a degree), at render scales 1 and 2, into a stage-sized target texture.
 //   method 0: SDL_RenderCopyExF, SDL's own rotated copy
 //   method 1: SDL_RenderGeometry, two textured triangles
 //   method 2: RotatedCopy, resampled a band of rows at a time and copied axis-aligned
@@ -46,11 +46,16 @@ void rotatedCopy(benchmark::State& state, const Case& c) {
   SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(1280 * rs), static_cast<int>(800 * rs), 32,
                                                       SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* sdl = frame ? SDL_CreateSoftwareRenderer(frame) : nullptr;
+  // Into a stage-sized target texture, as the renderer draws.
+  SDL_Texture* target = sdl ? SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, frame->w, frame->h)
+                            : nullptr;
+  if (target) SDL_SetRenderTarget(sdl, target);
   platform::sdl::ContentSdl content(DRESSUP_SOURCE_DIR "/art/fonts/Quicksand-Bold.ttf");
   display::Picture pic{c.file, std::string(DRESSUP_SOURCE_DIR "/art/pictures/") + c.file, {}, c.width, c.height};
   std::shared_ptr<display::Image> img = sdl ? content.renderPicture(pic, rs * c.scale) : nullptr;
-  if (!img) {
+  if (!img || !target) {
     state.SkipWithError("no software renderer or no picture");
+    if (target) SDL_DestroyTexture(target);
     if (sdl) SDL_DestroyRenderer(sdl);
     if (frame) SDL_FreeSurface(frame);
     return;
@@ -109,6 +114,7 @@ void rotatedCopy(benchmark::State& state, const Case& c) {
   if (prerotated) SDL_DestroyTexture(prerotated);
   band.release();
   SDL_DestroyTexture(tex);
+  SDL_DestroyTexture(target);
   SDL_DestroyRenderer(sdl);
   SDL_FreeSurface(frame);
 }

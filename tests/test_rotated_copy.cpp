@@ -1,6 +1,7 @@
 // Turned and faded copies drawn a band at a time (the software renderer's RotatedCopy): a plain
-// rectangle copied from one band written once, and bands resampled by helper threads, draw
-// exactly what resampling every band on the drawing thread draws.
+// rectangle copied from one band written once, bands resampled by helper threads, and copies
+// blended straight into a target texture draw exactly what resampling every band on the drawing
+// thread and blending it with SDL draws.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -18,12 +19,22 @@ namespace {
 
 constexpr int kW = 2000, kH = 1100;  // several bands of rows, enough for the helpers to take part
 
-// What one copy draws over a dark frame.
-std::vector<std::uint32_t> drawn(const ResampleSource& src, const Matrix& m, Uint8 alpha, int helpers) {
+// What one copy draws over a frame: a dark one, or with `stripes` one of stripes of colours and
+// alphas; into the renderer's surface, or with `target` into a target texture as the game draws.
+std::vector<std::uint32_t> drawn(const ResampleSource& src, const Matrix& m, Uint8 alpha, int helpers,
+                                 bool target = false, bool stripes = false) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+  SDL_Texture* frame = target ? SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kW, kH) : nullptr;
+  if (frame) SDL_SetRenderTarget(sdl, frame);
+  SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(sdl, 0x3a, 0x2a, 0x6e, 255);
   SDL_RenderClear(sdl);
+  for (int x = 0; stripes && x < kW; x += 3) {
+    SDL_SetRenderDrawColor(sdl, static_cast<Uint8>(x * 7), static_cast<Uint8>(x * 13), static_cast<Uint8>(x), static_cast<Uint8>(x * 29));
+    SDL_Rect r{x, 0, 3, kH};
+    SDL_RenderFillRect(sdl, &r);
+  }
   {
     RotatedCopy copy(sdl, helpers);
     EXPECT_TRUE(copy.draw(src, m, {0, 0, kW, kH}, alpha));
@@ -31,6 +42,7 @@ std::vector<std::uint32_t> drawn(const ResampleSource& src, const Matrix& m, Uin
   }
   std::vector<std::uint32_t> px(static_cast<size_t>(kW) * kH);
   SDL_RenderReadPixels(sdl, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), kW * 4);
+  if (frame) SDL_DestroyTexture(frame);
   SDL_DestroyRenderer(sdl);
   SDL_FreeSurface(surface);
   return px;
@@ -56,4 +68,33 @@ TEST(RotatedCopy, HelpersDrawExactlyWhatOneThreadDraws) {
   Matrix turn = Matrix{1, 0, 0, 1, 1000, 550} * Matrix::fromTransform(0, 0, 14, 14, 23) * Matrix{1, 0, 0, 1, -60, -45};
   std::vector<std::uint32_t> one = drawn(src, turn, 200, 0);
   EXPECT_TRUE(drawn(src, turn, 200, 3) == one);
+}
+
+// Blended straight into the target, as the title's logo is: the same pixels as SDL's blend of the
+// resampled band, over pixels of every alpha, for pictures with empty margins and for turns,
+// flips and scales whose rows start anywhere in the picture.
+TEST(RotatedCopy, BlendingIntoTheTargetDrawsWhatSdlsBlendDraws) {
+  // A picture whose used part is inset, with flat runs, opaque and empty pixels and every alpha.
+  Image img{90, 70, std::vector<std::uint32_t>(90 * 70, 0)};
+  for (int y = 9; y < 61; ++y)
+    for (int x = 13; x < 80; ++x) {
+      std::uint32_t i = static_cast<std::uint32_t>(y * 90 + x);
+      std::uint32_t a = (x / 8) % 3 == 0 ? 255 : (x / 8) % 3 == 1 ? (i * 37) % 256 : 0;
+      img.pixels[i] = a << 24 | ((y / 6) % 2 ? 0xffffffu : i * 2654435761u >> 8);
+    }
+  ResampleSource src = ResampleSource::from(img);
+  ASSERT_GT(src.used.x, 0);
+  struct Case {
+    const char* name;
+    Matrix m;
+  } cases[] = {
+      {"turned a degree", Matrix{1, 0, 0, 1, 700, 500} * Matrix::fromTransform(0, 0, 9, 9, -1) * Matrix{1, 0, 0, 1, -45, -35}},
+      {"turned and cut by the frame's edge", Matrix{1, 0, 0, 1, 10, 30} * Matrix::fromTransform(0, 0, 8, 6, 37)},
+      {"flipped", Matrix{-7.5f, 0, 0, 7.5f, 1500, 100}},
+      {"turned and shrunk", Matrix{1, 0, 0, 1, 1200, 600} * Matrix::fromTransform(0, 0, 0.7f, 0.9f, 200)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(drawn(src, c.m, 255, 0, true, true) == drawn(src, c.m, 255, 0, false, true));
+  }
 }

@@ -63,14 +63,41 @@ void within(std::int64_t base, std::int64_t step, std::int64_t lo, std::int64_t 
   }
 }
 
+// A straight-alpha pixel blended over another, rounded as SDL's software blend rounds on this
+// target: its MMX blitter where the compiler has MMX, its plain one elsewhere.
+inline std::uint32_t over(std::uint32_t s, std::uint32_t d) {
+  const std::uint32_t a = s >> 24;
+  if (a == 0) return d;
+  if (a == 255) return s;
+#if defined(__MMX__)
+  typedef std::uint16_t Quad __attribute__((vector_size(8)));
+  typedef std::uint8_t Quad8 __attribute__((vector_size(4)));
+  Quad8 sb, db;
+  std::memcpy(&sb, &s, 4), std::memcpy(&db, &d, 4);
+  const auto a16 = static_cast<std::uint16_t>(a), rest = static_cast<std::uint16_t>(255 - a);
+  Quad mixed = ((__builtin_convertvector(sb, Quad) * Quad{a16, a16, a16, 255}) >> 8) +
+               ((__builtin_convertvector(db, Quad) * rest) >> 8);
+  Quad8 b = __builtin_convertvector(mixed, Quad8);
+  std::uint32_t p;
+  std::memcpy(&p, &b, 4);
+  return p;
+#else
+  std::uint32_t s1 = s & 0xff00ff, d1 = d & 0xff00ff;
+  d1 = (d1 + ((s1 - d1) * a >> 8)) & 0xff00ff;
+  std::uint32_t g = ((d & 0xff00) + (((s & 0xff00) - (d & 0xff00)) * a >> 8)) & 0xff00;
+  return d1 | g | ((a + ((d >> 24) * (a ^ 0xff) >> 8)) << 24);
+#endif
+}
+
 // Calls sample(sx, sy, fx, fy) for every destination pixel of `area` whose bilinear taps (sx, sy)
-// to (sx + 1, sy + 1), weights fx and fy out of 256, may reach into a w x h source, and writes
-// what it returns; other pixels are transparent. Where all four taps lie inside, it calls
+// to (sx + 1, sy + 1), weights fx and fy out of 256, may reach into `used` (inside a w x h
+// source), and writes what it returns (blended over the pixel with Blend); other pixels are
+// transparent (left as they are with Blend). Where all four taps lie inside the source, it calls
 // inside(...) instead, which gives the same as sample without looking at the edges: most of a
 // row, in a loop with no branches.
-template <class Inside, class Sample>
-bool eachPixel(int w, int h, const display::Matrix& toDest, display::PixelRect area, std::uint32_t* out, int pitch,
-               Inside inside, Sample sample) {
+template <bool Blend, class Inside, class Sample>
+bool eachPixel(int w, int h, display::PixelRect used, const display::Matrix& toDest, display::PixelRect area,
+               std::uint32_t* out, int pitch, Inside inside, Sample sample) {
   double det = static_cast<double>(toDest.a) * toDest.d - static_cast<double>(toDest.b) * toDest.c;
   if (area.empty() || w <= 0 || h <= 0 || det == 0 || !std::isfinite(det)) return false;
   // The inverse map, destination pixel -> source sample position (pixel centres at whole numbers).
@@ -87,12 +114,22 @@ bool eachPixel(int w, int h, const display::Matrix& toDest, display::PixelRect a
     narrow(v0, ib, -1, h, from, to);
     int x0 = static_cast<int>(std::clamp(std::floor(from), 0.0, static_cast<double>(area.w)));
     int x1 = std::max(x0, static_cast<int>(std::min(static_cast<double>(area.w), std::ceil(to))));
+    // The steps start where they always did, so every sample is the same as without `used`.
+    std::int64_t u = std::llround((u0 + ia * x0) * one), v = std::llround((v0 + ib * x0) * one);
+    // And only near the used part (a pixel wider, for the rounding of the steps).
+    double ufrom = x0, uto = x1;
+    narrow(u0, ia, used.x - 2, used.x + used.w + 1, ufrom, uto);
+    narrow(v0, ib, used.y - 2, used.y + used.h + 1, ufrom, uto);
+    const int skip = std::clamp(static_cast<int>(std::floor(ufrom)), x0, x1) - x0;
+    u += du * skip, v += dv * skip, x0 += skip;
+    x1 = std::clamp(static_cast<int>(std::ceil(uto)), x0, x1);
     // Writes through it touch nothing the samples read, so their inputs can stay in registers.
     std::uint32_t* __restrict dst = out + static_cast<size_t>(row) * static_cast<size_t>(pitch);
-    std::fill(dst, dst + x0, 0u);
-    std::fill(dst + x1, dst + area.w, 0u);
+    if (!Blend) {
+      std::fill(dst, dst + x0, 0u);
+      std::fill(dst + x1, dst + area.w, 0u);
+    }
     if (x1 == x0) continue;
-    std::int64_t u = std::llround((u0 + ia * x0) * one), v = std::llround((v0 + ib * x0) * one);
     // Where 0 <= sx <= w - 2 and 0 <= sy <= h - 2, from the same whole-number steps as below.
     std::int64_t k0 = 0, k1 = x1 - x0;
     within(u, du, 0, static_cast<std::int64_t>(w - 1) << kFrac, k0, k1);
@@ -103,13 +140,21 @@ bool eachPixel(int w, int h, const display::Matrix& toDest, display::PixelRect a
       for (int x = begin; x < end; ++x, u += du, v += dv) {
         int sx = static_cast<int>(u >> kFrac), sy = static_cast<int>(v >> kFrac);
         auto fx = static_cast<std::uint16_t>((u >> (kFrac - 8)) & 0xff), fy = static_cast<std::uint16_t>((v >> (kFrac - 8)) & 0xff);
-        dst[x] = sx >= -1 && sy >= -1 && sx < w && sy < h ? sample(sx, sy, fx, fy) : 0;
+        bool reaches = sx >= -1 && sy >= -1 && sx < w && sy < h;
+        if (Blend) {
+          if (reaches) dst[x] = over(sample(sx, sy, fx, fy), dst[x]);
+        } else {
+          dst[x] = reaches ? sample(sx, sy, fx, fy) : 0;
+        }
       }
     };
     edge(x0, i0);
-    for (int x = i0; x < i1; ++x, u += du, v += dv)
-      dst[x] = inside(static_cast<int>(u >> kFrac), static_cast<int>(v >> kFrac),
-                      static_cast<std::uint16_t>((u >> (kFrac - 8)) & 0xff), static_cast<std::uint16_t>((v >> (kFrac - 8)) & 0xff));
+    for (int x = i0; x < i1; ++x, u += du, v += dv) {
+      std::uint32_t p = inside(static_cast<int>(u >> kFrac), static_cast<int>(v >> kFrac),
+                               static_cast<std::uint16_t>((u >> (kFrac - 8)) & 0xff),
+                               static_cast<std::uint16_t>((v >> (kFrac - 8)) & 0xff));
+      dst[x] = Blend ? over(p, dst[x]) : p;
+    }
     edge(i1, x1);
   }
   return true;
@@ -132,10 +177,29 @@ std::shared_ptr<const ResampleSource> ResampleSource::ifOneColour(const display:
   return oneColour(img) ? std::make_shared<const ResampleSource>(from(img)) : nullptr;
 }
 
+namespace {
+
+// The smallest rectangle that holds every pixel that is not fully transparent.
+display::PixelRect usedPart(const display::Image& img) {
+  int x0 = img.width, y0 = img.height, x1 = 0, y1 = 0;
+  for (int y = 0; y < img.height; ++y) {
+    const std::uint32_t* row = img.pixels.data() + static_cast<size_t>(y) * img.width;
+    int first = 0, last = img.width - 1;
+    while (first < img.width && (row[first] >> 24) == 0) ++first;
+    if (first == img.width) continue;
+    while ((row[last] >> 24) == 0) --last;
+    x0 = std::min(x0, first), x1 = std::max(x1, last + 1), y0 = std::min(y0, y), y1 = y + 1;
+  }
+  return x1 > x0 ? display::PixelRect{x0, y0, x1 - x0, y1 - y0} : display::PixelRect{};
+}
+
+}  // namespace
+
 ResampleSource ResampleSource::from(display::Image&& img) {
   if (oneColour(img)) return from(static_cast<const display::Image&>(img));
   ResampleSource s;
   s.width = img.width, s.height = img.height;
+  s.used = usedPart(img);
   s.argb = std::move(img.pixels);
   return s;
 }
@@ -143,6 +207,7 @@ ResampleSource ResampleSource::from(display::Image&& img) {
 ResampleSource ResampleSource::from(const display::Image& img) {
   ResampleSource s;
   s.width = img.width, s.height = img.height;
+  s.used = usedPart(img);
   if (oneColour(img)) {
     for (std::uint32_t p : img.pixels)
       if ((p >> 24) != 0) {
@@ -158,9 +223,13 @@ ResampleSource ResampleSource::from(const display::Image& img) {
   return s;
 }
 
-bool resampleAffine(const ResampleSource& src, const display::Matrix& toDest, display::PixelRect area,
-                    std::uint8_t alpha, std::uint32_t* out, int pitch) {
+namespace {
+
+template <bool Blend>
+bool resampleInto(const ResampleSource& src, const display::Matrix& toDest, display::PixelRect area, std::uint8_t alpha,
+                  std::uint32_t* out, int pitch) {
   const int w = src.width, h = src.height;
+  const display::PixelRect used = src.used.intersected({0, 0, w, h});
   std::uint32_t fade[256];
   for (std::uint32_t a = 0; a < 256; ++a) fade[a] = ((a * alpha + 127) / 255) << 24;
   if (!src.alpha.empty()) {
@@ -178,7 +247,7 @@ bool resampleAffine(const ResampleSource& src, const display::Matrix& toDest, di
       const std::uint8_t* s = al + static_cast<size_t>(sy) * w + sx;
       return mix(s[0], s[1], s[w], s[w + 1], fx, fy);
     };
-    return eachPixel(w, h, toDest, area, out, pitch, inside, [&](int sx, int sy, std::uint32_t fx, std::uint32_t fy) {
+    return eachPixel<Blend>(w, h, used, toDest, area, out, pitch, inside, [&](int sx, int sy, std::uint32_t fx, std::uint32_t fy) {
       return mix(tap(sx, sy), tap(sx + 1, sy), tap(sx, sy + 1), tap(sx + 1, sy + 1), fx, fy);
     });
   }
@@ -192,12 +261,27 @@ bool resampleAffine(const ResampleSource& src, const display::Matrix& toDest, di
   auto faded = [alpha, &fade](std::uint32_t p) { return alpha == 255 ? p : (p & 0x00ffffffu) | fade[p >> 24]; };
   auto inside = [&](int sx, int sy, std::uint16_t fx, std::uint16_t fy) {
     const std::uint32_t* s = px + static_cast<size_t>(sy) * w + sx;
+    // Four taps alike (a flat fill, or nothing at all) mix to themselves: most pixels of cartoon art.
+    const std::uint32_t p = s[0];
+    if (s[1] == p && s[w] == p && s[w + 1] == p) return faded(p);
     return faded(bilinear(s, s + w, fx, fy));
   };
-  return eachPixel(w, h, toDest, area, out, pitch, inside, [&](int sx, int sy, std::uint16_t fx, std::uint16_t fy) {
+  return eachPixel<Blend>(w, h, used, toDest, area, out, pitch, inside, [&](int sx, int sy, std::uint16_t fx, std::uint16_t fy) {
     std::uint32_t top[2] = {tap(sx, sy), tap(sx + 1, sy)}, bottom[2] = {tap(sx, sy + 1), tap(sx + 1, sy + 1)};
     return faded(bilinear(top, bottom, fx, fy));
   });
+}
+
+}  // namespace
+
+bool resampleAffine(const ResampleSource& src, const display::Matrix& toDest, display::PixelRect area,
+                    std::uint8_t alpha, std::uint32_t* out, int pitch) {
+  return resampleInto<false>(src, toDest, area, alpha, out, pitch);
+}
+
+bool resampleBlend(const ResampleSource& src, const display::Matrix& toDest, display::PixelRect area,
+                   std::uint8_t alpha, std::uint32_t* out, int pitch) {
+  return resampleInto<true>(src, toDest, area, alpha, out, pitch);
 }
 
 }  // namespace platform::sdl

@@ -22,6 +22,9 @@ struct ResampleSource {
   std::vector<std::uint8_t> alpha;  // when of one colour
   std::uint32_t rgb = 0;            // that colour, 0xRRGGBB
   bool solid = false;               // of one colour and opaque everywhere: a plain rectangle
+  // The pixels that are not fully transparent lie inside it (all of the picture unless from()
+  // found out less): samples whose taps all lie outside are transparent, and are not made.
+  display::PixelRect used{0, 0, 1 << 30, 1 << 30};
 
   static ResampleSource from(const display::Image& img);
   // The same, taking the image's pixels instead of copying them.
@@ -40,5 +43,11 @@ struct ResampleSource {
 // nothing, if the map is singular or the area empty.
 bool resampleAffine(const ResampleSource& src, const display::Matrix& toDest, display::PixelRect area,
                     std::uint8_t alpha, std::uint32_t* out, int pitch);
+
+// The same samples blended over what `out` holds, rounded as SDL's own software blend rounds on
+// this target, so a copy drawn through it looks exactly as one drawn through a band and SDL.
+// Pixels the picture does not reach are left as they were.
+bool resampleBlend(const ResampleSource& src, const display::Matrix& toDest, display::PixelRect area,
+                   std::uint8_t alpha, std::uint32_t* out, int pitch);
 
 }  // namespace platform::sdl

@@ -16,6 +16,27 @@ bool flat(const ResampleSource& src, const display::Matrix& m, const SDL_Rect& c
          clip.y + clip.h <= m.ty + static_cast<float>(src.height);
 }
 
+// The rows of `clip` that a copy through m of the source's used part may touch. Its columns stay:
+// each row's samples step from the row's first pixel in the picture, and would round otherwise.
+SDL_Rect reach(const ResampleSource& src, const display::Matrix& m, const SDL_Rect& clip) {
+  display::PixelRect u = src.used.intersected({0, 0, src.width, src.height});
+  display::Rect b = m.apply(display::Rect{static_cast<float>(u.x), static_cast<float>(u.y), static_cast<float>(u.w),
+                                          static_cast<float>(u.h)});
+  // One pixel more on every side: the bilinear taps reach half a pixel beyond.
+  int x0 = static_cast<int>(std::floor(b.x)) - 1, y0 = static_cast<int>(std::floor(b.y)) - 1;
+  SDL_Rect r{x0, y0, static_cast<int>(std::ceil(b.right())) + 1 - x0, static_cast<int>(std::ceil(b.bottom())) + 1 - y0};
+  if (u.empty() || !SDL_IntersectRect(&r, &clip, &r)) return {};
+  return {clip.x, r.y, clip.w, r.h};
+}
+
+// Whether the target's pixels can be read and written as 0xAARRGGBB words (the alpha byte
+// ignored where it has none), as the blend expects them.
+bool blendable(SDL_Texture* target) {
+  Uint32 format = 0;
+  return target && SDL_QueryTexture(target, &format, nullptr, nullptr, nullptr) == 0 &&
+         (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888);
+}
+
 }  // namespace
 
 RotatedCopy::RotatedCopy(SDL_Renderer* renderer, int helpers) : sdl_(renderer) {
@@ -37,6 +58,7 @@ RotatedCopy::~RotatedCopy() {
 size_t RotatedCopy::bytes() const {
   size_t ring = 0;
   for (const Slot& s : ring_) ring += s.pixels.capacity() * 4;
+  ring += blended_.capacity() * 4;
   return static_cast<size_t>(w_) * static_cast<size_t>(h_) * 4 + ring;
 }
 
@@ -55,11 +77,16 @@ bool RotatedCopy::ensureBand(int w) {
 }
 
 bool RotatedCopy::draw(const ResampleSource& src, const display::Matrix& toTarget, SDL_Rect clip, Uint8 alpha) {
-  if (clip.w <= 0 || clip.h <= 0 || !ensureBand(clip.w)) return false;
-  int rows = std::min(h_, clip.h);
   // A faded plain rectangle (a flash over the screen) is one colour everywhere: the band is
   // written once, with what resampling would give, and copied band after band.
   const bool same = flat(src, toTarget, clip);
+  if (!same) {
+    // Where no visible pixel lands, the copy draws nothing.
+    clip = reach(src, toTarget, clip);
+    if (clip.w <= 0) return true;
+  }
+  if (clip.w <= 0 || clip.h <= 0 || !ensureBand(clip.w)) return false;
+  int rows = std::min(h_, clip.h);
   // Helpers take a few bands at a time, and only of copies of most of a large frame: each
   // hand-over wakes a thread and moves the band between caches, which costs more CPU in all
   // than it saves this thread on a small copy.
@@ -68,6 +95,12 @@ bool RotatedCopy::draw(const ResampleSource& src, const display::Matrix& toTarge
     Job job{&src, toTarget, clip, alpha, helperRows, (clip.h + helperRows - 1) / helperRows};
     return drawBands(job);
   }
+  // Unfaded pictures of many colours (the title's logo and its texts) are blended here, mostly
+  // opaque or empty pixels; SDL's own blend is the quicker one for faded copies, where every
+  // pixel mixes.
+  SDL_Texture* target = SDL_GetRenderTarget(sdl_);
+  if (!same && alpha == 255 && src.alpha.empty() && blendable(target))
+    return blendInto(target, src, toTarget, clip, alpha, rows);
   for (int y = 0; y < clip.h; y += rows) {
     SDL_Rect part{0, 0, clip.w, std::min(rows, clip.h - y)};
     if (!same || y == 0) {
@@ -88,6 +121,21 @@ bool RotatedCopy::draw(const ResampleSource& src, const display::Matrix& toTarge
     }
     SDL_Rect dst{clip.x, clip.y + y, part.w, part.h};
     SDL_RenderCopy(sdl_, band_, &part, &dst);
+  }
+  return true;
+}
+
+bool RotatedCopy::blendInto(SDL_Texture* target, const ResampleSource& src, const display::Matrix& toTarget,
+                            SDL_Rect clip, Uint8 alpha, int rows) {
+  blended_.resize(static_cast<size_t>(clip.w) * static_cast<size_t>(rows));
+  Uint32 format = 0;
+  SDL_QueryTexture(target, &format, nullptr, nullptr, nullptr);
+  for (int y = 0; y < clip.h; y += rows) {
+    SDL_Rect part{clip.x, clip.y + y, clip.w, std::min(rows, clip.h - y)};
+    // Reading draws what is queued first; the band then goes back before anything else is drawn.
+    if (SDL_RenderReadPixels(sdl_, &part, format, blended_.data(), clip.w * 4) != 0) return false;
+    if (!resampleBlend(src, toTarget, {part.x, part.y, part.w, part.h}, alpha, blended_.data(), clip.w)) return false;
+    if (SDL_UpdateTexture(target, &part, blended_.data(), clip.w * 4) != 0) return false;
   }
   return true;
 }
@@ -161,6 +209,7 @@ void RotatedCopy::help() {
 void RotatedCopy::release() {
   if (band_) SDL_DestroyTexture(band_);
   band_ = nullptr, w_ = h_ = 0;
+  blended_ = {};
 }
 
 }  // namespace platform::sdl

@@ -1,10 +1,12 @@
 #pragma once
 // Copies of pictures that are turned, flipped or skewed, for the software renderer, whose own
 // rotated copy turns the whole picture into a new surface on every call. This resamples only the
-// target pixels inside the clip rectangle, a band of rows at a time into one small streaming
-// texture (the band stays in the cache while it is written and blended), and blends each band
-// with a plain copy. With helper threads, they resample the next bands while this thread blends
-// the ones before.
+// target pixels inside the clip rectangle and the rows the picture's visible part reaches, a band
+// of rows at a time into one small streaming texture (the band stays in the cache while it is
+// written and blended), and blends each band with a plain copy. With helper threads, they
+// resample the next bands while this thread blends the ones before. Unfaded pictures drawn into
+// a target texture skip the band: each band of the target is read, blended into and written
+// back.
 #include <SDL.h>
 
 #include <condition_variable>
@@ -52,6 +54,10 @@ class RotatedCopy {
     bool done = false, ok = false;
   };
   bool ensureBand(int w);
+  // Reads the target under the copy a band at a time, blends the resampled pixels into it and
+  // writes it back: no intermediate texture, and SDL's blend not run at all.
+  bool blendInto(SDL_Texture* target, const ResampleSource& src, const display::Matrix& toTarget, SDL_Rect clip,
+                 Uint8 alpha, int rows);
   bool drawBands(const Job& job);
   // Claims the next band if its slot is free (under the lock); -1 if none.
   int claim();
@@ -66,6 +72,7 @@ class RotatedCopy {
   const Job* job_ = nullptr;
   int next_ = 0;  // the next band to claim
   std::vector<Slot> ring_;
+  std::vector<std::uint32_t> blended_;  // the band blendInto reads, blends and writes back
   bool stopping_ = false;
   std::vector<std::thread> helpers_;
 };
