@@ -102,7 +102,9 @@ class SdlHost : public DesktopHost {
     stage_.setRoot(nullptr);
     ads_.reset();
     gate_.reset();
+#ifndef __EMSCRIPTEN__
     launch_.reset();
+#endif
     renderer_.reset();
     display::setContentSource(nullptr);
     content_.reset();
