@@ -48,6 +48,10 @@ struct HostNet : curl::CurlNet {
 };
 #endif
 
+#ifndef __EMSCRIPTEN__
+std::unique_ptr<sdl::GlProbe> prepared;  // by DesktopHost::prepare, for the host to take
+#endif
+
 class SdlHost : public DesktopHost {
  public:
   explicit SdlHost(const display::ArtLibrary& library) : library_(library), gateFactory_(library, gateClasses_) {
@@ -58,7 +62,7 @@ class SdlHost : public DesktopHost {
     mallopt(M_MMAP_THRESHOLD, 256 << 10);
 #endif
 #ifndef __EMSCRIPTEN__
-    sdl::GlProbe gl;  // first: it forks, and no thread runs yet
+    gl_ = prepared ? std::move(prepared) : std::make_unique<sdl::GlProbe>();  // first: it forks, and no thread runs yet
 #endif
     // The font is art: without it the game would run with no text, so it is bad art like any other.
     content_ = std::make_unique<sdl::ContentSdl>(library.fontFile());
@@ -72,15 +76,19 @@ class SdlHost : public DesktopHost {
     window_ = SDL_CreateWindow("Dolly Glam Studio", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 800,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
-#ifdef __EMSCRIPTEN__
-    const bool softwareGl = false;
-#else
-    const bool softwareGl = gl.isSoftware();
-#endif
-    sdlRenderer_ = createRenderer(softwareGl);
-    if (!sdlRenderer_) throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
     display::setContentSource(content_.get());
+#ifdef __EMSCRIPTEN__
+    createRenderer(false);
     renderer_ = std::make_unique<sdl::Renderer>(sdlRenderer_, *content_, sdl::RasterPool::defaultWorkers());
+    updateOutputSize();
+#else
+    // The GL probe answers in about 0.1 s. Until then a renderer without SDL's makes the first
+    // pictures on the workers, as soon as the game is built and the first frame asks for them.
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
+    launch_ = std::make_unique<sdl::Renderer>(nullptr, *content_, sdl::RasterPool::defaultWorkers());
+    launch_->setOutputSize(w, h);
+#endif
     sound_ = std::make_unique<SoundSdl>(library.musicDir(), library.soundsDir(),
                                         [this](const std::string& l) { device_.log(l); });
 #ifdef DRESSUP_PARENTAL_GATE
@@ -88,7 +96,6 @@ class SdlHost : public DesktopHost {
 #endif
     hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
-    updateOutputSize();
   }
 
   ~SdlHost() override {
@@ -96,6 +103,9 @@ class SdlHost : public DesktopHost {
     stage_.setRoot(nullptr);
     ads_.reset();
     gate_.reset();
+#ifndef __EMSCRIPTEN__
+    launch_.reset();
+#endif
     renderer_.reset();
     display::setContentSource(nullptr);
     content_.reset();
@@ -119,6 +129,9 @@ class SdlHost : public DesktopHost {
   }
 
   bool frame() override {
+#ifndef __EMSCRIPTEN__
+    if (!renderer_) startRenderer();
+#endif
     loop_.catchUp(nowMs());
     SDL_Event e;
     while (!ending() && SDL_PollEvent(&e)) handle(e);
@@ -178,15 +191,30 @@ class SdlHost : public DesktopHost {
     renderer_->prefetch(display::upcoming(stage_, library_));
   }
 
+#ifndef __EMSCRIPTEN__
+  // On the first frame, with the game built: the workers start on what it shows while the GL
+  // probe answers, and the renderer made then takes them over with what they made.
+  void startRenderer() {
+    launch_->prefetch(display::upcoming(stage_, library_));
+    const bool softwareGl = gl_->isSoftware();
+    gl_.reset();
+    createRenderer(softwareGl);
+    renderer_ = std::make_unique<sdl::Renderer>(sdlRenderer_, *content_, launch_->takePool());
+    launch_.reset();
+    updateOutputSize();
+  }
+#endif
+
   // SDL's GL renderer, unless the GL rasterizes on the CPU: then SDL's own software renderer, which
   // draws as fast without the driver's memory. Either falls back to the other.
-  SDL_Renderer* createRenderer(bool softwareGl) {
+  void createRenderer(bool softwareGl) {
     constexpr Uint32 gpu = SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE;
     constexpr Uint32 cpu = SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE;
     // Without this SDL would present the software renderer's window surface through GL after all.
     if (softwareGl) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_Renderer* r = SDL_CreateRenderer(window_, -1, softwareGl ? cpu : gpu);
-    return r ? r : SDL_CreateRenderer(window_, -1, softwareGl ? gpu : cpu);
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, softwareGl ? cpu : gpu);
+    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, softwareGl ? gpu : cpu);
+    if (!sdlRenderer_) throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
   }
 
   // After the first frame of a new screen is presented: the textures of the screen that left go
@@ -292,6 +320,10 @@ class SdlHost : public DesktopHost {
   SDL_Renderer* sdlRenderer_ = nullptr;
   std::unique_ptr<sdl::ContentSdl> content_;
   std::unique_ptr<sdl::Renderer> renderer_;
+#ifndef __EMSCRIPTEN__
+  std::unique_ptr<sdl::GlProbe> gl_;
+  std::unique_ptr<sdl::Renderer> launch_;  // until the first frame makes renderer_
+#endif
   std::unique_ptr<SoundSdl> sound_;
   sdl::SdlDevice device_;
   Timer timer_;
@@ -314,6 +346,12 @@ class SdlHost : public DesktopHost {
 };
 
 }  // namespace
+
+void DesktopHost::prepare() {
+#ifndef __EMSCRIPTEN__
+  if (!prepared) prepared = std::make_unique<sdl::GlProbe>();
+#endif
+}
 
 std::unique_ptr<DesktopHost> DesktopHost::create(const display::ArtLibrary& library) {
   return std::make_unique<SdlHost>(library);

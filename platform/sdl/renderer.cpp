@@ -71,6 +71,15 @@ Uint32 Renderer::wakeEvent() {
 }
 
 Renderer::Renderer(SDL_Renderer* renderer, ContentSdl& content, int workers)
+    : Renderer(renderer, content, std::make_unique<RasterPool>(content, workers, [] {
+        // One wake uploads every image done by then: a burst of small pictures wakes the loop
+        // once, not once each.
+        SDL_Event e{};
+        e.type = wakeEvent();
+        if (e.type != static_cast<Uint32>(-1) && !SDL_HasEvent(e.type)) SDL_PushEvent(&e);
+      })) {}
+
+Renderer::Renderer(SDL_Renderer* renderer, ContentSdl& content, std::unique_ptr<RasterPool> pool)
     : sdl_(renderer),
       content_(content),
       software_(isSoftware(renderer)),
@@ -78,24 +87,23 @@ Renderer::Renderer(SDL_Renderer* renderer, ContentSdl& content, int workers)
       // frame that turns a stage-sized picture has them resample it beside this one. They never
       // change a pixel, so they serve with no raster workers too.
       rotated_(renderer, software_ ? RasterPool::defaultWorkers() : 0),
-      pool_(std::make_unique<RasterPool>(
-          content, workers,
-          [] {
-            // One wake uploads every image done by then: a burst of small pictures wakes the
-            // loop once, not once each.
-            SDL_Event e{};
-            e.type = wakeEvent();
-            if (e.type != static_cast<Uint32>(-1) && !SDL_HasEvent(e.type)) SDL_PushEvent(&e);
-          },
-          software_)) {
+      pool_(std::move(pool)) {
+  // Without an SDL renderer yet, the pictures made may serve either kind.
+  pool_->setOneColour(software_ || !sdl_);
   int w = 0, h = 0;
   if (sdl_ && SDL_GetRendererOutputSize(sdl_, &w, &h) == 0 && w > 0 && h > 0) outW_ = w, outH_ = h;
   computeLayout();
   content_.setMadeAhead([this](const display::Picture& p) { return pool_->anyDone(p); });
 }
 
-Renderer::~Renderer() {
+std::unique_ptr<RasterPool> Renderer::takePool() {
   content_.setMadeAhead(nullptr);
+  return std::move(pool_);
+}
+
+Renderer::~Renderer() {
+  // Once the pool is taken, the content asks the renderer that took it.
+  if (pool_) content_.setMadeAhead(nullptr);
   pool_.reset();  // its workers finish the pictures under way first
   releaseTextures();
   if (target_) SDL_DestroyTexture(target_);
