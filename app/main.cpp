@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
   // The art folder may be moved next to an installed program.
   if (argc > 2 && std::string(argv[1]) == "--art") artDir = argv[2];
   try {
+    platform::DesktopHost::prepare();  // under way while the art loads
     display::ArtLibrary library = display::ArtLibrary::load(artDir);
     auto host = platform::DesktopHost::create(library);
     // The game is made after the host and so goes before it: screens first, services last.

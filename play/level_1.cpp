@@ -91,8 +91,9 @@ void Level_1::enterStage(int n) {
 }
 
 // What a touch on a stage may show next: the palettes it opens (the face's on the makeup stages,
-// the dye on the hair stages), the advert break's overlays on the stages that end in one, the
-// stages it leads to (a break leads on too), and from the last stage the title.
+// the dye on the hair stages), each hairstyle the doll may put on and its button's ring, the Next
+// arrow on the stages that offer it, the advert break's overlays on the stages that end in one,
+// the stages it leads to (a break leads on too), and from the last stage the title.
 std::vector<display::Stage::Coming> Level_1::comingAfter(int n) const {
   std::vector<const char*> clips;
   std::vector<int> stages;
@@ -101,7 +102,14 @@ std::vector<display::Stage::Coming> Level_1::comingAfter(int n) const {
   else if (n == 5) clips = {"hairstyle_holder"}, stages = {6};
   else if (n == 6) clips = {"hairstyle_holder", "ecran_negru", "level_complete_mc"}, stages = {7};
   else if (n <= 13) clips = {"ecran_negru", "level_complete_mc"}, stages = {8, 9, 10, 11, 12, 13, 14};
+  // What the next touch shows goes first, what the one after it shows later.
   std::vector<display::Stage::Coming> next;
+  if (n == 1 || n == 5 || categoryOfStage(n)) next.emplace_back(child("next1"), 2);
+  if (n == 5) {
+    for (int k = 1; k <= HairCanvas::kHairstyles; ++k) next.emplace_back(child("hairstyle" + std::to_string(k)));
+    for (int k = 1; k <= HairCanvas::kHairstyles; ++k)
+      for (const char* layer : {"peruca", "lumini"}) next.emplace_back(child("hairstyle_holder").child(layer), k + 1);
+  }
   for (const char* p : clips) next.emplace_back(child(p));
   for (int s : stages) next.emplace_back(*this, s);
   if (n == kStages && factory()) next.emplace_back(factory()->symbolOfClass(Config::SPLASH_SCREEN));

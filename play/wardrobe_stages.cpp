@@ -1,6 +1,7 @@
 // The wardrobe: the hub (stage 7) and the six category stages (8 to 13), all told by one set of
 // rules over the category table.
 #include <random>
+#include <vector>
 
 #include "app/config.h"
 #include "app/main_clip.h"
@@ -30,13 +31,21 @@ void Level_1::GameLevel_category(int stage) {
   break_->makeReady(14, true);
 }
 
+// A touch on a rack dresses the doll in what it holds and rings the rack: those come next, before
+// what the stage names.
 void Level_1::fillRacks(Category cat) {
   const CategoryInfo& c = info(cat);
+  std::vector<display::Stage::Coming> next;
   for (int k = 1; k <= kSlots; ++k) {
     int v = std::uniform_int_distribution<int>(1, kVariants)(services_.random);
     child(rackName(cat, k)).gotoAndStop(v);
     bind(rackName(cat, k), c.stage, [this, cat, k, v](Event&) { pick(cat, k, v); }, EventType::Press);
+    next.emplace_back(child(layerName(cat, k)), v);
+    next.emplace_back(child(rackName(cat, k)));
   }
+  std::vector<display::Stage::Coming> after = comingAfter(c.stage);
+  next.insert(next.end(), after.begin(), after.end());
+  services_.stage.setComingNext("stage", std::move(next));
   markWorn(cat);
 }
 

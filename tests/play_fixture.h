@@ -13,7 +13,8 @@ struct PlayFixture {
   Harness h;
   Level_1* level = nullptr;
 
-  explicit PlayFixture(platform::Sound* realSound = nullptr) : h(testSettings(), Adverts::Recording, realSound) {
+  explicit PlayFixture(platform::Sound* realSound = nullptr, Adverts adverts = Adverts::Recording)
+      : h(testSettings(), adverts, realSound) {
     h.start();
     play();
   }

@@ -136,3 +136,19 @@ TEST_F(GameLoopTest, ATimelineThatHoldsItsFrameSleepsUntilTheFrameThatChanges) {
   loop.advance(62.5 * GameLoop::kTickMs);
   EXPECT_NEAR(loop.nextWakeMs(), 63 * GameLoop::kTickMs, 1e-9);
 }
+
+// A hidden clip's tweens change nothing on screen: the loop sleeps through them to its next frame
+// action or loop, and input still finds its playhead and values where the clock says.
+TEST_F(GameLoopTest, AHiddenTimelineWakesOnlyWhereItLoops) {
+  std::shared_ptr<Clip> hidden = factory.create("Spin");
+  hidden->visible = false;
+  stage.setRoot(hidden);
+  loop.advance(0);
+  EXPECT_NEAR(loop.nextWakeMs(), 4 * GameLoop::kTickMs, 1e-9) << "frames 2 to 4 only move a hidden dot";
+  loop.catchUp(2.5 * GameLoop::kTickMs);
+  EXPECT_EQ(hidden->currentFrame(), 3);
+  EXPECT_FLOAT_EQ(hidden->children()[0]->x, 20);
+  hidden->visible = true;
+  loop.advance(2.5 * GameLoop::kTickMs);
+  EXPECT_NEAR(loop.nextWakeMs(), 3 * GameLoop::kTickMs, 1e-9) << "shown, its next tween step wakes the loop";
+}

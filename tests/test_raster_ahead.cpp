@@ -1,7 +1,7 @@
 // Pictures made on worker threads: what the stage may show next, nearest first; a
 // picture made ahead drawn without rasterizing on the drawing thread and exactly as one made
-// there, and uploaded ahead as well; a resize drawn at once from the old textures and then from the new; and a renderer
-// destroyed with work under way.
+// there, and uploaded ahead as well; pictures made before the renderer had an SDL renderer; a resize drawn at once
+// from the old textures and then from the new; and a renderer destroyed with work under way.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -67,10 +67,12 @@ struct RasterAheadTest : testing::Test {
     SDL_Surface* surface = nullptr;
     SDL_Renderer* sdl = nullptr;
     std::unique_ptr<Renderer> renderer;
-    View(ContentSdl& content, int workers, int w, int h) {
+    // With a pool, the renderer takes it over instead of starting workers of its own.
+    View(ContentSdl& content, int workers, int w, int h, std::unique_ptr<platform::sdl::RasterPool> pool = nullptr) {
       surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
       sdl = SDL_CreateSoftwareRenderer(surface);
-      renderer = std::make_unique<Renderer>(sdl, content, workers);
+      renderer = pool ? std::make_unique<Renderer>(sdl, content, std::move(pool))
+                      : std::make_unique<Renderer>(sdl, content, workers);
       renderer->setOutputSize(w, h);
     }
     ~View() {
@@ -157,6 +159,31 @@ TEST_F(RasterAheadTest, APictureMadeAheadIsDrawnWithoutRasterizingAndLooksTheSam
 
   View plain(content, 0, 640, 400);
   EXPECT_TRUE(plain.draw(stage) == ahead) << "a picture made ahead draws unlike one made on the spot";
+}
+
+// Before the window has its SDL renderer (while the kind of GL is not known yet), a renderer
+// without one sends the first frame's pictures to its workers, and the renderer made then takes
+// the workers over: its first frame makes none of them again, and draws and keeps what a renderer
+// that made them itself does, the alpha of a faded picture of one colour included.
+TEST_F(RasterAheadTest, TheFirstFrameTakesWhatWasMadeBeforeTheRendererWas) {
+  ArtFixture first(R"({"symbols": {"S": {"children": [{"picture": "a.svg", "x": 100, "y": 100},
+                                                      {"picture": "w.svg", "x": 500, "y": 100, "alpha": 0.5}]}}})",
+                   {{"a.svg", blobSvg(200, 150, "#ff3080")}, {"w.svg", ArtFixture::rectSvg(100, 100, "#ffffff")}});
+  ClipFactory made(first.library, classes);
+  stage.setRoot(made.create("S"));
+  auto before = std::make_unique<Renderer>(nullptr, content, 2);
+  before->setOutputSize(640, 400);
+  before->prefetch(upcoming(stage, first.library));
+  ASSERT_TRUE(waitHeld(*before, 100 * 75 * 4 + 50 * 50 * 4));
+  View view(content, 0, 640, 400, before->takePool());
+  before.reset();
+  std::vector<std::uint32_t> frame = view.draw(stage);
+  EXPECT_EQ(view.renderer->stats().rasterizations, 0) << "a picture made before the renderer was made again";
+
+  View plain(content, 0, 640, 400);
+  EXPECT_TRUE(plain.draw(stage) == frame) << "what was made before the renderer draws unlike what it makes itself";
+  EXPECT_EQ(view.renderer->stats().textureBytes, plain.renderer->stats().textureBytes)
+      << "the one-colour picture's alpha was not kept";
 }
 
 // Uploaded while the stage waits, the pictures made ahead (and its texts, made then) draw the

@@ -191,11 +191,21 @@ void Clip::applyTweens() {
   }
 }
 
-int Clip::quietSteps(int limit) const {
+namespace {
+bool holdsMask(const Clip& c) {
+  return c.isMask() || std::any_of(c.children().begin(), c.children().end(), [](const auto& ch) { return holdsMask(*ch); });
+}
+}  // namespace
+
+int Clip::quietSteps(int limit, bool hidden) const {
   if (!playing_ || totalFrames_ <= 1) return limit;
   if (!symbol_) return 0;
   const auto& placements = symbol_->children;
   auto covers = [&](const Placement& p, int f) { return p.from <= f && f <= p.to; };
+  // A mask is drawn through the clip it masks, so one under a hidden clip still counts.
+  std::vector<bool> drawn(children_.size());
+  for (size_t i = 0; i < children_.size(); ++i)
+    drawn[i] = (!hidden && children_[i]->visible) || holdsMask(*children_[i]);
   int steps = 0;
   // The step back to frame 1 is never quiet: it is where loops start over.
   for (int f = currentFrame_ + 1; f <= totalFrames_ && steps < limit; ++f, ++steps) {
@@ -204,7 +214,7 @@ int Clip::quietSteps(int limit) const {
       if (covers(p, f) != covers(p, currentFrame_)) return steps;
     for (size_t i = 0; i < children_.size(); ++i) {
       int pi = placementOf_[i];
-      if (pi < 0) continue;
+      if (pi < 0 || !drawn[i]) continue;
       const auto& keys = placements[static_cast<size_t>(pi)].keys;
       if (keys.empty()) continue;
       const Clip& c = *children_[i];

@@ -82,8 +82,9 @@ class Clip : public std::enable_shared_from_this<Clip> {
   void advance();
   // How many of the next steps (up to `limit`) would move only the playhead: frames with the
   // same children and no action, whose tweens give the children the values they already have
-  // (a blink's open-eyed frames). A clip that does not move gives `limit`.
-  int quietSteps(int limit) const;
+  // (a blink's open-eyed frames). A clip that does not move gives `limit`. Tweens of children
+  // that are not drawn (hidden, or all of the clip when `hidden`) change nothing on screen.
+  int quietSteps(int limit, bool hidden = false) const;
   // Enters the clip's first frame once, after the clip class's constructor has finished: runs the
   // action of frame 1, or moves to the frame the constructor chose with startAt.
   void enterFirstFrame();

@@ -32,17 +32,19 @@ bool anyMoves(const Clip& c) {
   return std::any_of(c.children().begin(), c.children().end(), [](const auto& ch) { return anyMoves(*ch); });
 }
 
-int quietIn(const Clip& c, int limit) {
-  if (moves(c)) limit = c.quietSteps(limit);
+// `hidden`: an ancestor is not drawn.
+int quietIn(const Clip& c, int limit, bool hidden) {
+  hidden = hidden || (!c.visible && !c.isMask());
+  if (moves(c)) limit = c.quietSteps(limit, hidden);
   for (const auto& ch : c.children()) {
     if (limit == 0) break;
-    limit = quietIn(*ch, limit);
+    limit = quietIn(*ch, limit, hidden);
   }
   return limit;
 }
 }  // namespace
 
-int Stage::quietTicks(int limit) const { return quietIn(*top_, limit); }
+int Stage::quietTicks(int limit) const { return quietIn(*top_, limit, false); }
 
 bool Stage::animating() const { return anyMoves(*top_); }
 

@@ -82,7 +82,8 @@ class Stage {
   // What the application (or a platform layer) may show next, by who shows it, so that its
   // pictures are made while the player is still here: a symbol at a frame (a screen or layer not
   // on the stage yet), a clip on the stage at another frame (the next stage), or a clip whose
-  // hidden parts the next touch may show (a palette). An empty list takes the owner's back.
+  // hidden parts the next touch may show (a palette), what comes soonest first. An empty list
+  // takes the owner's back.
   struct Coming {
     Coming(const Symbol& s, int f = 1) : symbol(&s), frame(f) {}
     explicit Coming(const Clip& c, int f = 0) : frame(f), clip(c.weak_from_this()) {}

@@ -23,44 +23,62 @@ class Walk {
  public:
   Walk(const ArtLibrary& library, const Stage& stage) : library_(library) {
     for (const auto& [owner, next] : stage.comingNext())
-      for (const Stage::Coming& c : next)
-        if (auto clip = c.clip.lock()) {
-          if (c.frame > 0) namedFrames_[clip.get()].insert(c.frame);
-          else named_.insert(clip.get());
+      for (size_t i = 0; i < next.size(); ++i)
+        if (auto clip = next[i].clip.lock()) {
+          int place = static_cast<int>(i) + 1;
+          if (next[i].frame > 0) namedFrames_[clip.get()].emplace(next[i].frame, place);
+          else named_.emplace(clip.get(), place);
         }
   }
 
-  // Every clip on the stage, hidden ones included; masks are never drawn. Inside a clip the
-  // application named, what is hidden is one step away.
-  void clips(const Clip& c, const Matrix& parent, int steps, bool named) {
-    if (c.isMask()) return;
+  // Every clip on the stage, hidden ones included; masks are never drawn, nor is a clip at alpha 0
+  // that the pointer passes through (the shape a paint layer reads as its mask). Inside a clip the
+  // application named, what is hidden is one step away. `named`: the place of the nearest clip
+  // the application named around it, 0 if none.
+  void clips(const Clip& c, const Matrix& parent, int steps, int named) {
+    if (c.isMask() || (c.alpha <= 0 && !c.mouseEnabled)) return;
     Matrix m = parent * c.localMatrix();
-    named = named || named_.count(&c);
+    if (auto n = named_.find(&c); n != named_.end()) named = n->second;
+    // Named at another frame, it comes at that frame; named at the frame it is at, what it hides
+    // there comes.
     if (auto f = namedFrames_.find(&c); f != namedFrames_.end())
-      for (int frame : f->second)
-        if (c.symbol() && frame != c.currentFrame()) frameOf(c, m, frame, kNamedSteps);
+      for (auto [frame, place] : f->second) {
+        if (frame == c.currentFrame()) named = place;
+        else if (c.symbol()) place_ = place, frameOf(c, m, frame, kNamedSteps);
+      }
     if (!c.visible) steps = named ? std::max(steps, kNamedSteps) : steps + kHiddenSteps;
+    place_ = named, depth_ = 0;
     if (auto* pic = dynamic_cast<const PictureClip*>(&c)) add(pic->picture(), m, steps);
     else if (auto* text = dynamic_cast<const TextClip*>(&c)) add(text->style(), m, steps);
-    if (c.symbol() && c.totalFrames() > 1) timelines_.push_back({&c, m, steps});
+    if (c.symbol() && c.totalFrames() > 1) timelines_.push_back({&c, m, steps, named});
     for (const auto& ch : c.children()) clips(*ch, m, steps, named);
   }
 
   // The frames the timelines do not show now, each a step further from the current frame.
   void otherFrames() {
-    for (const Timeline& t : timelines_)
+    for (const Timeline& t : timelines_) {
+      place_ = t.place;
       for (int step = 1; step < t.clip->totalFrames(); ++step)
         frameOf(*t.clip, t.m, (t.clip->currentFrame() - 1 + step) % t.clip->totalFrames() + 1,
                 t.steps + kTimelineSteps + step);
+    }
   }
 
-  void coming(const Stage::Coming& c) {
+  // The `place`th of what its owner named.
+  void coming(const Stage::Coming& c, int place) {
+    place_ = place;
     if (c.symbol) symbolFrame(*c.symbol, c.frame, Matrix{}, kComingNextSteps, 0);
   }
 
-  // Nearest first; what is met at several distances counts at the nearest.
+  // Nearest first; among the same steps what the application named first, and in a symbol not on
+  // the stage yet what it places itself before what its parts place (what a part's class hides
+  // at first, a palette in a canvas, is deeper); what is met at several distances counts at the
+  // nearest.
   Upcoming take() {
-    std::stable_sort(found_.begin(), found_.end(), [](const Found& a, const Found& b) { return a.steps < b.steps; });
+    std::stable_sort(found_.begin(), found_.end(), [](const Found& a, const Found& b) {
+      if (a.steps != b.steps) return a.steps < b.steps;
+      return a.place != b.place ? a.place < b.place : a.depth < b.depth;
+    });
     std::set<std::pair<const void*, long>> seen;
     Upcoming out;
     for (const Found& f : found_) {
@@ -76,12 +94,15 @@ class Walk {
     const Clip* clip;
     Matrix m;
     int steps;
+    int place;
   };
   struct Found {
     const void* what;        // the picture or the text's style
     const TextStyle* text;   // null for a picture
     float scale;
     int steps;
+    int place;  // in the list of what comes next that named it, 0 if none did
+    int depth;  // of the symbol that places it, inside the one walked
   };
 
   // What a clip on the stage adds on another frame of its symbol: the children that are not on
@@ -112,6 +133,7 @@ class Walk {
     Matrix m = parent * Matrix::fromTransform(at(p.x, &TweenKey::x), at(p.y, &TweenKey::y), at(p.scaleX, &TweenKey::scaleX),
                                               at(p.scaleY, &TweenKey::scaleY), at(p.rotation, &TweenKey::rotation));
     steps += p.visible ? 0 : kHiddenSteps;
+    depth_ = depth;
     if (p.picture) add(*p.picture, m, steps);
     else if (p.text) add(*p.text, m, steps);
     else if (const Symbol* s = p.symbol.empty() ? nullptr : library_.find(p.symbol))
@@ -122,12 +144,14 @@ class Walk {
   void add(const TextStyle& text, const Matrix& m, int steps) { found(&text, &text, m, steps); }
   void found(const void* what, const TextStyle* text, const Matrix& m, int steps) {
     float s = std::max(m.scaleX(), m.scaleY());
-    if (s > 0 && std::isfinite(s)) found_.push_back({what, text, s, steps});
+    if (s > 0 && std::isfinite(s)) found_.push_back({what, text, s, steps, place_, depth_});
   }
 
   const ArtLibrary& library_;
-  std::set<const Clip*> named_;                    // their hidden parts are near
-  std::map<const Clip*, std::set<int>> namedFrames_;  // frames they move to next
+  // Named by the application, each with its place in its owner's list.
+  std::map<const Clip*, int> named_;                          // their hidden parts are near
+  std::map<const Clip*, std::map<int, int>> namedFrames_;  // frames they move to next
+  int place_ = 0, depth_ = 0;  // of what is being walked
   std::vector<Timeline> timelines_;
   std::vector<Found> found_;
 };
@@ -136,10 +160,10 @@ class Walk {
 
 Upcoming upcoming(Stage& stage, const ArtLibrary& library) {
   Walk walk(library, stage);
-  walk.clips(stage.top(), Matrix{}, 0, false);
+  walk.clips(stage.top(), Matrix{}, 0, 0);
   walk.otherFrames();
   for (const auto& [owner, next] : stage.comingNext())
-    for (const Stage::Coming& c : next) walk.coming(c);
+    for (size_t i = 0; i < next.size(); ++i) walk.coming(next[i], static_cast<int>(i) + 1);
   return walk.take();
 }
 

@@ -7,6 +7,7 @@
 #include <malloc.h>
 #endif
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -47,6 +48,10 @@ struct HostNet : curl::CurlNet {
 };
 #endif
 
+#ifndef __EMSCRIPTEN__
+std::unique_ptr<sdl::GlProbe> prepared;  // by DesktopHost::prepare, for the host to take
+#endif
+
 class SdlHost : public DesktopHost {
  public:
   explicit SdlHost(const display::ArtLibrary& library) : library_(library), gateFactory_(library, gateClasses_) {
@@ -57,7 +62,7 @@ class SdlHost : public DesktopHost {
     mallopt(M_MMAP_THRESHOLD, 256 << 10);
 #endif
 #ifndef __EMSCRIPTEN__
-    sdl::GlProbe gl;  // first: it forks, and no thread runs yet
+    gl_ = prepared ? std::move(prepared) : std::make_unique<sdl::GlProbe>();  // first: it forks, and no thread runs yet
 #endif
     // The font is art: without it the game would run with no text, so it is bad art like any other.
     content_ = std::make_unique<sdl::ContentSdl>(library.fontFile());
@@ -71,15 +76,19 @@ class SdlHost : public DesktopHost {
     window_ = SDL_CreateWindow("Dolly Glam Studio", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 800,
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
-#ifdef __EMSCRIPTEN__
-    const bool softwareGl = false;
-#else
-    const bool softwareGl = gl.isSoftware();
-#endif
-    sdlRenderer_ = createRenderer(softwareGl);
-    if (!sdlRenderer_) throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
     display::setContentSource(content_.get());
+#ifdef __EMSCRIPTEN__
+    createRenderer(false);
     renderer_ = std::make_unique<sdl::Renderer>(sdlRenderer_, *content_, sdl::RasterPool::defaultWorkers());
+    updateOutputSize();
+#else
+    // The GL probe answers in about 0.1 s. Until then a renderer without SDL's makes the first
+    // pictures on the workers, as soon as the game is built and the first frame asks for them.
+    int w = 0, h = 0;
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
+    launch_ = std::make_unique<sdl::Renderer>(nullptr, *content_, sdl::RasterPool::defaultWorkers());
+    launch_->setOutputSize(w, h);
+#endif
     sound_ = std::make_unique<SoundSdl>(library.musicDir(), library.soundsDir(),
                                         [this](const std::string& l) { device_.log(l); });
 #ifdef DRESSUP_PARENTAL_GATE
@@ -87,7 +96,6 @@ class SdlHost : public DesktopHost {
 #endif
     hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
-    updateOutputSize();
   }
 
   ~SdlHost() override {
@@ -95,6 +103,9 @@ class SdlHost : public DesktopHost {
     stage_.setRoot(nullptr);
     ads_.reset();
     gate_.reset();
+#ifndef __EMSCRIPTEN__
+    launch_.reset();
+#endif
     renderer_.reset();
     display::setContentSource(nullptr);
     content_.reset();
@@ -118,21 +129,28 @@ class SdlHost : public DesktopHost {
   }
 
   bool frame() override {
+#ifndef __EMSCRIPTEN__
+    if (!renderer_) startRenderer();
+#endif
     loop_.catchUp(nowMs());
     SDL_Event e;
     while (!ending() && SDL_PollEvent(&e)) handle(e);
     if (ending()) return false;
+    // A timer or a fetch's answer may change what comes next (an advert chosen) with no new picture.
+    bool due = timer_.nextDue() <= nowMs(), fetching = net_.busy();
     loop_.advance(nowMs());
+    if (due || (fetching && !net_.busy())) planWanted_ = true;
     showCursor(stage_.cursor());
     // Before the first frame, what it shows and what comes next go to the workers at once: the
     // frame then makes its pictures side by side with them, and a picture that fades in from
     // nothing on the next frame is under way already.
-    if (!drewOnce_) planAhead();
+    if (!drewOnce_) planWanted_ = true, planAhead();
     if (renderer_->draw(stage_)) {
       renderer_->present();
       drewOnce_ = true;
-      planAhead();
+      planWanted_ = true;
     }
+    planAhead();
     if (stage_.screen() != screen_) {
       screen_ = stage_.screen();
       releaseScreenThatLeft();
@@ -154,29 +172,49 @@ class SdlHost : public DesktopHost {
   // What is made ahead and still to upload is work too.
   void waitForWork() {
     if (aheadLeft_) return;
-    double wait = loop_.nextWakeMs() - nowMs();
+    double wake = loop_.nextWakeMs();
+    if (planWanted_ && renderer_->pool().threaded()) wake = std::min(wake, plannedAtMs_ + kPlanEveryMs);
+    double wait = wake - nowMs();
     if (wait <= 0) return;
     int ms = wait == platform::GameLoop::kNever ? -1 : static_cast<int>(std::ceil(wait));
     SDL_WaitEventTimeout(nullptr, ms);
   }
 
   // After a frame that changed the picture, what may come next is made on the workers while the
-  // game waits; a few times a second at most, as the intro and the sparkles draw every tick.
+  // game waits; a few times a second at most, as the intro and the sparkles draw every tick. A plan
+  // held back by that is made when it is due, not at the next change: a new screen that then
+  // stands still has its next pictures made at once, not seconds later while the player waits.
   void planAhead() {
-    if (!renderer_->pool().threaded() || nowMs() < plannedAtMs_ + kPlanEveryMs) return;
+    if (!planWanted_ || !renderer_->pool().threaded() || nowMs() < plannedAtMs_ + kPlanEveryMs) return;
+    planWanted_ = false;
     plannedAtMs_ = nowMs();
     renderer_->prefetch(display::upcoming(stage_, library_));
   }
 
+#ifndef __EMSCRIPTEN__
+  // On the first frame, with the game built: the workers start on what it shows while the GL
+  // probe answers, and the renderer made then takes them over with what they made.
+  void startRenderer() {
+    launch_->prefetch(display::upcoming(stage_, library_));
+    const bool softwareGl = gl_->isSoftware();
+    gl_.reset();
+    createRenderer(softwareGl);
+    renderer_ = std::make_unique<sdl::Renderer>(sdlRenderer_, *content_, launch_->takePool());
+    launch_.reset();
+    updateOutputSize();
+  }
+#endif
+
   // SDL's GL renderer, unless the GL rasterizes on the CPU: then SDL's own software renderer, which
   // draws as fast without the driver's memory. Either falls back to the other.
-  SDL_Renderer* createRenderer(bool softwareGl) {
+  void createRenderer(bool softwareGl) {
     constexpr Uint32 gpu = SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE;
     constexpr Uint32 cpu = SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE;
     // Without this SDL would present the software renderer's window surface through GL after all.
     if (softwareGl) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_Renderer* r = SDL_CreateRenderer(window_, -1, softwareGl ? cpu : gpu);
-    return r ? r : SDL_CreateRenderer(window_, -1, softwareGl ? gpu : cpu);
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, softwareGl ? cpu : gpu);
+    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, softwareGl ? gpu : cpu);
+    if (!sdlRenderer_) throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
   }
 
   // After the first frame of a new screen is presented: the textures of the screen that left go
@@ -282,6 +320,10 @@ class SdlHost : public DesktopHost {
   SDL_Renderer* sdlRenderer_ = nullptr;
   std::unique_ptr<sdl::ContentSdl> content_;
   std::unique_ptr<sdl::Renderer> renderer_;
+#ifndef __EMSCRIPTEN__
+  std::unique_ptr<sdl::GlProbe> gl_;
+  std::unique_ptr<sdl::Renderer> launch_;  // until the first frame makes renderer_
+#endif
   std::unique_ptr<SoundSdl> sound_;
   sdl::SdlDevice device_;
   Timer timer_;
@@ -298,11 +340,18 @@ class SdlHost : public DesktopHost {
   Uint64 start_ = SDL_GetTicks64();
   bool quit_ = false;
   bool drewOnce_ = false;
+  bool planWanted_ = false;  // the picture changed since the last plan of what comes next
   bool aheadLeft_ = false;  // the last frame left made-ahead work to upload
   std::uint64_t screen_ = 0;  // the stage's screen count at the last frame
 };
 
 }  // namespace
+
+void DesktopHost::prepare() {
+#ifndef __EMSCRIPTEN__
+  if (!prepared) prepared = std::make_unique<sdl::GlProbe>();
+#endif
+}
 
 std::unique_ptr<DesktopHost> DesktopHost::create(const display::ArtLibrary& library) {
   return std::make_unique<SdlHost>(library);

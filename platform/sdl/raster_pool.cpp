@@ -19,8 +19,8 @@ Raster Raster::of(std::shared_ptr<display::Image> image, bool oneColour) {
   return r;
 }
 
-RasterPool::RasterPool(ContentSdl& content, int workers, std::function<void()> finished, bool oneColour)
-    : content_(content), finished_(std::move(finished)), oneColour_(oneColour) {
+RasterPool::RasterPool(ContentSdl& content, int workers, std::function<void()> finished)
+    : content_(content), finished_(std::move(finished)) {
   for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { work(); });
 }
 
@@ -172,11 +172,17 @@ std::map<RasterPool::Key, RasterPool::Entry>::iterator RasterPool::next() {
   return best;
 }
 
+void RasterPool::setOneColour(bool oneColour) {
+  std::lock_guard lock(mutex_);
+  oneColour_ = oneColour;
+}
+
 void RasterPool::make(std::unique_lock<std::mutex>& lock, std::map<Key, Entry>::iterator it) {
   it->second.state = State::Running;
   Job job = it->second.job;
+  bool oneColour = oneColour_;
   lock.unlock();
-  Raster r = Raster::of(content_.renderPicture(*job.picture, job.scale), oneColour_);
+  Raster r = Raster::of(content_.renderPicture(*job.picture, job.scale), oneColour);
   lock.lock();
   ++made_;
   Entry& e = it->second;

@@ -50,8 +50,8 @@ class RasterPool {
 
   // `finished` is called on a worker thread after each image of work ahead (to wake the main
   // loop). With no workers everything is made on the calling thread when taken, and nothing
-  // ahead. `oneColour`: rasters of one colour come with their ResampleSource.
-  RasterPool(ContentSdl& content, int workers, std::function<void()> finished, bool oneColour = false);
+  // ahead.
+  RasterPool(ContentSdl& content, int workers, std::function<void()> finished);
   // Waits for the images being made; the queued ones are dropped.
   ~RasterPool();
   RasterPool(const RasterPool&) = delete;
@@ -79,6 +79,8 @@ class RasterPool {
   // images not among them are dropped; needed work stays.
   void ahead(const std::vector<Job>& soon, const std::vector<Job>& later, size_t bytes);
   bool threaded() const { return !workers_.empty(); }
+  // Whether rasters of one colour come with their ResampleSource from now on (none by default).
+  void setOneColour(bool oneColour);
   // The bytes of a job's image.
   static size_t bytesOf(const Job& job);
 

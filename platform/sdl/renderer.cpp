@@ -71,6 +71,15 @@ Uint32 Renderer::wakeEvent() {
 }
 
 Renderer::Renderer(SDL_Renderer* renderer, ContentSdl& content, int workers)
+    : Renderer(renderer, content, std::make_unique<RasterPool>(content, workers, [] {
+        // One wake uploads every image done by then: a burst of small pictures wakes the loop
+        // once, not once each.
+        SDL_Event e{};
+        e.type = wakeEvent();
+        if (e.type != static_cast<Uint32>(-1) && !SDL_HasEvent(e.type)) SDL_PushEvent(&e);
+      })) {}
+
+Renderer::Renderer(SDL_Renderer* renderer, ContentSdl& content, std::unique_ptr<RasterPool> pool)
     : sdl_(renderer),
       content_(content),
       software_(isSoftware(renderer)),
@@ -78,22 +87,23 @@ Renderer::Renderer(SDL_Renderer* renderer, ContentSdl& content, int workers)
       // frame that turns a stage-sized picture has them resample it beside this one. They never
       // change a pixel, so they serve with no raster workers too.
       rotated_(renderer, software_ ? RasterPool::defaultWorkers() : 0),
-      pool_(std::make_unique<RasterPool>(
-          content, workers,
-          [] {
-            SDL_Event e{};
-            e.type = wakeEvent();
-            if (e.type != static_cast<Uint32>(-1)) SDL_PushEvent(&e);
-          },
-          software_)) {
+      pool_(std::move(pool)) {
+  // Without an SDL renderer yet, the pictures made may serve either kind.
+  pool_->setOneColour(software_ || !sdl_);
   int w = 0, h = 0;
   if (sdl_ && SDL_GetRendererOutputSize(sdl_, &w, &h) == 0 && w > 0 && h > 0) outW_ = w, outH_ = h;
   computeLayout();
   content_.setMadeAhead([this](const display::Picture& p) { return pool_->anyDone(p); });
 }
 
-Renderer::~Renderer() {
+std::unique_ptr<RasterPool> Renderer::takePool() {
   content_.setMadeAhead(nullptr);
+  return std::move(pool_);
+}
+
+Renderer::~Renderer() {
+  // Once the pool is taken, the content asks the renderer that took it.
+  if (pool_) content_.setMadeAhead(nullptr);
   pool_.reset();  // its workers finish the pictures under way first
   releaseTextures();
   if (target_) SDL_DestroyTexture(target_);
@@ -579,6 +589,10 @@ void Renderer::prefetch(const display::Upcoming& upcoming) {
   // pictures within it are sent to the workers. A far texture thus never holds the room a nearer
   // picture needs, and a picture made and uploaded keeps the place it had, so nothing is made
   // twice while what comes next stays the same.
+  // A texture counts as the raster it was made from, the pixels it keeps aside, so that a picture
+  // within the bound before its upload stays within it after. One that is not on show but comes
+  // again (a palette closed, the blink's lids) is kept as made ahead, so that the next screen's
+  // first frame does not give back what its plan would make again.
   std::set<const Tex*> kept;
   const size_t budget = aheadBudget();
   size_t bytes = 0;
@@ -588,7 +602,12 @@ void Renderer::prefetch(const display::Upcoming& upcoming) {
     // Made already, in some tint.
     auto it = pictures_.lower_bound({u.picture, scaleKey, 0});
     if (it != pictures_.end() && it->first.picture == u.picture && it->first.scale == scaleKey) {
-      if (it->second.ahead && (bytes += it->second.bytes) <= budget) kept.insert(&it->second);
+      Tex& t = it->second;
+      if (t.texture && (t.ahead || t.lastUsed != frame_) &&
+          (bytes += static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4) <= budget) {
+        t.ahead = true;
+        kept.insert(&t);
+      }
       continue;
     }
     auto [w, h] = ContentSdl::rasterSize(*u.picture, rs);

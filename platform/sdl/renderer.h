@@ -39,6 +39,10 @@ class Renderer {
   // With no workers every picture is made on the drawing thread when a frame needs it, and
   // nothing is made ahead.
   Renderer(SDL_Renderer* renderer, ContentSdl& content, int workers = 0);
+  // With the workers of a renderer made before: those of one made without an SDL renderer, which
+  // only sends what comes next to its workers (prefetch) while the SDL renderer is chosen, and
+  // hands them over with what they made and are making (takePool).
+  Renderer(SDL_Renderer* renderer, ContentSdl& content, std::unique_ptr<RasterPool> pool);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
@@ -108,6 +112,8 @@ class Renderer {
   size_t aheadBudget() const;
   // The workers' pool (tests look at what it made and holds).
   const RasterPool& pool() const { return *pool_; }
+  // Gives up the workers, for the renderer that follows this one; only destruction may follow.
+  std::unique_ptr<RasterPool> takePool();
 
  private:
   struct Tex {
