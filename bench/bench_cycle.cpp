@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -60,6 +61,16 @@ struct Scene {
     renderer = std::make_unique<platform::sdl::Renderer>(sdl, *content);
     renderer->setOutputSize(1280 * scale, 800 * scale);
   }
+  // FNV-1a over the surface's rows, once the queued draws are done.
+  unsigned long long frameHash() const {
+    SDL_RenderFlush(sdl);
+    unsigned long long h = 1469598103934665603ull;
+    for (int y = 0; y < surface->h; ++y) {
+      const auto* row = static_cast<const unsigned char*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
+      for (int x = 0; x < surface->w * 4; ++x) h = (h ^ row[x]) * 1099511628211ull;
+    }
+    return h;
+  }
   ~Scene() {
     renderer.reset();
     stage.reset();
@@ -79,7 +90,15 @@ void cycleOf(benchmark::State& state, const char* symbol, int frames) {
     state.SkipWithError(scene.problem.c_str());
     return;
   }
-  for (int i = 0; i < frames; ++i) scene.stage->tick(), scene.renderer->draw(*scene.stage);
+  // DRESSUP_BENCH_HASHES names a file that gets a hash of every frame of the first cycle: two
+  // builds that draw the same frames write the same file.
+  const char* hashes = std::getenv("DRESSUP_BENCH_HASHES");
+  std::FILE* out = hashes && *hashes ? std::fopen(hashes, "a") : nullptr;
+  for (int i = 0; i < frames; ++i) {
+    scene.stage->tick(), scene.renderer->draw(*scene.stage);
+    if (out) std::fprintf(out, "%s %ld %d %016llx\n", symbol, static_cast<long>(state.range(0)), i + 1, scene.frameHash());
+  }
+  if (out) std::fclose(out);
   double longest = 0, total = 0, pixels = 0, longestAt = 0, rasterizations = 0;
   for (auto _ : state) {
     for (int i = 0; i < frames; ++i) {
