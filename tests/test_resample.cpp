@@ -12,6 +12,8 @@ using display::Image;
 using display::Matrix;
 using platform::sdl::ResampleSource;
 using platform::sdl::resampleAffine;
+using platform::sdl::resampleBlend;
+using platform::sdl::resampleOneAtATime;
 
 namespace {
 
@@ -125,4 +127,49 @@ TEST(Resample, ASingularMapOrAnEmptyAreaWritesNothing) {
   EXPECT_FALSE(resampleAffine(src, Matrix{}, {0, 0, 0, 2}, 255, out, 2));
   EXPECT_EQ(out[0], 1u);
   EXPECT_EQ(out[3], 4u);
+}
+
+// The several-pixels-at-a-time step gives what one pixel at a time gives, bit for bit: over flat
+// fills, hard cartoon edges and soft ones, at every alpha, turned, scaled and flipped, faded,
+// reaching past the area's edges, written and blended over pixels of every alpha.
+TEST(Resample, SeveralAtATimeMatchesOneAtATimeExactly) {
+  Image img{97, 61, {}};
+  for (int y = 0; y < 61; ++y)
+    for (int x = 0; x < 97; ++x) {
+      const int ring = ((x - 48) * (x - 48) + (y - 30) * (y - 30)) / 90;
+      std::uint32_t a = ring > 6 ? 0u : ring == 6 ? static_cast<std::uint32_t>((x * 37 + y * 11) % 256) : 255u;
+      std::uint32_t rgb = ring % 2 ? 0xff3080u : (x / 9 + y / 7) % 3 ? 0x40c0e0u : 0x102030u;
+      img.pixels.push_back((a << 24) | rgb);
+    }
+  const ResampleSource src = ResampleSource::from(img);
+  ASSERT_TRUE(src.alpha.empty());
+  struct Case {
+    const char* name;
+    float scaleX, scaleY, degrees;
+    std::uint8_t alpha;
+    display::PixelRect area;
+  } cases[] = {
+      {"unturned", 1, 1, 0, 255, {0, 0, 130, 90}},
+      {"wobble", 1, 1, 1, 255, {-7, -5, 133, 97}},
+      {"turned and faded", 1.3f, 1.3f, 23, 100, {0, 0, 130, 90}},
+      {"shrunk", 0.45f, 0.6f, -40, 255, {3, 2, 61, 43}},
+      {"flipped and grown", -2.2f, 1.7f, 170, 254, {-30, -20, 190, 150}},
+      {"upside down", 1, -1, 89, 1, {10, 0, 57, 90}},
+  };
+  std::vector<std::uint32_t> under;
+  for (std::uint32_t i = 0; i < 200u * 160u; ++i) under.push_back(((i * 53) % 256) << 24 | (i * 0x2f1d3bu & 0xffffff));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Matrix m = Matrix{1, 0, 0, 1, 65, 45} * Matrix::fromTransform(0, 0, c.scaleX, c.scaleY, c.degrees) *
+                     Matrix{1, 0, 0, 1, -48.5f, -30.5f};
+    for (bool blend : {false, true}) {
+      const int pitch = c.area.w + 3;
+      std::vector<std::uint32_t> wide(under.begin(), under.begin() + pitch * c.area.h), one = wide;
+      EXPECT_TRUE((blend ? resampleBlend : resampleAffine)(src, m, c.area, c.alpha, wide.data(), pitch));
+      EXPECT_TRUE(resampleOneAtATime(src, m, c.area, c.alpha, one.data(), pitch, blend));
+      size_t differ = 0;
+      for (size_t i = 0; i < wide.size(); ++i) differ += wide[i] != one[i];
+      EXPECT_EQ(differ, 0u) << (blend ? "blended" : "written");
+    }
+  }
 }

@@ -4,6 +4,11 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE2__) && defined(__MMX__)
+#include <emmintrin.h>
+#define DRESSUP_WIDE_RESAMPLE 1
+#endif
+
 namespace platform::sdl {
 
 namespace {
@@ -94,10 +99,11 @@ inline std::uint32_t over(std::uint32_t s, std::uint32_t d) {
 // source), and writes what it returns (blended over the pixel with Blend); other pixels are
 // transparent (left as they are with Blend). Where all four taps lie inside the source, it calls
 // inside(...) instead, which gives the same as sample without looking at the edges: most of a
-// row, in a loop with no branches.
-template <bool Blend, class Inside, class Sample>
+// row, in a loop with no branches. Before that loop, wide(dst, n, u, v, du, dv) may do the first
+// pixels of such a run several at a time; it returns how many it did.
+template <bool Blend, class Wide, class Inside, class Sample>
 bool eachPixel(int w, int h, display::PixelRect used, const display::Matrix& toDest, display::PixelRect area,
-               std::uint32_t* out, int pitch, Inside inside, Sample sample) {
+               std::uint32_t* out, int pitch, Wide wide, Inside inside, Sample sample) {
   double det = static_cast<double>(toDest.a) * toDest.d - static_cast<double>(toDest.b) * toDest.c;
   if (area.empty() || w <= 0 || h <= 0 || det == 0 || !std::isfinite(det)) return false;
   // The inverse map, destination pixel -> source sample position (pixel centres at whole numbers).
@@ -149,7 +155,9 @@ bool eachPixel(int w, int h, display::PixelRect used, const display::Matrix& toD
       }
     };
     edge(x0, i0);
-    for (int x = i0; x < i1; ++x, u += du, v += dv) {
+    const int done = wide(dst + i0, i1 - i0, u, v, du, dv);
+    u += du * done, v += dv * done;
+    for (int x = i0 + done; x < i1; ++x, u += du, v += dv) {
       std::uint32_t p = inside(static_cast<int>(u >> kFrac), static_cast<int>(v >> kFrac),
                                static_cast<std::uint16_t>((u >> (kFrac - 8)) & 0xff),
                                static_cast<std::uint16_t>((v >> (kFrac - 8)) & 0xff));
@@ -160,6 +168,73 @@ bool eachPixel(int w, int h, display::PixelRect used, const display::Matrix& toD
   return true;
 }
 
+
+#if DRESSUP_WIDE_RESAMPLE
+// A run of pixels whose taps all lie inside an argb picture, four at a time: the same bilinear
+// mix, fade and blend as one pixel at a time, bit for bit, with selects where that one branches.
+// Four alike taps need no shortcut here: the mix of four equal pixels is that pixel.
+template <bool Blend>
+int wideArgb(const std::uint32_t* px, int w, std::uint8_t alpha, std::uint32_t* __restrict dst, int n,
+             std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv) {
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256), opaque = _mm_set1_epi32(255);
+  const __m128i fade = _mm_set1_epi32(alpha), colour = _mm_set1_epi32(0x00ffffff);
+  // Two pixels' mixes in 16-bit lanes, from the taps of pixels k and k + 1.
+  auto mixPair = [&](const std::uint32_t* s0, const std::uint32_t* s1, std::int64_t uk, std::int64_t vk) {
+    auto weight = [](std::int64_t a, std::int64_t b) {
+      auto fa = static_cast<short>((a >> (kFrac - 8)) & 0xff), fb = static_cast<short>((b >> (kFrac - 8)) & 0xff);
+      return _mm_set_epi16(fb, fb, fb, fb, fa, fa, fa, fa);
+    };
+    const __m128i fx = weight(uk, uk + du), fy = weight(vk, vk + dv);
+    // 32-bit lanes {left 0, right 0, left 1, right 1} -> {left 0, left 1, right 0, right 1}.
+    auto lefts = [](const std::uint32_t* a, const std::uint32_t* b) {
+      return _mm_shuffle_epi32(_mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
+                                                  _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b))),
+                               _MM_SHUFFLE(3, 1, 2, 0));
+    };
+    const __m128i top = lefts(s0, s1), bottom = lefts(s0 + w, s1 + w);
+    auto column = [&](__m128i t, __m128i b) {
+      return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(t, _mm_sub_epi16(full, fy)), _mm_mullo_epi16(b, fy)), 8);
+    };
+    const __m128i left = column(_mm_unpacklo_epi8(top, zero), _mm_unpacklo_epi8(bottom, zero));
+    const __m128i right = column(_mm_unpackhi_epi8(top, zero), _mm_unpackhi_epi8(bottom, zero));
+    return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(left, _mm_sub_epi16(full, fx)), _mm_mullo_epi16(right, fx)), 8);
+  };
+  auto at = [&](std::int64_t uk, std::int64_t vk) {
+    return px + static_cast<size_t>(vk >> kFrac) * static_cast<size_t>(w) + static_cast<size_t>(uk >> kFrac);
+  };
+  int x = 0;
+  for (; x + 4 <= n; x += 4) {
+    const std::int64_t u0 = u + du * x, v0 = v + dv * x, u2 = u0 + 2 * du, v2 = v0 + 2 * dv;
+    __m128i p = _mm_packus_epi16(mixPair(at(u0, v0), at(u0 + du, v0 + dv), u0, v0),
+                                 mixPair(at(u2, v2), at(u2 + du, v2 + dv), u2, v2));
+    if (alpha != 255) {
+      // (a * alpha + 127) / 255, the division as a multiply: exact below 65536.
+      __m128i a = _mm_add_epi32(_mm_mullo_epi16(_mm_srli_epi32(p, 24), fade), _mm_set1_epi32(127));
+      a = _mm_srli_epi16(_mm_mulhi_epu16(a, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
+      p = _mm_or_si128(_mm_and_si128(p, colour), _mm_slli_epi32(a, 24));
+    }
+    if (Blend) {
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
+      // As over(): colour channels by a, alpha by 255, what was there by 255 - a, each >> 8.
+      auto overPair = [&](__m128i s16, __m128i d16) {
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xff), 0xff);
+        const __m128i sa = _mm_or_si128(_mm_and_si128(a, _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1)),
+                                        _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));
+        return _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(s16, sa), 8),
+                             _mm_srli_epi16(_mm_mullo_epi16(d16, _mm_sub_epi16(_mm_set1_epi16(255), a)), 8));
+      };
+      const __m128i mixed = _mm_packus_epi16(overPair(_mm_unpacklo_epi8(p, zero), _mm_unpacklo_epi8(d, zero)),
+                                             overPair(_mm_unpackhi_epi8(p, zero), _mm_unpackhi_epi8(d, zero)));
+      const __m128i sa = _mm_srli_epi32(p, 24);
+      const __m128i none = _mm_cmpeq_epi32(sa, zero), whole = _mm_cmpeq_epi32(sa, opaque);
+      p = _mm_or_si128(_mm_or_si128(_mm_and_si128(none, d), _mm_and_si128(whole, p)),
+                       _mm_andnot_si128(_mm_or_si128(none, whole), mixed));
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), p);
+  }
+  return x;
+}
+#endif
 }  // namespace
 
 bool ResampleSource::oneColour(const display::Image& img) {
@@ -225,11 +300,13 @@ ResampleSource ResampleSource::from(const display::Image& img) {
 
 namespace {
 
-template <bool Blend>
+// Wide: whether runs inside an argb picture may be done several pixels at a time.
+template <bool Blend, bool Wide>
 bool resampleInto(const ResampleSource& src, const display::Matrix& toDest, display::PixelRect area, std::uint8_t alpha,
                   std::uint32_t* out, int pitch) {
   const int w = src.width, h = src.height;
   const display::PixelRect used = src.used.intersected({0, 0, w, h});
+  const auto none = [](std::uint32_t*, int, std::int64_t, std::int64_t, std::int64_t, std::int64_t) { return 0; };
   std::uint32_t fade[256];
   for (std::uint32_t a = 0; a < 256; ++a) fade[a] = ((a * alpha + 127) / 255) << 24;
   if (!src.alpha.empty()) {
@@ -247,7 +324,7 @@ bool resampleInto(const ResampleSource& src, const display::Matrix& toDest, disp
       const std::uint8_t* s = al + static_cast<size_t>(sy) * w + sx;
       return mix(s[0], s[1], s[w], s[w + 1], fx, fy);
     };
-    return eachPixel<Blend>(w, h, used, toDest, area, out, pitch, inside, [&](int sx, int sy, std::uint32_t fx, std::uint32_t fy) {
+    return eachPixel<Blend>(w, h, used, toDest, area, out, pitch, none, inside, [&](int sx, int sy, std::uint32_t fx, std::uint32_t fy) {
       return mix(tap(sx, sy), tap(sx + 1, sy), tap(sx, sy + 1), tap(sx + 1, sy + 1), fx, fy);
     });
   }
@@ -266,22 +343,37 @@ bool resampleInto(const ResampleSource& src, const display::Matrix& toDest, disp
     if (s[1] == p && s[w] == p && s[w + 1] == p) return faded(p);
     return faded(bilinear(s, s + w, fx, fy));
   };
-  return eachPixel<Blend>(w, h, used, toDest, area, out, pitch, inside, [&](int sx, int sy, std::uint16_t fx, std::uint16_t fy) {
+  auto sample = [&](int sx, int sy, std::uint16_t fx, std::uint16_t fy) {
     std::uint32_t top[2] = {tap(sx, sy), tap(sx + 1, sy)}, bottom[2] = {tap(sx, sy + 1), tap(sx + 1, sy + 1)};
     return faded(bilinear(top, bottom, fx, fy));
-  });
+  };
+#if DRESSUP_WIDE_RESAMPLE
+  if constexpr (Wide) {
+    auto wide = [&](std::uint32_t* dst, int n, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv) {
+      return wideArgb<Blend>(px, w, alpha, dst, n, u, v, du, dv);
+    };
+    return eachPixel<Blend>(w, h, used, toDest, area, out, pitch, wide, inside, sample);
+  }
+#endif
+  return eachPixel<Blend>(w, h, used, toDest, area, out, pitch, none, inside, sample);
 }
 
 }  // namespace
 
 bool resampleAffine(const ResampleSource& src, const display::Matrix& toDest, display::PixelRect area,
                     std::uint8_t alpha, std::uint32_t* out, int pitch) {
-  return resampleInto<false>(src, toDest, area, alpha, out, pitch);
+  return resampleInto<false, true>(src, toDest, area, alpha, out, pitch);
 }
 
 bool resampleBlend(const ResampleSource& src, const display::Matrix& toDest, display::PixelRect area,
                    std::uint8_t alpha, std::uint32_t* out, int pitch) {
-  return resampleInto<true>(src, toDest, area, alpha, out, pitch);
+  return resampleInto<true, true>(src, toDest, area, alpha, out, pitch);
+}
+
+bool resampleOneAtATime(const ResampleSource& src, const display::Matrix& toDest, display::PixelRect area,
+                        std::uint8_t alpha, std::uint32_t* out, int pitch, bool blend) {
+  return blend ? resampleInto<true, false>(src, toDest, area, alpha, out, pitch)
+               : resampleInto<false, false>(src, toDest, area, alpha, out, pitch);
 }
 
 }  // namespace platform::sdl

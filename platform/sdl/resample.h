@@ -50,4 +50,9 @@ bool resampleAffine(const ResampleSource& src, const display::Matrix& toDest, di
 bool resampleBlend(const ResampleSource& src, const display::Matrix& toDest, display::PixelRect area,
                    std::uint8_t alpha, std::uint32_t* out, int pitch);
 
+// resampleAffine (blend false) or resampleBlend, one pixel at a time on every target: what the
+// several-at-a-time step where the target has SIMD must match bit for bit.
+bool resampleOneAtATime(const ResampleSource& src, const display::Matrix& toDest, display::PixelRect area,
+                        std::uint8_t alpha, std::uint32_t* out, int pitch, bool blend);
+
 }  // namespace platform::sdl
