@@ -168,7 +168,6 @@ bool eachPixel(int w, int h, display::PixelRect used, const display::Matrix& toD
   return true;
 }
 
-
 #if DRESSUP_WIDE_RESAMPLE
 // A run of pixels whose taps all lie inside an argb picture, four at a time: the same bilinear
 // mix, fade and blend as one pixel at a time, bit for bit, with selects where that one branches.
