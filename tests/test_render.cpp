@@ -586,6 +586,28 @@ TEST_P(RenderTest, AMoveWithinAPixelDrawsNothing) {
   EXPECT_TRUE(renderer_->draw(stage_));
 }
 
+// A picture drawn a little smaller than its raster (a scale between raster steps) looks the same
+// each time it comes back to a place, over a backdrop, whole or faded.
+TEST_P(RenderTest, AScaledCopyLooksTheSameEachTimeItIsDrawn) {
+  ArtFixture art(R"({"symbols": {"S": {"children": [{"picture": "b.svg"},
+      {"name": "c", "picture": "c.svg", "x": 300, "y": 100, "scaleX": 0.78, "scaleY": 0.78}]}}})",
+                 {{"b.svg", ArtFixture::rectSvg(1280, 800, "#3050ff")},
+                  {"c.svg", ArtFixture::svg(400, 400, "<circle cx=\"200\" cy=\"200\" r=\"190\" fill=\"#ff40a0\" fill-opacity=\"0.6\"/>")}});
+  auto s = show(art, "S");
+  for (float alpha : {1.0f, 0.5f}) {
+    s->child("c").alpha = alpha, s->child("c").x = 300;
+    frame();
+    std::vector<std::uint32_t> first = pixels_;
+    for (int i = 0; i < 3; ++i) {
+      s->child("c").x = 340;
+      frame();
+      s->child("c").x = 300;
+      frame();
+      EXPECT_TRUE(pixels_ == first) << "alpha " << alpha << ", drawn again " << i + 1;
+    }
+  }
+}
+
 // A new window size or a window that lost its pixels gets a whole frame even when the stage
 // is still.
 TEST_P(RenderTest, AResizeOrAnExposeDrawsTheWholeFrame) {

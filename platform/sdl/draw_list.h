@@ -24,6 +24,7 @@ struct DrawItem {
   std::uint64_t version = 0;  // the holder's content: a stroke buffer's generation, a loader's image
   std::uint32_t tint = 0;
   SDL_Texture* texture = nullptr;
+  bool kept = false;  // a picture's or a text's texture, which lives until the renderer drops it
   const ResampleSource* pixels = nullptr;  // the texture's pixels, where kept for a turned copy
   int texW = 0, texH = 0;
   display::Rect box;  // where the texture goes, in local units

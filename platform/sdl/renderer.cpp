@@ -310,6 +310,7 @@ void Renderer::collect(Clip& c, const Matrix& parent, float alpha, std::optional
     bool pending = false;
     if (Tex* t = pictureTexture(p, q, tint, turnedCopy, pending)) {
       item.texture = t->texture, item.texW = t->w, item.texH = t->h, item.box = t->box, item.opaque = t->opaque;
+      item.kept = true;
       item.pixels = t->pixels.get();
       add(std::move(item));
     } else if (pending) {
@@ -327,7 +328,7 @@ void Renderer::collect(Clip& c, const Matrix& parent, float alpha, std::optional
     float rs = scale_ * quantizeScale(std::max(m.scaleX(), m.scaleY()));
     if (Tex* t = textTexture(text->style(), rs, tint, turnedCopy)) {
       item.content = text, item.holder = text->weak_from_this();
-      item.texture = t->texture, item.texW = t->w, item.texH = t->h, item.box = t->box;
+      item.texture = t->texture, item.texW = t->w, item.texH = t->h, item.box = t->box, item.kept = true;
       item.pixels = t->pixels.get();
       add(std::move(item));
     }
@@ -390,7 +391,9 @@ void Renderer::copy(const DrawItem& item, const SDL_Rect& clip) {
   // Faded copies of one colour go through the band too: SDL's faded copy is slow in software.
   bool oneColourFade = item.alpha < 255 && item.pixels && !item.pixels->alpha.empty();
   if (item.dst.w > 0 && !oneColourFade) {
-    setScaleMode(sdl_, tex, item.dst.w == item.texW && item.dst.h == item.texH ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    bool sized = item.dst.w == item.texW && item.dst.h == item.texH;
+    if (SDL_Texture* s = sized ? nullptr : stretched(item, clip)) tex = s, sized = true;
+    setScaleMode(sdl_, tex, sized ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_SetTextureAlphaMod(tex, item.alpha);
     // An opaque picture at full alpha is a plain copy (much cheaper in the software renderer).
     SDL_SetTextureBlendMode(tex, item.opaque && item.alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -431,6 +434,50 @@ void Renderer::copy(const DrawItem& item, const SDL_Rect& clip) {
   setScaleMode(sdl_, tex, SDL_ScaleModeLinear);
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_RenderCopyExF(sdl_, tex, nullptr, &dst, angle, &center, flip ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+}
+
+// The software renderer stretches a scaled copy into a fresh surface every time, then blends that.
+// A copy that is not clipped stretches the whole texture to its size alone, so the stretch made
+// once, the same way, and kept while that size is drawn gives the same pixels, copied unscaled.
+// A size is kept from its second copy on (a scale tween draws each size once), and the copies
+// kept stay within a sixteenth of the texture budget.
+SDL_Texture* Renderer::stretched(const DrawItem& item, const SDL_Rect& clip) {
+  const SDL_Rect& d = item.dst;
+  bool inside = d.x >= clip.x && d.y >= clip.y && d.x + d.w <= clip.x + clip.w && d.y + d.h <= clip.y + clip.h;
+  if (!software_ || !item.kept || !inside) return nullptr;
+  auto [it, fresh] = stretched_.try_emplace({item.texture, d.w, d.h});
+  Stretched& s = it->second;
+  s.lastUsed = frame_;
+  if (fresh || s.texture) return s.texture;
+  size_t bytes = static_cast<size_t>(d.w) * static_cast<size_t>(d.h) * 4;
+  if (stretchedBytes_ + bytes > textureBudget() / 16) return nullptr;
+  s.texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, d.w, d.h);
+  if (!s.texture) return nullptr;
+  SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
+  SDL_SetRenderTarget(sdl_, s.texture);
+  SDL_SetTextureBlendMode(item.texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureAlphaMod(item.texture, 255);
+  setScaleMode(sdl_, item.texture, SDL_ScaleModeLinear);
+  SDL_RenderCopy(sdl_, item.texture, nullptr, nullptr);
+  SDL_SetTextureBlendMode(item.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderTarget(sdl_, previous);
+  SDL_RenderSetClipRect(sdl_, &clip);
+  s.bytes = bytes;
+  stats_.textureBytes += bytes, stretchedBytes_ += bytes;
+  return s.texture;
+}
+
+void Renderer::dropStretched(SDL_Texture* of, bool all) {
+  for (auto it = stretched_.begin(); it != stretched_.end();) {
+    Stretched& s = it->second;
+    if (!all && std::get<0>(it->first) != of && (of || frame_ - s.lastUsed <= 60)) {
+      ++it;
+      continue;
+    }
+    if (s.texture) SDL_DestroyTexture(s.texture);
+    stats_.textureBytes -= s.bytes, stretchedBytes_ -= s.bytes;
+    it = stretched_.erase(it);
+  }
 }
 
 // --- textures ---
@@ -805,6 +852,7 @@ void Renderer::evict(bool screenChanged) {
     return lastUsed != frame_ && (screenChanged || frame_ - lastUsed > age);
   };
   if (screenChanged || frame_ % 60 == 0) {
+    dropStretched(nullptr, false);
     for (auto it = strokes_.begin(); it != strokes_.end();) {
       if (it->second.owner.expired() || stale(it->second.lastUsed, 600)) {
         if (it->second.texture) SDL_DestroyTexture(it->second.texture);
@@ -840,7 +888,7 @@ void Renderer::evict(bool screenChanged) {
 }
 
 void Renderer::drop(Tex& t) {
-  if (t.texture) SDL_DestroyTexture(t.texture);
+  if (t.texture) dropStretched(t.texture, false), SDL_DestroyTexture(t.texture);
   stats_.textureBytes -= t.bytes;
   t.texture = nullptr;
   t.pixels.reset();
@@ -849,6 +897,7 @@ void Renderer::drop(Tex& t) {
 }
 
 void Renderer::releaseTextures() {
+  dropStretched(nullptr, true);
   for (auto& [k, t] : pictures_)
     if (t.texture) SDL_DestroyTexture(t.texture);
   for (auto& [k, t] : texts_)

@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/display/clip.h"
@@ -194,6 +195,11 @@ class Renderer {
   // Draws an item inside `clip` (target pixels), which the caller has set as the clip rectangle.
   void copy(const DrawItem& item, const SDL_Rect& clip);
   void evict(bool screenChanged);
+  // The item's texture stretched to its copy's size, for a scaled copy the clip does not cut
+  // (software renderer); null where SDL's own scaled copy is drawn.
+  SDL_Texture* stretched(const DrawItem& item, const SDL_Rect& clip);
+  // Destroys the stretched copies of one texture, or those unused for a while, or all.
+  void dropStretched(SDL_Texture* of, bool all);
   // Destroys a texture and its kept pixels; the entry stays.
   void drop(Tex& t);
 
@@ -212,6 +218,13 @@ class Renderer {
   bool whole_ = true;                    // the next draw draws the whole target
   std::vector<SDL_Rect> shown_;          // window areas the last draw copied; empty: all of it
   std::uint64_t frame_ = 0;
+  struct Stretched {
+    SDL_Texture* texture = nullptr;  // null until the size is copied a second time
+    size_t bytes = 0;
+    std::uint64_t lastUsed = 0;
+  };
+  std::map<std::tuple<SDL_Texture*, int, int>, Stretched> stretched_;  // by texture and size
+  size_t stretchedBytes_ = 0;
   size_t budget_ = size_t{64} << 20;
   std::uint64_t screen_ = 0;  // the stage's screen count when last drawn
   struct PictureKey {
