@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <set>
 
 #include "platform/display/loader.h"
@@ -468,9 +469,12 @@ SDL_Texture* Renderer::stretched(const DrawItem& item, const SDL_Rect& clip) {
 }
 
 void Renderer::dropStretched(SDL_Texture* of, bool all) {
-  for (auto it = stretched_.begin(); it != stretched_.end();) {
+  // Ordered by texture first: one texture's copies are one run of the map.
+  constexpr int kLeast = std::numeric_limits<int>::min();
+  auto it = of ? stretched_.lower_bound({of, kLeast, kLeast}) : stretched_.begin();
+  while (it != stretched_.end() && (!of || std::get<0>(it->first) == of)) {
     Stretched& s = it->second;
-    if (!all && std::get<0>(it->first) != of && (of || frame_ - s.lastUsed <= 60)) {
+    if (!of && !all && frame_ - s.lastUsed <= 60) {
       ++it;
       continue;
     }
