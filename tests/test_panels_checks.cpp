@@ -63,7 +63,8 @@ TEST(PanelSignature, TheSignatureFileIsReadStrictly) {
   const ms::PublicKey key = *ms::parsePublicKey(publicKeyLine());
   std::string crlf;
   for (char ch : sig) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
-  std::string badPrefix = "U" + sig.substr(1);
+  std::string badPrefix = sig;
+  badPrefix[0] = 'U';
   struct Case {
     const char* what;
     std::string text;

@@ -292,7 +292,7 @@ TEST_P(RenderTest, RecolourSubstitutesEverySpellingOfTheColour) {
   std::string json = R"({"symbols": {"S": {"children": [)";
   std::map<std::string, std::string> svgs;
   for (int i = 0; i < 6; ++i) {
-    std::string name = "p" + std::to_string(i) + ".svg";
+    const std::string name = std::string("p").append(std::to_string(i)).append(".svg");
     svgs[name] = ArtFixture::svg(200, 200, std::string("<rect width=\"200\" height=\"200\" fill=\"") + spellings[i] + "\"/>");
     json += std::string(i ? "," : "") + R"({"picture": ")" + name + R"(", "x": )" + std::to_string(i * 200) +
             R"(, "recolor": {"#ff0000": "#00ff00"}})";
