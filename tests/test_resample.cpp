@@ -13,7 +13,8 @@ using display::Matrix;
 using platform::sdl::ResampleSource;
 using platform::sdl::resampleAffine;
 using platform::sdl::resampleBlend;
-using platform::sdl::resampleOneAtATime;
+using platform::sdl::ResampleStep;
+using platform::sdl::resampleStepping;
 
 namespace {
 
@@ -129,9 +130,10 @@ TEST(Resample, ASingularMapOrAnEmptyAreaWritesNothing) {
   EXPECT_EQ(out[3], 4u);
 }
 
-// The several-pixels-at-a-time step gives what one pixel at a time gives, bit for bit: over flat
-// fills, hard cartoon edges and soft ones, at every alpha, turned, scaled and flipped, faded,
-// reaching past the area's edges, written and blended over pixels of every alpha.
+// Every several-pixels-at-a-time step gives what one pixel at a time gives, bit for bit: for
+// pictures of many colours and of one, over flat fills, hard cartoon edges and soft ones, at every
+// alpha, turned, scaled and flipped, faded, reaching past the area's edges, written and blended
+// over pixels of every alpha.
 TEST(Resample, SeveralAtATimeMatchesOneAtATimeExactly) {
   Image img{97, 61, {}};
   for (int y = 0; y < 61; ++y)
@@ -141,8 +143,11 @@ TEST(Resample, SeveralAtATimeMatchesOneAtATimeExactly) {
       std::uint32_t rgb = ring % 2 ? 0xff3080u : (x / 9 + y / 7) % 3 ? 0x40c0e0u : 0x102030u;
       img.pixels.push_back((a << 24) | rgb);
     }
-  const ResampleSource src = ResampleSource::from(img);
-  ASSERT_TRUE(src.alpha.empty());
+  Image plum = img;
+  for (std::uint32_t& p : plum.pixels) p = (p & 0xff000000u) | 0x5b2a6eu;
+  const ResampleSource many = ResampleSource::from(img), one = ResampleSource::from(plum);
+  ASSERT_TRUE(many.alpha.empty());
+  ASSERT_FALSE(one.alpha.empty());
   struct Case {
     const char* name;
     float scaleX, scaleY, degrees;
@@ -162,14 +167,18 @@ TEST(Resample, SeveralAtATimeMatchesOneAtATimeExactly) {
     SCOPED_TRACE(c.name);
     const Matrix m = Matrix{1, 0, 0, 1, 65, 45} * Matrix::fromTransform(0, 0, c.scaleX, c.scaleY, c.degrees) *
                      Matrix{1, 0, 0, 1, -48.5f, -30.5f};
-    for (bool blend : {false, true}) {
-      const int pitch = c.area.w + 3;
-      std::vector<std::uint32_t> wide(under.begin(), under.begin() + pitch * c.area.h), one = wide;
-      EXPECT_TRUE((blend ? resampleBlend : resampleAffine)(src, m, c.area, c.alpha, wide.data(), pitch));
-      EXPECT_TRUE(resampleOneAtATime(src, m, c.area, c.alpha, one.data(), pitch, blend));
-      size_t differ = 0;
-      for (size_t i = 0; i < wide.size(); ++i) differ += wide[i] != one[i];
-      EXPECT_EQ(differ, 0u) << (blend ? "blended" : "written");
-    }
+    for (const ResampleSource* src : {&many, &one})
+      for (ResampleStep step : {ResampleStep::four, ResampleStep::widest})
+        for (bool blend : {false, true}) {
+          const int pitch = c.area.w + 3;
+          std::vector<std::uint32_t> wide(under.begin(), under.begin() + pitch * c.area.h), single = wide;
+          EXPECT_TRUE(resampleStepping(step, *src, m, c.area, c.alpha, wide.data(), pitch, blend));
+          EXPECT_TRUE(resampleStepping(ResampleStep::one, *src, m, c.area, c.alpha, single.data(), pitch, blend));
+          size_t differ = 0;
+          for (size_t i = 0; i < wide.size(); ++i) differ += wide[i] != single[i];
+          EXPECT_EQ(differ, 0u) << (src == &one ? "one colour, " : "many colours, ")
+                                << (step == ResampleStep::four ? "four at a time, " : "widest, ")
+                                << (blend ? "blended" : "written");
+        }
   }
 }

@@ -8,6 +8,12 @@
 #include <emmintrin.h>
 #define DRESSUP_WIDE_RESAMPLE 1
 #endif
+#if DRESSUP_WIDE_RESAMPLE && defined(__x86_64__)
+#include <immintrin.h>
+// Eight pixels at a time where the processor has AVX2, chosen when running: the build itself
+// targets every x86-64.
+#define DRESSUP_AVX2 __attribute__((target("avx2")))
+#endif
 
 namespace platform::sdl {
 
@@ -234,6 +240,197 @@ int wideArgb(const std::uint32_t* px, int w, std::uint8_t alpha, std::uint32_t* 
   return x;
 }
 #endif
+
+#ifdef DRESSUP_AVX2
+// Eight pixels' source positions, 16-bit fractions, in 32-bit lanes: exact while they lie inside
+// the picture, which a run's do (and pictures are far narrower than 32768 pixels).
+struct Positions {
+  __m256i u, v, du, dv;  // du and dv: eight steps
+};
+
+// base + k * step for k = 0 .. 7.
+DRESSUP_AVX2 inline __m256i stepped(std::int64_t base, std::int64_t step) {
+  return _mm256_add_epi32(_mm256_set1_epi32(static_cast<std::int32_t>(base)),
+                          _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<std::int32_t>(step)),
+                                             _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+}
+
+DRESSUP_AVX2 inline Positions positions(std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv) {
+  return {stepped(u, du), stepped(v, dv), _mm256_set1_epi32(static_cast<std::int32_t>(du * 8)),
+          _mm256_set1_epi32(static_cast<std::int32_t>(dv * 8))};
+}
+
+DRESSUP_AVX2 inline bool fitsLanes(int w, int h) { return w < (1 << 15) && h < (1 << 15); }
+
+// A position's weight out of 256, from its fraction.
+DRESSUP_AVX2 inline __m256i weightOf(__m256i pos) { return _mm256_and_si256(_mm256_srli_epi32(pos, 8), _mm256_set1_epi32(0xff)); }
+
+// A value per pixel (below 65536) in 32-bit lanes, as four 16-bit words for each pixel in the
+// order _mm256_unpacklo_epi8 / unpackhi_epi8 spread pixels: {0, 1, 4, 5} and {2, 3, 6, 7}.
+DRESSUP_AVX2 inline void spread(__m256i value, __m256i& low, __m256i& high) {
+  const __m256i both = _mm256_or_si256(value, _mm256_slli_epi32(value, 16));
+  low = _mm256_unpacklo_epi32(both, both), high = _mm256_unpackhi_epi32(both, both);
+}
+
+// Pixel alphas (in the top bytes) times alpha / 255, rounded as one pixel at a time rounds.
+DRESSUP_AVX2 inline __m256i fadeAlphas(__m256i a, std::uint8_t alpha) {
+  a = _mm256_add_epi32(_mm256_mullo_epi16(a, _mm256_set1_epi32(alpha)), _mm256_set1_epi32(127));
+  return _mm256_srli_epi16(_mm256_mulhi_epu16(a, _mm256_set1_epi16(static_cast<short>(0x8081))), 7);
+}
+
+// Eight straight-alpha pixels `s` over `d` as over() blends them, given `mixed`, what the blend
+// gives where the alpha `a` (in 32-bit lanes) is neither 0 nor 255.
+DRESSUP_AVX2 inline __m256i select(__m256i a, __m256i s, __m256i d, __m256i mixed) {
+  const __m256i none = _mm256_cmpeq_epi32(a, _mm256_setzero_si256()), whole = _mm256_cmpeq_epi32(a, _mm256_set1_epi32(255));
+  return _mm256_blendv_epi8(_mm256_blendv_epi8(mixed, s, whole), d, none);
+}
+
+// Where every one of eight alphas is 0 (nothing to draw) or 255 (the source as it is), without
+// the blend: most pixels of cartoon art. Returns whether it stored them.
+DRESSUP_AVX2 inline bool storeUnmixed(__m256i a, __m256i s, std::uint32_t* dst) {
+  const int none = _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, _mm256_setzero_si256()));
+  if (none == -1) return true;
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, _mm256_set1_epi32(255))) == -1) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), s);
+    return true;
+  }
+  return false;
+}
+
+// (a * (256 - f) + b * f) >> 8 in 16-bit words, as (a * 256 + (b - a) * f) >> 8: the same, in one
+// multiply.
+DRESSUP_AVX2 inline __m256i lerp(__m256i a, __m256i b, __m256i f) {
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_slli_epi16(a, 8), _mm256_mullo_epi16(_mm256_sub_epi16(b, a), f)), 8);
+}
+
+// (s * by >> 8) + (d * (255 - a) >> 8) in 16-bit words: over()'s mix.
+DRESSUP_AVX2 inline __m256i overWords(__m256i s, __m256i by, __m256i d, __m256i a) {
+  return _mm256_add_epi16(_mm256_srli_epi16(_mm256_mullo_epi16(s, by), 8),
+                          _mm256_srli_epi16(_mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(255), a)), 8));
+}
+
+// The bilinear mix of four pixels' taps in 16-bit words: `top` and `bottom` hold each pixel's
+// left and right taps side by side, fx and fy the weights spread as spread() spreads them.
+DRESSUP_AVX2 inline __m256i mixFour(__m256i top, __m256i bottom, __m256i fx, __m256i fy) {
+  const __m256i zero = _mm256_setzero_si256();
+  // 32-bit lanes {left 0, right 0, left 1, right 1} -> {left 0, left 1, right 0, right 1}.
+  top = _mm256_shuffle_epi32(top, _MM_SHUFFLE(3, 1, 2, 0)), bottom = _mm256_shuffle_epi32(bottom, _MM_SHUFFLE(3, 1, 2, 0));
+  const __m256i left = lerp(_mm256_unpacklo_epi8(top, zero), _mm256_unpacklo_epi8(bottom, zero), fy);
+  const __m256i right = lerp(_mm256_unpackhi_epi8(top, zero), _mm256_unpackhi_epi8(bottom, zero), fy);
+  return lerp(left, right, fx);
+}
+
+// Four pixels' left and right taps from a row, at offsets i, j, k and l, in the order spread()
+// spreads pixels: i and j in the low half, k and l in the high one.
+DRESSUP_AVX2 inline __m256i pairs(const std::uint32_t* row, std::int32_t i, std::int32_t j, std::int32_t k, std::int32_t l) {
+  auto two = [row](std::int32_t a, std::int32_t b) {
+    const __m128i first = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + a));
+    return _mm_castpd_si128(_mm_loadh_pd(_mm_castsi128_pd(first), reinterpret_cast<const double*>(row + b)));
+  };
+  return _mm256_inserti128_si256(_mm256_castsi128_si256(two(i, j)), two(k, l), 1);
+}
+
+// wideArgb eight pixels at a time.
+template <bool Blend>
+DRESSUP_AVX2 int eightArgb(const std::uint32_t* px, int w, int h, std::uint8_t alpha, std::uint32_t* __restrict dst,
+                           int n, std::int64_t u0, std::int64_t v0, std::int64_t du, std::int64_t dv) {
+  if (!fitsLanes(w, h)) return 0;
+  Positions at = positions(u0, v0, du, dv);
+  const __m256i width = _mm256_set1_epi32(w), zero = _mm256_setzero_si256();
+  const std::uint32_t *top = px, *bottom = px + w;
+  int x = 0;
+  for (; x + 8 <= n; x += 8, at.u = _mm256_add_epi32(at.u, at.du), at.v = _mm256_add_epi32(at.v, at.dv)) {
+    const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(at.v, 16), width), _mm256_srli_epi32(at.u, 16));
+    __m256i fx0, fx1, fy0, fy1;
+    spread(weightOf(at.u), fx0, fx1);
+    spread(weightOf(at.v), fy0, fy1);
+    alignas(32) std::int32_t ix[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(ix), index);
+    // Pixels {0, 1, 4, 5} and {2, 3, 6, 7}: packed together, all eight are in order again.
+    __m256i p = _mm256_packus_epi16(
+        mixFour(pairs(top, ix[0], ix[1], ix[4], ix[5]), pairs(bottom, ix[0], ix[1], ix[4], ix[5]), fx0, fy0),
+        mixFour(pairs(top, ix[2], ix[3], ix[6], ix[7]), pairs(bottom, ix[2], ix[3], ix[6], ix[7]), fx1, fy1));
+    __m256i a = _mm256_srli_epi32(p, 24);
+    if (alpha != 255) {
+      a = fadeAlphas(a, alpha);
+      p = _mm256_or_si256(_mm256_and_si256(p, _mm256_set1_epi32(0x00ffffff)), _mm256_slli_epi32(a, 24));
+    }
+    if (Blend) {
+      if (storeUnmixed(a, p, dst + x)) continue;
+      const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + x));
+      // Colour channels by a, alpha by 255.
+      __m256i a0, a1;
+      spread(a, a0, a1);
+      const __m256i mixed = _mm256_packus_epi16(
+          overWords(_mm256_unpacklo_epi8(p, zero), _mm256_blend_epi16(a0, _mm256_set1_epi16(255), 0x88), _mm256_unpacklo_epi8(d, zero), a0),
+          overWords(_mm256_unpackhi_epi8(p, zero), _mm256_blend_epi16(a1, _mm256_set1_epi16(255), 0x88), _mm256_unpackhi_epi8(d, zero), a1));
+      p = select(a, p, d, mixed);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), p);
+  }
+  return x;
+}
+
+// Eight pixels' left and right alpha taps from a row, at offsets i[0..7], as 16-bit words.
+DRESSUP_AVX2 inline __m256i alphaPairs(const std::uint8_t* row, const std::int32_t* i) {
+  auto two = [row](std::int32_t at) {
+    std::uint16_t taps;
+    std::memcpy(&taps, row + at, sizeof taps);
+    return static_cast<int>(taps);
+  };
+  __m128i v = _mm_cvtsi32_si128(two(i[0]));
+  v = _mm_insert_epi16(v, two(i[1]), 1), v = _mm_insert_epi16(v, two(i[2]), 2), v = _mm_insert_epi16(v, two(i[3]), 3);
+  v = _mm_insert_epi16(v, two(i[4]), 4), v = _mm_insert_epi16(v, two(i[5]), 5), v = _mm_insert_epi16(v, two(i[6]), 6);
+  return _mm256_cvtepu8_epi16(_mm_insert_epi16(v, two(i[7]), 7));
+}
+
+// A run of pixels whose taps all lie inside a one-colour picture, eight at a time: the same mix
+// of the four alphas, fade and blend as one pixel at a time, bit for bit.
+template <bool Blend>
+DRESSUP_AVX2 int eightAlpha(const std::uint8_t* al, int w, int h, std::uint32_t rgb, std::uint8_t alpha,
+                            std::uint32_t* __restrict dst, int n, std::int64_t u0, std::int64_t v0, std::int64_t du,
+                            std::int64_t dv) {
+  if (!fitsLanes(w, h)) return 0;
+  Positions at = positions(u0, v0, du, dv);
+  const __m256i width = _mm256_set1_epi32(w), zero = _mm256_setzero_si256(), colour = _mm256_set1_epi32(static_cast<int>(rgb));
+  const std::uint8_t *top = al, *bottom = al + w;
+  // The colour's channels and 255 for the alpha, each multiplied by the sample's alpha.
+  const auto channel = [rgb](int shift) { return static_cast<short>((rgb >> shift) & 0xff); };
+  const __m256i by = _mm256_setr_epi16(channel(0), channel(8), channel(16), 255, channel(0), channel(8), channel(16), 255,
+                                       channel(0), channel(8), channel(16), 255, channel(0), channel(8), channel(16), 255);
+  int x = 0;
+  for (; x + 8 <= n; x += 8, at.u = _mm256_add_epi32(at.u, at.du), at.v = _mm256_add_epi32(at.v, at.dv)) {
+    const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(at.v, 16), width), _mm256_srli_epi32(at.u, 16));
+    const __m256i fx = weightOf(at.u), fy = weightOf(at.v);
+    // 256 - fx and fx side by side, for the taps side by side.
+    const __m256i wx = _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(256), fx), _mm256_slli_epi32(fx, 16));
+    alignas(32) std::int32_t ix[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(ix), index);
+    const __m256i t = _mm256_madd_epi16(alphaPairs(top, ix), wx), b = _mm256_madd_epi16(alphaPairs(bottom, ix), wx);
+    // (t * (256 - fy) + b * fy) >> 16, as t * 256 + (b - t) * fy.
+    __m256i a = _mm256_srli_epi32(_mm256_add_epi32(_mm256_slli_epi32(t, 8), _mm256_mullo_epi32(_mm256_sub_epi32(b, t), fy)), 16);
+    if (alpha != 255) a = fadeAlphas(a, alpha);
+    const __m256i s = _mm256_or_si256(_mm256_slli_epi32(a, 24), colour);
+    if (!Blend) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), s);
+      continue;
+    }
+    if (storeUnmixed(a, s, dst + x)) continue;
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + x));
+    __m256i a0, a1;
+    spread(a, a0, a1);
+    const __m256i mixed = _mm256_packus_epi16(overWords(by, a0, _mm256_unpacklo_epi8(d, zero), a0),
+                                              overWords(by, a1, _mm256_unpackhi_epi8(d, zero), a1));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), select(a, s, d, mixed));
+  }
+  return x;
+}
+
+bool hasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
 }  // namespace
 
 bool ResampleSource::oneColour(const display::Image& img) {
@@ -299,10 +496,14 @@ ResampleSource ResampleSource::from(const display::Image& img) {
 
 namespace {
 
-// Wide: whether runs inside an argb picture may be done several pixels at a time.
-template <bool Blend, bool Wide>
+// Runs of pixels whose taps lie inside the picture are done `step` pixels at a time where the
+// processor can.
+template <bool Blend>
 bool resampleInto(const ResampleSource& src, const display::Matrix& toDest, display::PixelRect area, std::uint8_t alpha,
-                  std::uint32_t* out, int pitch) {
+                  std::uint32_t* out, int pitch, ResampleStep step) {
+#ifdef DRESSUP_AVX2
+  const bool eight = step == ResampleStep::widest && hasAvx2();
+#endif
   const int w = src.width, h = src.height;
   const display::PixelRect used = src.used.intersected({0, 0, w, h});
   const auto none = [](std::uint32_t*, int, std::int64_t, std::int64_t, std::int64_t, std::int64_t) { return 0; };
@@ -323,9 +524,18 @@ bool resampleInto(const ResampleSource& src, const display::Matrix& toDest, disp
       const std::uint8_t* s = al + static_cast<size_t>(sy) * w + sx;
       return mix(s[0], s[1], s[w], s[w + 1], fx, fy);
     };
-    return eachPixel<Blend>(w, h, used, toDest, area, out, pitch, none, inside, [&](int sx, int sy, std::uint32_t fx, std::uint32_t fy) {
+    auto sample = [&](int sx, int sy, std::uint32_t fx, std::uint32_t fy) {
       return mix(tap(sx, sy), tap(sx + 1, sy), tap(sx, sy + 1), tap(sx + 1, sy + 1), fx, fy);
-    });
+    };
+#ifdef DRESSUP_AVX2
+    if (eight) {
+      auto wide = [&](std::uint32_t* dst, int n, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv) {
+        return eightAlpha<Blend>(al, w, h, rgb, alpha, dst, n, u, v, du, dv);
+      };
+      return eachPixel<Blend>(w, h, used, toDest, area, out, pitch, wide, inside, sample);
+    }
+#endif
+    return eachPixel<Blend>(w, h, used, toDest, area, out, pitch, none, inside, sample);
   }
   const std::uint32_t* px = src.argb.data();
   // A tap outside the picture is transparent, coloured as the nearest edge pixel so that the
@@ -347,9 +557,14 @@ bool resampleInto(const ResampleSource& src, const display::Matrix& toDest, disp
     return faded(bilinear(top, bottom, fx, fy));
   };
 #if DRESSUP_WIDE_RESAMPLE
-  if constexpr (Wide) {
+  if (step != ResampleStep::one) {
+    // Eight at a time where it can, then four at a time.
     auto wide = [&](std::uint32_t* dst, int n, std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv) {
-      return wideArgb<Blend>(px, w, alpha, dst, n, u, v, du, dv);
+      int done = 0;
+#ifdef DRESSUP_AVX2
+      if (eight) done = eightArgb<Blend>(px, w, h, alpha, dst, n, u, v, du, dv);
+#endif
+      return done + wideArgb<Blend>(px, w, alpha, dst + done, n - done, u + du * done, v + dv * done, du, dv);
     };
     return eachPixel<Blend>(w, h, used, toDest, area, out, pitch, wide, inside, sample);
   }
@@ -361,18 +576,18 @@ bool resampleInto(const ResampleSource& src, const display::Matrix& toDest, disp
 
 bool resampleAffine(const ResampleSource& src, const display::Matrix& toDest, display::PixelRect area,
                     std::uint8_t alpha, std::uint32_t* out, int pitch) {
-  return resampleInto<false, true>(src, toDest, area, alpha, out, pitch);
+  return resampleInto<false>(src, toDest, area, alpha, out, pitch, ResampleStep::widest);
 }
 
 bool resampleBlend(const ResampleSource& src, const display::Matrix& toDest, display::PixelRect area,
                    std::uint8_t alpha, std::uint32_t* out, int pitch) {
-  return resampleInto<true, true>(src, toDest, area, alpha, out, pitch);
+  return resampleInto<true>(src, toDest, area, alpha, out, pitch, ResampleStep::widest);
 }
 
-bool resampleOneAtATime(const ResampleSource& src, const display::Matrix& toDest, display::PixelRect area,
-                        std::uint8_t alpha, std::uint32_t* out, int pitch, bool blend) {
-  return blend ? resampleInto<true, false>(src, toDest, area, alpha, out, pitch)
-               : resampleInto<false, false>(src, toDest, area, alpha, out, pitch);
+bool resampleStepping(ResampleStep step, const ResampleSource& src, const display::Matrix& toDest,
+                      display::PixelRect area, std::uint8_t alpha, std::uint32_t* out, int pitch, bool blend) {
+  return blend ? resampleInto<true>(src, toDest, area, alpha, out, pitch, step)
+               : resampleInto<false>(src, toDest, area, alpha, out, pitch, step);
 }
 
 }  // namespace platform::sdl

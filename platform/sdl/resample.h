@@ -50,9 +50,12 @@ bool resampleAffine(const ResampleSource& src, const display::Matrix& toDest, di
 bool resampleBlend(const ResampleSource& src, const display::Matrix& toDest, display::PixelRect area,
                    std::uint8_t alpha, std::uint32_t* out, int pitch);
 
-// resampleAffine (blend false) or resampleBlend, one pixel at a time on every target: what the
-// several-at-a-time step where the target has SIMD must match bit for bit.
-bool resampleOneAtATime(const ResampleSource& src, const display::Matrix& toDest, display::PixelRect area,
-                        std::uint8_t alpha, std::uint32_t* out, int pitch, bool blend);
+// How many pixels at a time resampling steps through a row, where the processor can: one, four
+// (SSE2), or the widest it has (eight with AVX2). Each must give the same pixels bit for bit.
+enum class ResampleStep { one, four, widest };
+
+// resampleAffine (blend false) or resampleBlend, stepping as asked.
+bool resampleStepping(ResampleStep step, const ResampleSource& src, const display::Matrix& toDest,
+                      display::PixelRect area, std::uint8_t alpha, std::uint32_t* out, int pitch, bool blend);
 
 }  // namespace platform::sdl
