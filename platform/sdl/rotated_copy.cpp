@@ -95,11 +95,11 @@ bool RotatedCopy::draw(const ResampleSource& src, const display::Matrix& toTarge
     Job job{&src, toTarget, clip, alpha, helperRows, (clip.h + helperRows - 1) / helperRows};
     return drawBands(job);
   }
-  // Unfaded pictures of many colours (the title's logo and its texts) are blended here, mostly
-  // opaque or empty pixels; SDL's own blend is the quicker one for faded copies, where every
-  // pixel mixes.
+  // Unfaded pictures (the title's logo, its texts and their one-colour shadow) are blended here,
+  // mostly opaque or empty pixels; SDL's own blend is the quicker one for faded copies, where
+  // every pixel mixes.
   SDL_Texture* target = SDL_GetRenderTarget(sdl_);
-  if (!same && alpha == 255 && src.alpha.empty() && blendable(target))
+  if (!same && alpha == 255 && blendable(target))
     return blendInto(target, src, toTarget, clip, alpha, rows);
   for (int y = 0; y < clip.h; y += rows) {
     SDL_Rect part{0, 0, clip.w, std::min(rows, clip.h - y)};
