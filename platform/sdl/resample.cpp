@@ -330,6 +330,18 @@ DRESSUP_AVX2 inline __m256i pairs(const std::uint32_t* row, std::int32_t i, std:
   return _mm256_inserti128_si256(_mm256_castsi128_si256(two(i, j)), two(k, l), 1);
 }
 
+// Whether each of eight pixels' four taps, as pairs() loads them, are alike (a flat fill, or
+// nothing at all: most of cartoon art), and then those pixels in order in `same`: the mix of four
+// equal pixels is that pixel.
+DRESSUP_AVX2 inline bool alike(__m256i t0, __m256i b0, __m256i t1, __m256i b1, __m256i& same) {
+  const __m256 f0 = _mm256_castsi256_ps(t0), f1 = _mm256_castsi256_ps(t1);
+  same = _mm256_castps_si256(_mm256_shuffle_ps(f0, f1, _MM_SHUFFLE(2, 0, 2, 0)));
+  const __m256i rights = _mm256_castps_si256(_mm256_shuffle_ps(f0, f1, _MM_SHUFFLE(3, 1, 3, 1)));
+  const __m256i equal = _mm256_and_si256(_mm256_cmpeq_epi32(same, rights),
+                                         _mm256_and_si256(_mm256_cmpeq_epi64(t0, b0), _mm256_cmpeq_epi64(t1, b1)));
+  return _mm256_movemask_epi8(equal) == -1;
+}
+
 // wideArgb eight pixels at a time.
 template <bool Blend>
 DRESSUP_AVX2 int eightArgb(const std::uint32_t* px, int w, int h, std::uint8_t alpha, std::uint32_t* __restrict dst,
@@ -347,9 +359,10 @@ DRESSUP_AVX2 int eightArgb(const std::uint32_t* px, int w, int h, std::uint8_t a
     alignas(32) std::int32_t ix[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(ix), index);
     // Pixels {0, 1, 4, 5} and {2, 3, 6, 7}: packed together, all eight are in order again.
-    __m256i p = _mm256_packus_epi16(
-        mixFour(pairs(top, ix[0], ix[1], ix[4], ix[5]), pairs(bottom, ix[0], ix[1], ix[4], ix[5]), fx0, fy0),
-        mixFour(pairs(top, ix[2], ix[3], ix[6], ix[7]), pairs(bottom, ix[2], ix[3], ix[6], ix[7]), fx1, fy1));
+    const __m256i t0 = pairs(top, ix[0], ix[1], ix[4], ix[5]), b0 = pairs(bottom, ix[0], ix[1], ix[4], ix[5]);
+    const __m256i t1 = pairs(top, ix[2], ix[3], ix[6], ix[7]), b1 = pairs(bottom, ix[2], ix[3], ix[6], ix[7]);
+    __m256i p;
+    if (!alike(t0, b0, t1, b1, p)) p = _mm256_packus_epi16(mixFour(t0, b0, fx0, fy0), mixFour(t1, b1, fx1, fy1));
     __m256i a = _mm256_srli_epi32(p, 24);
     if (alpha != 255) {
       a = fadeAlphas(a, alpha);
