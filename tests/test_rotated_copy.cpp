@@ -71,8 +71,9 @@ TEST(RotatedCopy, HelpersDrawExactlyWhatOneThreadDraws) {
 }
 
 // Blended straight into the target, as the title's logo is: the same pixels as SDL's blend of the
-// resampled band, over pixels of every alpha, for pictures with empty margins and for turns,
-// flips and scales whose rows start anywhere in the picture.
+// resampled band, over pixels of every alpha, for pictures of many colours and of one, faded or
+// not, with empty margins, and for turns, flips and scales whose rows start anywhere in the
+// picture.
 TEST(RotatedCopy, BlendingIntoTheTargetDrawsWhatSdlsBlendDraws) {
   // A picture whose used part is inset, with flat runs, opaque and empty pixels and every alpha.
   Image img{90, 70, std::vector<std::uint32_t>(90 * 70, 0)};
@@ -82,8 +83,11 @@ TEST(RotatedCopy, BlendingIntoTheTargetDrawsWhatSdlsBlendDraws) {
       std::uint32_t a = (x / 8) % 3 == 0 ? 255 : (x / 8) % 3 == 1 ? (i * 37) % 256 : 0;
       img.pixels[i] = a << 24 | ((y / 6) % 2 ? 0xffffffu : i * 2654435761u >> 8);
     }
-  ResampleSource src = ResampleSource::from(img);
-  ASSERT_GT(src.used.x, 0);
+  Image shadow = img;
+  for (std::uint32_t& p : shadow.pixels) p = (p & 0xff000000u) | 0x5b2a6eu;
+  const ResampleSource many = ResampleSource::from(img), one = ResampleSource::from(shadow);
+  ASSERT_GT(many.used.x, 0);
+  ASSERT_FALSE(one.alpha.empty());
   struct Case {
     const char* name;
     Matrix m;
@@ -93,8 +97,11 @@ TEST(RotatedCopy, BlendingIntoTheTargetDrawsWhatSdlsBlendDraws) {
       {"flipped", Matrix{-7.5f, 0, 0, 7.5f, 1500, 100}},
       {"turned and shrunk", Matrix{1, 0, 0, 1, 1200, 600} * Matrix::fromTransform(0, 0, 0.7f, 0.9f, 200)},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_TRUE(drawn(src, c.m, 255, 0, true, true) == drawn(src, c.m, 255, 0, false, true));
-  }
+  for (const Case& c : cases)
+    for (const ResampleSource* src : {&many, &one})
+      for (Uint8 alpha : {255, 150}) {
+        SCOPED_TRACE(testing::Message() << c.name << (src == &one ? ", one colour" : ", many colours") << ", alpha "
+                                        << static_cast<int>(alpha));
+        EXPECT_TRUE(drawn(*src, c.m, alpha, 0, true, true) == drawn(*src, c.m, alpha, 0, false, true));
+      }
 }

@@ -95,11 +95,10 @@ bool RotatedCopy::draw(const ResampleSource& src, const display::Matrix& toTarge
     Job job{&src, toTarget, clip, alpha, helperRows, (clip.h + helperRows - 1) / helperRows};
     return drawBands(job);
   }
-  // Unfaded pictures (the title's logo, its texts and their one-colour shadow) are blended here,
-  // mostly opaque or empty pixels; SDL's own blend is the quicker one for faded copies, where
-  // every pixel mixes.
+  // Into a target texture (as the game draws), the resampler blends eight pixels at a time,
+  // quicker than writing a band and blending it with SDL, faded or not.
   SDL_Texture* target = SDL_GetRenderTarget(sdl_);
-  if (!same && alpha == 255 && blendable(target))
+  if (!same && blendable(target))
     return blendInto(target, src, toTarget, clip, alpha, rows);
   for (int y = 0; y < clip.h; y += rows) {
     SDL_Rect part{0, 0, clip.w, std::min(rows, clip.h - y)};

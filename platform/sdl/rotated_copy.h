@@ -4,9 +4,8 @@
 // target pixels inside the clip rectangle and the rows the picture's visible part reaches, a band
 // of rows at a time into one small streaming texture (the band stays in the cache while it is
 // written and blended), and blends each band with a plain copy. With helper threads, they
-// resample the next bands while this thread blends the ones before. Unfaded pictures drawn into
-// a target texture skip the band: each band of the target is read, blended into and written
-// back.
+// resample the next bands while this thread blends the ones before. Copies drawn into a target
+// texture skip the band: each band of the target is read, blended into and written back.
 #include <SDL.h>
 
 #include <condition_variable>
