@@ -342,27 +342,59 @@ DRESSUP_AVX2 inline bool alike(__m256i t0, __m256i b0, __m256i t1, __m256i b1, _
   return _mm256_movemask_epi8(equal) == -1;
 }
 
+// Eight pixels' bilinear mixes, in order, at positions u and v (in 32-bit lanes) whose taps are
+// anywhere in the picture: loaded a pair at a time.
+DRESSUP_AVX2 inline __m256i mixScattered(const std::uint32_t* px, int w, __m256i sx, __m256i sy, __m256i u, __m256i v) {
+  alignas(32) std::int32_t ix[8];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(ix), _mm256_add_epi32(_mm256_mullo_epi32(sy, _mm256_set1_epi32(w)), sx));
+  // Pixels {0, 1, 4, 5} and {2, 3, 6, 7}: packed together, all eight are in order again.
+  const __m256i t0 = pairs(px, ix[0], ix[1], ix[4], ix[5]), b0 = pairs(px + w, ix[0], ix[1], ix[4], ix[5]);
+  const __m256i t1 = pairs(px, ix[2], ix[3], ix[6], ix[7]), b1 = pairs(px + w, ix[2], ix[3], ix[6], ix[7]);
+  __m256i p;
+  if (alike(t0, b0, t1, b1, p)) return p;
+  __m256i fx0, fx1, fy0, fy1;
+  spread(weightOf(u), fx0, fx1);
+  spread(weightOf(v), fy0, fy1);
+  return _mm256_packus_epi16(mixFour(t0, b0, fx0, fy0), mixFour(t1, b1, fx1, fy1));
+}
+
+DRESSUP_AVX2 inline __m256i load8(const std::uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+
+// The same for eight pixels whose top left taps are s[0] to s[7]: loaded as rows.
+DRESSUP_AVX2 inline __m256i mixRun(const std::uint32_t* s, int w, __m256i u, __m256i v) {
+  const __m256i tl = load8(s), tr = load8(s + 1), bl = load8(s + w), br = load8(s + w + 1);
+  const __m256i equal = _mm256_and_si256(_mm256_and_si256(_mm256_cmpeq_epi32(tl, tr), _mm256_cmpeq_epi32(tl, bl)),
+                                         _mm256_cmpeq_epi32(tl, br));
+  if (_mm256_movemask_epi8(equal) == -1) return tl;
+  __m256i fx0, fx1, fy0, fy1;
+  spread(weightOf(u), fx0, fx1);
+  spread(weightOf(v), fy0, fy1);
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i low = lerp(lerp(_mm256_unpacklo_epi8(tl, zero), _mm256_unpacklo_epi8(bl, zero), fy0),
+                           lerp(_mm256_unpacklo_epi8(tr, zero), _mm256_unpacklo_epi8(br, zero), fy0), fx0);
+  const __m256i high = lerp(lerp(_mm256_unpackhi_epi8(tl, zero), _mm256_unpackhi_epi8(bl, zero), fy1),
+                            lerp(_mm256_unpackhi_epi8(tr, zero), _mm256_unpackhi_epi8(br, zero), fy1), fx1);
+  return _mm256_packus_epi16(low, high);
+}
+
 // wideArgb eight pixels at a time.
 template <bool Blend>
 DRESSUP_AVX2 int eightArgb(const std::uint32_t* px, int w, int h, std::uint8_t alpha, std::uint32_t* __restrict dst,
                            int n, std::int64_t u0, std::int64_t v0, std::int64_t du, std::int64_t dv) {
   if (!fitsLanes(w, h)) return 0;
   Positions at = positions(u0, v0, du, dv);
-  const __m256i width = _mm256_set1_epi32(w), zero = _mm256_setzero_si256();
-  const std::uint32_t *top = px, *bottom = px + w;
+  const __m256i zero = _mm256_setzero_si256(), ks = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
   int x = 0;
   for (; x + 8 <= n; x += 8, at.u = _mm256_add_epi32(at.u, at.du), at.v = _mm256_add_epi32(at.v, at.dv)) {
-    const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(at.v, 16), width), _mm256_srli_epi32(at.u, 16));
-    __m256i fx0, fx1, fy0, fy1;
-    spread(weightOf(at.u), fx0, fx1);
-    spread(weightOf(at.v), fy0, fy1);
-    alignas(32) std::int32_t ix[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(ix), index);
-    // Pixels {0, 1, 4, 5} and {2, 3, 6, 7}: packed together, all eight are in order again.
-    const __m256i t0 = pairs(top, ix[0], ix[1], ix[4], ix[5]), b0 = pairs(bottom, ix[0], ix[1], ix[4], ix[5]);
-    const __m256i t1 = pairs(top, ix[2], ix[3], ix[6], ix[7]), b1 = pairs(bottom, ix[2], ix[3], ix[6], ix[7]);
-    __m256i p;
-    if (!alike(t0, b0, t1, b1, p)) p = _mm256_packus_epi16(mixFour(t0, b0, fx0, fy0), mixFour(t1, b1, fx1, fy1));
+    // Most often (pictures turned a little, unscaled) the eight pixels' taps lie side by side in
+    // one pair of rows.
+    const __m256i sx = _mm256_srli_epi32(at.u, 16), sy = _mm256_srli_epi32(at.v, 16);
+    const int sx0 = _mm256_cvtsi256_si32(sx), sy0 = _mm256_cvtsi256_si32(sy);
+    const __m256i run = _mm256_and_si256(_mm256_cmpeq_epi32(sx, _mm256_add_epi32(_mm256_set1_epi32(sx0), ks)),
+                                         _mm256_cmpeq_epi32(sy, _mm256_set1_epi32(sy0)));
+    __m256i p = _mm256_movemask_epi8(run) == -1
+                    ? mixRun(px + static_cast<size_t>(sy0) * static_cast<size_t>(w) + static_cast<size_t>(sx0), w, at.u, at.v)
+                    : mixScattered(px, w, sx, sy, at.u, at.v);
     __m256i a = _mm256_srli_epi32(p, 24);
     if (alpha != 255) {
       a = fadeAlphas(a, alpha);
