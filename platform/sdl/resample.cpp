@@ -285,18 +285,6 @@ DRESSUP_AVX2 inline __m256i select(__m256i a, __m256i s, __m256i d, __m256i mixe
   return _mm256_blendv_epi8(_mm256_blendv_epi8(mixed, s, whole), d, none);
 }
 
-// Where every one of eight alphas is 0 (nothing to draw) or 255 (the source as it is), without
-// the blend: most pixels of cartoon art. Returns whether it stored them.
-DRESSUP_AVX2 inline bool storeUnmixed(__m256i a, __m256i s, std::uint32_t* dst) {
-  const int none = _mm256_movemask_epi8(_mm256_cmpeq_epi32(a, _mm256_setzero_si256()));
-  if (none == -1) return true;
-  if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, _mm256_set1_epi32(255))) == -1) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), s);
-    return true;
-  }
-  return false;
-}
-
 // (a * (256 - f) + b * f) >> 8 in 16-bit words, as (a * 256 + (b - a) * f) >> 8: the same, in one
 // multiply.
 DRESSUP_AVX2 inline __m256i lerp(__m256i a, __m256i b, __m256i f) {
@@ -377,43 +365,83 @@ DRESSUP_AVX2 inline __m256i mixRun(const std::uint32_t* s, int w, __m256i u, __m
   return _mm256_packus_epi16(low, high);
 }
 
-// wideArgb eight pixels at a time.
-template <bool Blend>
-DRESSUP_AVX2 int eightArgb(const std::uint32_t* px, int w, int h, std::uint8_t alpha, std::uint32_t* __restrict dst,
-                           int n, std::int64_t u0, std::int64_t v0, std::int64_t du, std::int64_t dv) {
-  if (!fitsLanes(w, h)) return 0;
+// Runs block(dst + x, u, v, out), which leaves in `out` what the eight pixels at dst + x become
+// (source positions u and v), over a run of n pixels eight at a time. A last part shorter than
+// eight is done as the run's last eight, keeping the pixels done already: blending them twice
+// would not keep them. Returns how many pixels it did.
+template <class Block>
+DRESSUP_AVX2 int eightAtATime(const Block& block, std::uint32_t* __restrict dst, int n, std::int64_t u0, std::int64_t v0,
+                              std::int64_t du, std::int64_t dv) {
+  if (n < 8) return 0;
   Positions at = positions(u0, v0, du, dv);
-  const __m256i zero = _mm256_setzero_si256(), ks = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+  __m256i p;
   int x = 0;
   for (; x + 8 <= n; x += 8, at.u = _mm256_add_epi32(at.u, at.du), at.v = _mm256_add_epi32(at.v, at.dv)) {
+    block(dst + x, at.u, at.v, p);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), p);
+  }
+  if (x < n) {
+    const int last = n - 8;
+    at = positions(u0 + du * last, v0 + dv * last, du, dv);
+    block(dst + last, at.u, at.v, p);
+    const __m256i done = _mm256_cmpgt_epi32(_mm256_set1_epi32(x - last), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + last), _mm256_blendv_epi8(p, load8(dst + last), done));
+  }
+  return n;
+}
+
+// Where every one of eight alphas is 0 (nothing drawn: what was there, d) or 255 (the source s as
+// it is), without the blend: most pixels of cartoon art. Returns whether it was so.
+DRESSUP_AVX2 inline bool unmixed(__m256i a, __m256i s, __m256i d, __m256i& out) {
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, _mm256_setzero_si256())) == -1) return out = d, true;
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, _mm256_set1_epi32(255))) == -1) return out = s, true;
+  return false;
+}
+
+// wideArgb's eight pixels at a time.
+template <bool Blend>
+struct ArgbEight {
+  const std::uint32_t* px;
+  int w;
+  std::uint8_t alpha;
+
+  DRESSUP_AVX2 void operator()(const std::uint32_t* dst, const __m256i& u, const __m256i& v, __m256i& out) const {
     // Most often (pictures turned a little, unscaled) the eight pixels' taps lie side by side in
     // one pair of rows.
-    const __m256i sx = _mm256_srli_epi32(at.u, 16), sy = _mm256_srli_epi32(at.v, 16);
+    const __m256i sx = _mm256_srli_epi32(u, 16), sy = _mm256_srli_epi32(v, 16);
     const int sx0 = _mm256_cvtsi256_si32(sx), sy0 = _mm256_cvtsi256_si32(sy);
-    const __m256i run = _mm256_and_si256(_mm256_cmpeq_epi32(sx, _mm256_add_epi32(_mm256_set1_epi32(sx0), ks)),
-                                         _mm256_cmpeq_epi32(sy, _mm256_set1_epi32(sy0)));
+    const __m256i run = _mm256_and_si256(
+        _mm256_cmpeq_epi32(sx, _mm256_add_epi32(_mm256_set1_epi32(sx0), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7))),
+        _mm256_cmpeq_epi32(sy, _mm256_set1_epi32(sy0)));
     __m256i p = _mm256_movemask_epi8(run) == -1
-                    ? mixRun(px + static_cast<size_t>(sy0) * static_cast<size_t>(w) + static_cast<size_t>(sx0), w, at.u, at.v)
-                    : mixScattered(px, w, sx, sy, at.u, at.v);
+                    ? mixRun(px + static_cast<size_t>(sy0) * static_cast<size_t>(w) + static_cast<size_t>(sx0), w, u, v)
+                    : mixScattered(px, w, sx, sy, u, v);
     __m256i a = _mm256_srli_epi32(p, 24);
     if (alpha != 255) {
       a = fadeAlphas(a, alpha);
       p = _mm256_or_si256(_mm256_and_si256(p, _mm256_set1_epi32(0x00ffffff)), _mm256_slli_epi32(a, 24));
     }
-    if (Blend) {
-      if (storeUnmixed(a, p, dst + x)) continue;
-      const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + x));
-      // Colour channels by a, alpha by 255.
-      __m256i a0, a1;
-      spread(a, a0, a1);
-      const __m256i mixed = _mm256_packus_epi16(
-          overWords(_mm256_unpacklo_epi8(p, zero), _mm256_blend_epi16(a0, _mm256_set1_epi16(255), 0x88), _mm256_unpacklo_epi8(d, zero), a0),
-          overWords(_mm256_unpackhi_epi8(p, zero), _mm256_blend_epi16(a1, _mm256_set1_epi16(255), 0x88), _mm256_unpackhi_epi8(d, zero), a1));
-      p = select(a, p, d, mixed);
+    if (!Blend) {
+      out = p;
+      return;
     }
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), p);
+    const __m256i d = load8(dst);
+    if (unmixed(a, p, d, out)) return;
+    // Colour channels by a, alpha by 255.
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i a0, a1;
+    spread(a, a0, a1);
+    const __m256i mixed = _mm256_packus_epi16(
+        overWords(_mm256_unpacklo_epi8(p, zero), _mm256_blend_epi16(a0, _mm256_set1_epi16(255), 0x88), _mm256_unpacklo_epi8(d, zero), a0),
+        overWords(_mm256_unpackhi_epi8(p, zero), _mm256_blend_epi16(a1, _mm256_set1_epi16(255), 0x88), _mm256_unpackhi_epi8(d, zero), a1));
+    out = select(a, p, d, mixed);
   }
-  return x;
+};
+
+template <bool Blend>
+DRESSUP_AVX2 int eightArgb(const std::uint32_t* px, int w, int h, std::uint8_t alpha, std::uint32_t* __restrict dst,
+                           int n, std::int64_t u0, std::int64_t v0, std::int64_t du, std::int64_t dv) {
+  return fitsLanes(w, h) ? eightAtATime(ArgbEight<Blend>{px, w, alpha}, dst, n, u0, v0, du, dv) : 0;
 }
 
 // Eight pixels' left and right alpha taps from a row, at offsets i[0..7], as 16-bit words.
@@ -429,46 +457,53 @@ DRESSUP_AVX2 inline __m256i alphaPairs(const std::uint8_t* row, const std::int32
   return _mm256_cvtepu8_epi16(_mm_insert_epi16(v, two(i[7]), 7));
 }
 
-// A run of pixels whose taps all lie inside a one-colour picture, eight at a time: the same mix
-// of the four alphas, fade and blend as one pixel at a time, bit for bit.
+// Eight pixels whose taps all lie inside a one-colour picture: the same mix of the four alphas,
+// fade and blend as one pixel at a time, bit for bit.
 template <bool Blend>
-DRESSUP_AVX2 int eightAlpha(const std::uint8_t* al, int w, int h, std::uint32_t rgb, std::uint8_t alpha,
-                            std::uint32_t* __restrict dst, int n, std::int64_t u0, std::int64_t v0, std::int64_t du,
-                            std::int64_t dv) {
-  if (!fitsLanes(w, h)) return 0;
-  Positions at = positions(u0, v0, du, dv);
-  const __m256i width = _mm256_set1_epi32(w), zero = _mm256_setzero_si256(), colour = _mm256_set1_epi32(static_cast<int>(rgb));
-  const std::uint8_t *top = al, *bottom = al + w;
-  // The colour's channels and 255 for the alpha, each multiplied by the sample's alpha.
-  const auto channel = [rgb](int shift) { return static_cast<short>((rgb >> shift) & 0xff); };
-  const __m256i by = _mm256_setr_epi16(channel(0), channel(8), channel(16), 255, channel(0), channel(8), channel(16), 255,
-                                       channel(0), channel(8), channel(16), 255, channel(0), channel(8), channel(16), 255);
-  int x = 0;
-  for (; x + 8 <= n; x += 8, at.u = _mm256_add_epi32(at.u, at.du), at.v = _mm256_add_epi32(at.v, at.dv)) {
-    const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(at.v, 16), width), _mm256_srli_epi32(at.u, 16));
-    const __m256i fx = weightOf(at.u), fy = weightOf(at.v);
+struct AlphaEight {
+  const std::uint8_t* al;
+  int w;
+  std::uint8_t alpha;
+  __m256i colour;  // 0x00RRGGBB
+  __m256i by;      // each pixel's channels and 255 for its alpha, in 16-bit words
+
+  DRESSUP_AVX2 void operator()(const std::uint32_t* dst, const __m256i& u, const __m256i& v, __m256i& out) const {
+    alignas(32) std::int32_t ix[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(ix),
+                       _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(v, 16), _mm256_set1_epi32(w)), _mm256_srli_epi32(u, 16)));
+    const __m256i fx = weightOf(u), fy = weightOf(v);
     // 256 - fx and fx side by side, for the taps side by side.
     const __m256i wx = _mm256_or_si256(_mm256_sub_epi32(_mm256_set1_epi32(256), fx), _mm256_slli_epi32(fx, 16));
-    alignas(32) std::int32_t ix[8];
-    _mm256_store_si256(reinterpret_cast<__m256i*>(ix), index);
-    const __m256i t = _mm256_madd_epi16(alphaPairs(top, ix), wx), b = _mm256_madd_epi16(alphaPairs(bottom, ix), wx);
+    const __m256i t = _mm256_madd_epi16(alphaPairs(al, ix), wx), b = _mm256_madd_epi16(alphaPairs(al + w, ix), wx);
     // (t * (256 - fy) + b * fy) >> 16, as t * 256 + (b - t) * fy.
     __m256i a = _mm256_srli_epi32(_mm256_add_epi32(_mm256_slli_epi32(t, 8), _mm256_mullo_epi32(_mm256_sub_epi32(b, t), fy)), 16);
     if (alpha != 255) a = fadeAlphas(a, alpha);
     const __m256i s = _mm256_or_si256(_mm256_slli_epi32(a, 24), colour);
     if (!Blend) {
-      _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), s);
-      continue;
+      out = s;
+      return;
     }
-    if (storeUnmixed(a, s, dst + x)) continue;
-    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + x));
+    const __m256i d = load8(dst);
+    if (unmixed(a, s, d, out)) return;
+    const __m256i zero = _mm256_setzero_si256();
     __m256i a0, a1;
     spread(a, a0, a1);
     const __m256i mixed = _mm256_packus_epi16(overWords(by, a0, _mm256_unpacklo_epi8(d, zero), a0),
                                               overWords(by, a1, _mm256_unpackhi_epi8(d, zero), a1));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), select(a, s, d, mixed));
+    out = select(a, s, d, mixed);
   }
-  return x;
+};
+
+template <bool Blend>
+DRESSUP_AVX2 int eightAlpha(const std::uint8_t* al, int w, int h, std::uint32_t rgb, std::uint8_t alpha,
+                            std::uint32_t* __restrict dst, int n, std::int64_t u0, std::int64_t v0, std::int64_t du,
+                            std::int64_t dv) {
+  if (!fitsLanes(w, h)) return 0;
+  const auto channel = [rgb](int shift) { return static_cast<short>((rgb >> shift) & 0xff); };
+  const short b = channel(0), g = channel(8), r = channel(16);
+  const AlphaEight<Blend> block{al, w, alpha, _mm256_set1_epi32(static_cast<int>(rgb)),
+                                _mm256_setr_epi16(b, g, r, 255, b, g, r, 255, b, g, r, 255, b, g, r, 255)};
+  return eightAtATime(block, dst, n, u0, v0, du, dv);
 }
 
 bool hasAvx2() {
