@@ -580,7 +580,7 @@ namespace {
 // processor can.
 template <bool Blend>
 bool resampleInto(const ResampleSource& src, const display::Matrix& toDest, display::PixelRect area, std::uint8_t alpha,
-                  std::uint32_t* out, int pitch, ResampleStep step) {
+                  std::uint32_t* out, int pitch, [[maybe_unused]] ResampleStep step) {
 #ifdef DRESSUP_AVX2
   const bool eight = step == ResampleStep::widest && hasAvx2();
 #endif
