@@ -248,11 +248,13 @@ struct Positions {
   __m256i u, v, du, dv;  // du and dv: eight steps
 };
 
+// 0, 1, ... 7: each lane's pixel in a block of eight.
+DRESSUP_AVX2 inline __m256i lanes() { return _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7); }
+
 // base + k * step for k = 0 .. 7.
 DRESSUP_AVX2 inline __m256i stepped(std::int64_t base, std::int64_t step) {
   return _mm256_add_epi32(_mm256_set1_epi32(static_cast<std::int32_t>(base)),
-                          _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<std::int32_t>(step)),
-                                             _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+                          _mm256_mullo_epi32(_mm256_set1_epi32(static_cast<std::int32_t>(step)), lanes()));
 }
 
 DRESSUP_AVX2 inline Positions positions(std::int64_t u, std::int64_t v, std::int64_t du, std::int64_t dv) {
@@ -278,13 +280,6 @@ DRESSUP_AVX2 inline __m256i fadeAlphas(__m256i a, std::uint8_t alpha) {
   return _mm256_srli_epi16(_mm256_mulhi_epu16(a, _mm256_set1_epi16(static_cast<short>(0x8081))), 7);
 }
 
-// Eight straight-alpha pixels `s` over `d` as over() blends them, given `mixed`, what the blend
-// gives where the alpha `a` (in 32-bit lanes) is neither 0 nor 255.
-DRESSUP_AVX2 inline __m256i select(__m256i a, __m256i s, __m256i d, __m256i mixed) {
-  const __m256i none = _mm256_cmpeq_epi32(a, _mm256_setzero_si256()), whole = _mm256_cmpeq_epi32(a, _mm256_set1_epi32(255));
-  return _mm256_blendv_epi8(_mm256_blendv_epi8(mixed, s, whole), d, none);
-}
-
 // (a * (256 - f) + b * f) >> 8 in 16-bit words, as (a * 256 + (b - a) * f) >> 8: the same, in one
 // multiply.
 DRESSUP_AVX2 inline __m256i lerp(__m256i a, __m256i b, __m256i f) {
@@ -307,6 +302,8 @@ DRESSUP_AVX2 inline __m256i mixFour(__m256i top, __m256i bottom, __m256i fx, __m
   const __m256i right = lerp(_mm256_unpackhi_epi8(top, zero), _mm256_unpackhi_epi8(bottom, zero), fy);
   return lerp(left, right, fx);
 }
+
+DRESSUP_AVX2 inline __m256i load8(const std::uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
 
 // Four pixels' left and right taps from a row, at offsets i, j, k and l, in the order spread()
 // spreads pixels: i and j in the low half, k and l in the high one.
@@ -346,8 +343,6 @@ DRESSUP_AVX2 inline __m256i mixScattered(const std::uint32_t* px, int w, __m256i
   return _mm256_packus_epi16(mixFour(t0, b0, fx0, fy0), mixFour(t1, b1, fx1, fy1));
 }
 
-DRESSUP_AVX2 inline __m256i load8(const std::uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
-
 // The same for eight pixels whose top left taps are s[0] to s[7]: loaded as rows.
 DRESSUP_AVX2 inline __m256i mixRun(const std::uint32_t* s, int w, __m256i u, __m256i v) {
   const __m256i tl = load8(s), tr = load8(s + 1), bl = load8(s + w), br = load8(s + w + 1);
@@ -384,7 +379,7 @@ DRESSUP_AVX2 int eightAtATime(const Block& block, std::uint32_t* __restrict dst,
     const int last = n - 8;
     at = positions(u0 + du * last, v0 + dv * last, du, dv);
     block(dst + last, at.u, at.v, p);
-    const __m256i done = _mm256_cmpgt_epi32(_mm256_set1_epi32(x - last), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+    const __m256i done = _mm256_cmpgt_epi32(_mm256_set1_epi32(x - last), lanes());
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + last), _mm256_blendv_epi8(p, load8(dst + last), done));
   }
   return n;
@@ -396,6 +391,21 @@ DRESSUP_AVX2 inline bool unmixed(__m256i a, __m256i s, __m256i d, __m256i& out) 
   if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, _mm256_setzero_si256())) == -1) return out = d, true;
   if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, _mm256_set1_epi32(255))) == -1) return out = s, true;
   return false;
+}
+
+// Eight straight-alpha pixels s, of alphas a (in 32-bit lanes), over d as over() blends them:
+// colour channels by a, alpha by 255, what was there by 255 - a, each >> 8.
+DRESSUP_AVX2 inline __m256i overEight(__m256i a, __m256i s, __m256i d) {
+  __m256i out;
+  if (unmixed(a, s, d, out)) return out;
+  const __m256i zero = _mm256_setzero_si256();
+  __m256i a0, a1;
+  spread(a, a0, a1);
+  const __m256i mixed = _mm256_packus_epi16(
+      overWords(_mm256_unpacklo_epi8(s, zero), _mm256_blend_epi16(a0, _mm256_set1_epi16(255), 0x88), _mm256_unpacklo_epi8(d, zero), a0),
+      overWords(_mm256_unpackhi_epi8(s, zero), _mm256_blend_epi16(a1, _mm256_set1_epi16(255), 0x88), _mm256_unpackhi_epi8(d, zero), a1));
+  const __m256i none = _mm256_cmpeq_epi32(a, zero), whole = _mm256_cmpeq_epi32(a, _mm256_set1_epi32(255));
+  return _mm256_blendv_epi8(_mm256_blendv_epi8(mixed, s, whole), d, none);
 }
 
 // wideArgb's eight pixels at a time.
@@ -411,7 +421,7 @@ struct ArgbEight {
     const __m256i sx = _mm256_srli_epi32(u, 16), sy = _mm256_srli_epi32(v, 16);
     const int sx0 = _mm256_cvtsi256_si32(sx), sy0 = _mm256_cvtsi256_si32(sy);
     const __m256i run = _mm256_and_si256(
-        _mm256_cmpeq_epi32(sx, _mm256_add_epi32(_mm256_set1_epi32(sx0), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7))),
+        _mm256_cmpeq_epi32(sx, _mm256_add_epi32(_mm256_set1_epi32(sx0), lanes())),
         _mm256_cmpeq_epi32(sy, _mm256_set1_epi32(sy0)));
     __m256i p = _mm256_movemask_epi8(run) == -1
                     ? mixRun(px + static_cast<size_t>(sy0) * static_cast<size_t>(w) + static_cast<size_t>(sx0), w, u, v)
@@ -421,20 +431,7 @@ struct ArgbEight {
       a = fadeAlphas(a, alpha);
       p = _mm256_or_si256(_mm256_and_si256(p, _mm256_set1_epi32(0x00ffffff)), _mm256_slli_epi32(a, 24));
     }
-    if (!Blend) {
-      out = p;
-      return;
-    }
-    const __m256i d = load8(dst);
-    if (unmixed(a, p, d, out)) return;
-    // Colour channels by a, alpha by 255.
-    const __m256i zero = _mm256_setzero_si256();
-    __m256i a0, a1;
-    spread(a, a0, a1);
-    const __m256i mixed = _mm256_packus_epi16(
-        overWords(_mm256_unpacklo_epi8(p, zero), _mm256_blend_epi16(a0, _mm256_set1_epi16(255), 0x88), _mm256_unpacklo_epi8(d, zero), a0),
-        overWords(_mm256_unpackhi_epi8(p, zero), _mm256_blend_epi16(a1, _mm256_set1_epi16(255), 0x88), _mm256_unpackhi_epi8(d, zero), a1));
-    out = select(a, p, d, mixed);
+    out = Blend ? overEight(a, p, load8(dst)) : p;
   }
 };
 
@@ -465,7 +462,6 @@ struct AlphaEight {
   int w;
   std::uint8_t alpha;
   __m256i colour;  // 0x00RRGGBB
-  __m256i by;      // each pixel's channels and 255 for its alpha, in 16-bit words
 
   DRESSUP_AVX2 void operator()(const std::uint32_t* dst, const __m256i& u, const __m256i& v, __m256i& out) const {
     alignas(32) std::int32_t ix[8];
@@ -479,18 +475,7 @@ struct AlphaEight {
     __m256i a = _mm256_srli_epi32(_mm256_add_epi32(_mm256_slli_epi32(t, 8), _mm256_mullo_epi32(_mm256_sub_epi32(b, t), fy)), 16);
     if (alpha != 255) a = fadeAlphas(a, alpha);
     const __m256i s = _mm256_or_si256(_mm256_slli_epi32(a, 24), colour);
-    if (!Blend) {
-      out = s;
-      return;
-    }
-    const __m256i d = load8(dst);
-    if (unmixed(a, s, d, out)) return;
-    const __m256i zero = _mm256_setzero_si256();
-    __m256i a0, a1;
-    spread(a, a0, a1);
-    const __m256i mixed = _mm256_packus_epi16(overWords(by, a0, _mm256_unpacklo_epi8(d, zero), a0),
-                                              overWords(by, a1, _mm256_unpackhi_epi8(d, zero), a1));
-    out = select(a, s, d, mixed);
+    out = Blend ? overEight(a, s, load8(dst)) : s;
   }
 };
 
@@ -499,10 +484,7 @@ DRESSUP_AVX2 int eightAlpha(const std::uint8_t* al, int w, int h, std::uint32_t 
                             std::uint32_t* __restrict dst, int n, std::int64_t u0, std::int64_t v0, std::int64_t du,
                             std::int64_t dv) {
   if (!fitsLanes(w, h)) return 0;
-  const auto channel = [rgb](int shift) { return static_cast<short>((rgb >> shift) & 0xff); };
-  const short b = channel(0), g = channel(8), r = channel(16);
-  const AlphaEight<Blend> block{al, w, alpha, _mm256_set1_epi32(static_cast<int>(rgb)),
-                                _mm256_setr_epi16(b, g, r, 255, b, g, r, 255, b, g, r, 255, b, g, r, 255)};
+  const AlphaEight<Blend> block{al, w, alpha, _mm256_set1_epi32(static_cast<int>(rgb))};
   return eightAtATime(block, dst, n, u0, v0, du, dv);
 }
 
