@@ -2,8 +2,9 @@
 # Measures what the player gets from the real window under Xvfb, for one or more builds side by
 # side in one run, on a 1280x800 and a 2560x1600 screen (the window fills the large
 # one): launch to the first presented frame, the CPU each screen uses while the player does
-# nothing, touch to the next presented frame and the longest frame in the second after it for
-# every touch of a scripted whole game, the longest gap between presents while the intro plays,
+# nothing, touch to the next presented frame, the longest wait between presents and the most
+# main-thread CPU time between two presents in the second after it, for every touch of a
+# scripted whole game, the longest gap between presents while the intro plays,
 # and the peak resident memory.
 # Presents are seen from outside, through X's DAMAGE extension (bench/tools/xwatch), so every
 # build is measured the same way.
@@ -49,9 +50,17 @@ longest_frame_after() {
   awk -v t="$1" '$2 == "drawn" && $1 > t && $1 <= t + 1e9 {g = ($1 - p) / 1e6; if (g > m) m = g; p = $1}
                  BEGIN {p = t; m = -1} END {if (m < 0) print "none"; else printf "%d\n", m}' "$watchlog"
 }
+# busiest_frame_after NS: the most CPU time the game's main thread used between two presents in
+# the second after NS (the first counted from the present before NS): what a frame cost, where a
+# wait between presents may be a still screen resting; "none" if the watch could not read it.
+busiest_frame_after() {
+  awk -v t="$1" '$2 == "drawn" && $1 <= t {c = $3}
+                 $2 == "drawn" && $1 > t && $1 <= t + 1e9 {if (c >= 0 && $3 >= 0) {g = ($3 - c) / 1e6; if (g > m) m = g}; c = $3}
+                 BEGIN {c = -1; m = -1} END {if (m < 0) print "none"; else printf "%d\n", m}' "$watchlog"
+}
 source "$here/tests/e2e/scene.sh"
-# touch NAME PATH: a real click on the clip; records the time to the next present and the
-# longest frame in the second after it
+# touch NAME PATH: a real click on the clip; records the time to the next present, and the
+# longest wait and the busiest frame in the second after it
 touch() {
   local s x y w h t
   s=$(scene)
@@ -64,6 +73,7 @@ touch() {
   sleep 1.2
   echo "touch_to_present_ms $1 $(first_present_after "$t")" >>"$res"
   echo "longest_frame_after_touch_ms $1 $(longest_frame_after "$t")" >>"$res"
+  echo "busiest_frame_after_touch_ms $1 $(busiest_frame_after "$t")" >>"$res"
 }
 
 run_game() {  # run_game NAME BIN SIZE

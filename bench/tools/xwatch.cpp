@@ -1,7 +1,9 @@
 // Watches an X display for the first window with a given name and prints, one a line, the wall
 // clock time (nanoseconds since the epoch) of every change of its pixels: "<ns> shown" once the
-// window exists (again, if the program makes it anew), then "<ns> drawn" per update. The measuring script reads launch and touch
-// latencies from it, the same way for any build of the program.
+// window exists (again, if the program makes it anew), then "<ns> drawn <cpu ns>" per update, where
+// <cpu ns> is the CPU time the program's main thread has used so far (-1 where unknown): between
+// two updates it tells a frame that worked long from a screen that rested. The measuring script
+// reads launch and touch latencies from it, the same way for any build of the program.
 // Mapping the window damages it too, before the program has drawn anything: until the window
 // first shows something other than black, an update is "<ns> blank", not "drawn" (a black frame
 // looks to the player just as a window not drawn yet).
@@ -9,6 +11,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
+
+#include <X11/Xatom.h>
 
 #include <cstdio>
 #include <cstring>
@@ -62,6 +66,32 @@ bool blank(Display* d, Window w) {
   return true;
 }
 
+// The process that owns the window, from the _NET_WM_PID property SDL sets; 0 if unknown.
+long windowPid(Display* d, Window w) {
+  Atom type;
+  int format = 0;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  long pid = 0;
+  if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL, &type, &format, &n,
+                         &after, &data) == Success && data && n == 1 && format == 32)
+    pid = static_cast<long>(*reinterpret_cast<unsigned long*>(data));
+  if (data) XFree(data);
+  return pid;
+}
+
+// The CPU time in ns the process's main thread has used, from its schedstat; -1 if unknown.
+long long mainThreadCpuNs(long pid) {
+  if (pid <= 0) return -1;
+  std::string path = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/schedstat";
+  long long ns = -1;
+  if (std::FILE* f = std::fopen(path.c_str(), "r")) {
+    if (std::fscanf(f, "%lld", &ns) != 1) ns = -1;
+    std::fclose(f);
+  }
+  return ns;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,6 +116,7 @@ int main(int argc, char** argv) {
   XSelectInput(d, root, SubstructureNotifyMask);
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   Window win = 0;
+  long pid = 0;
   bool drawnOnce = false;
   for (;;) {
     if (!win) {
@@ -95,7 +126,7 @@ int main(int argc, char** argv) {
         XDamageCreate(d, win, XDamageReportNonEmpty);
         XSync(d, False);
         if (failed) win = 0;
-        else std::printf("%lld shown\n", nowNs());
+        else pid = windowPid(d, win), std::printf("%lld shown\n", nowNs());
       }
     }
     XEvent e;
@@ -104,7 +135,7 @@ int main(int argc, char** argv) {
       long long t = nowNs();
       XDamageSubtract(d, reinterpret_cast<XDamageNotifyEvent*>(&e)->damage, None, None);
       drawnOnce = drawnOnce || !blank(d, win);
-      std::printf("%lld %s\n", t, drawnOnce ? "drawn" : "blank");
+      std::printf("%lld %s %lld\n", t, drawnOnce ? "drawn" : "blank", mainThreadCpuNs(pid));
     } else if (e.type == DestroyNotify && e.xdestroywindow.window == win) {
       // The program made its window again (as SDL does to give it OpenGL): watch the new one.
       win = 0, drawnOnce = false;
