@@ -221,8 +221,12 @@ void Renderer::copyToWindow(const Damage& damage, bool whole) {
     return;
   }
   for (const SDL_Rect& r : damage.rects()) {
-    SDL_Rect dst{box_.x + r.x, box_.y + r.y, r.w, r.h};
-    SDL_RenderCopy(sdl_, target_, &r, &dst);
+    // Widened to rows of whole 16 bytes, which SDL copies with SSE (others 8 bytes at a time);
+    // the pixels beside the changed ones are in the window already.
+    int x0 = r.x & ~3, x1 = std::min((r.x + r.w + 3) & ~3, targetW_);
+    SDL_Rect src{x0, r.y, x1 - x0, r.h};
+    SDL_Rect dst{box_.x + x0, box_.y + r.y, src.w, r.h};
+    SDL_RenderCopy(sdl_, target_, &src, &dst);
     shown_.push_back(dst);
   }
 }
