@@ -1,7 +1,8 @@
 // Every frame of the intro's and the title's animation cycles, as the game makes them (a tick of
 // the stage, then a draw of what changed), in the software renderer at render scale 1 (1280 x 800)
 // and 2 (2560 x 1600): the mean and the longest frame, after a first cycle that rasterizes. The
-// screens are their symbols as the stage's root, so the intro loops.
+// screens are their symbols as the stage's root, so the intro loops. With DRESSUP_BENCH_WINDOW=1
+// the renderer draws into a hidden window of the video driver, as the game does, not a surface.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -22,7 +23,9 @@
 namespace {
 
 struct Scene {
-  SDL_Surface* surface = nullptr;
+  SDL_Surface* surface = nullptr;  // what the frames are drawn into
+  bool video = false;
+  SDL_Window* window = nullptr;
   SDL_Renderer* sdl = nullptr;
   std::optional<display::ArtLibrary> library;
   std::unique_ptr<platform::sdl::ContentSdl> content;
@@ -46,9 +49,18 @@ struct Scene {
       problem = "the art has no symbol " + symbol + " yet";
       return;
     }
-    // A software renderer on a plain surface: what the offscreen driver's software renderer does.
-    surface = SDL_CreateRGBSurfaceWithFormat(0, 1280 * scale, 800 * scale, 32, SDL_PIXELFORMAT_ARGB8888);
-    sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    const char* inWindow = std::getenv("DRESSUP_BENCH_WINDOW");
+    if (inWindow && std::string(inWindow) == "1") {
+      // The window's surface has the video driver's format (RGB888 with X11 and offscreen).
+      video = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+      if (video) window = SDL_CreateWindow("bench", 0, 0, 1280 * scale, 800 * scale, SDL_WINDOW_HIDDEN);
+      sdl = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE) : nullptr;
+      surface = sdl ? SDL_GetWindowSurface(window) : nullptr;
+    } else {
+      // A software renderer on a plain surface: what the offscreen driver's software renderer does.
+      surface = SDL_CreateRGBSurfaceWithFormat(0, 1280 * scale, 800 * scale, 32, SDL_PIXELFORMAT_ARGB8888);
+      sdl = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    }
     if (!sdl) {
       problem = std::string("no software renderer: ") + SDL_GetError();
       return;
@@ -61,13 +73,16 @@ struct Scene {
     renderer = std::make_unique<platform::sdl::Renderer>(sdl, *content);
     renderer->setOutputSize(1280 * scale, 800 * scale);
   }
-  // FNV-1a over the surface's rows, once the queued draws are done.
+  // FNV-1a over the surface's rows, once the queued draws are done; without alpha, over the
+  // bytes of colour only (the fourth shows nothing).
   unsigned long long frameHash() const {
     SDL_RenderFlush(sdl);
+    const bool alpha = surface->format->Amask != 0;
     unsigned long long h = 1469598103934665603ull;
     for (int y = 0; y < surface->h; ++y) {
       const auto* row = static_cast<const unsigned char*>(surface->pixels) + static_cast<size_t>(y) * surface->pitch;
-      for (int x = 0; x < surface->w * 4; ++x) h = (h ^ row[x]) * 1099511628211ull;
+      for (int x = 0; x < surface->w * 4; ++x)
+        if (alpha || x % 4 != 3) h = (h ^ row[x]) * 1099511628211ull;
     }
     return h;
   }
@@ -78,7 +93,9 @@ struct Scene {
     display::setContentSource(nullptr);
     content.reset();
     if (sdl) SDL_DestroyRenderer(sdl);
-    if (surface) SDL_FreeSurface(surface);
+    if (window) SDL_DestroyWindow(window);
+    else if (surface) SDL_FreeSurface(surface);
+    if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 };
 

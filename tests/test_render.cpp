@@ -685,6 +685,102 @@ TEST_P(RenderTest, TheTextureBudgetScalesWithTheRenderScale) {
   }
 }
 
+// The software renderer drawing the stage at half size into a hidden window of the offscreen
+// driver (whose surface has no alpha, as X11's), or into a surface with alpha.
+struct SoftwareView {
+  SDL_Window* window = nullptr;
+  SDL_Surface* surface = nullptr;  // the window's, or our own
+  SDL_Renderer* sdl = nullptr;
+  std::unique_ptr<Renderer> renderer;
+
+  SoftwareView(ContentSdl& content, bool inWindow) {
+    if (inWindow) {
+      window = SDL_CreateWindow("test", 0, 0, 640, 400, SDL_WINDOW_HIDDEN);
+      if (window) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+      if (sdl) surface = SDL_GetWindowSurface(window);
+    } else {
+      surface = SDL_CreateRGBSurfaceWithFormat(0, 640, 400, 32, SDL_PIXELFORMAT_ARGB8888);
+      if (surface) sdl = SDL_CreateSoftwareRenderer(surface);
+    }
+    if (sdl) renderer = std::make_unique<Renderer>(sdl, content), renderer->setOutputSize(640, 400);
+  }
+  ~SoftwareView() {
+    renderer.reset();
+    if (sdl) SDL_DestroyRenderer(sdl);
+    if (window) SDL_DestroyWindow(window);
+    else if (surface) SDL_FreeSurface(surface);
+  }
+  // What it shows, and what it read back of the stage frame: red, green and blue.
+  std::vector<std::uint32_t> shown() const {
+    SDL_RenderFlush(sdl);
+    std::vector<std::uint32_t> px;
+    for (int y = 0; y < surface->h; ++y)
+      for (int x = 0; x < surface->w; ++x)
+        px.push_back(static_cast<const std::uint32_t*>(surface->pixels)[y * (surface->pitch / 4) + x] & 0xffffff);
+    return px;
+  }
+  std::vector<std::uint32_t> readBack() const {
+    std::vector<std::uint32_t> px;
+    int w = 0, h = 0;
+    renderer->readPixels(px, w, h);
+    for (std::uint32_t& p : px) p &= 0xffffff;
+    return px;
+  }
+};
+
+// A window without alpha gets its stage frame and opaque pictures in its own format, copied to
+// it as rows: every kind of copy of an opaque picture, and a blend over it, shows there and
+// reads back with the very colours of a surface with alpha, drawn whole and in part.
+TEST(WindowWithoutAlpha, ShowsTheColoursOfASurfaceWithAlpha) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  {
+    ContentSdl content(kFont);
+    setContentSource(&content);
+    // A gradient, so that every pixel is mixed and rounded, under a faded circle.
+    ArtFixture art(R"({"symbols": {"S": {"children": [
+        {"name": "bg", "picture": "g.svg", "x": 190, "y": 100},
+        {"name": "o", "picture": "o.svg", "x": 500, "y": 200}]}}})",
+                   {{"g.svg", ArtFixture::svg(900, 600, "<defs><linearGradient id=\"g\" gradientUnits=\"userSpaceOnUse\" "
+                                                        "x1=\"0\" y1=\"0\" x2=\"900\" y2=\"600\"><stop offset=\"0\" "
+                                                        "stop-color=\"#ff2060\"/><stop offset=\"1\" stop-color=\"#20a0ff\"/>"
+                                                        "</linearGradient></defs><rect x=\"-450\" y=\"-300\" width=\"900\" "
+                                                        "height=\"600\" fill=\"url(#g)\" transform=\"translate(450 300)\"/>")},
+                    {"o.svg", ArtFixture::svg(300, 300, "<circle cx=\"150\" cy=\"150\" r=\"140\" fill=\"#ffe040\" "
+                                                        "fill-opacity=\"0.55\"/>")}});
+    ClassRegistry classes;
+    ClipFactory factory(art.library, classes);
+    Stage stage;
+    auto s = factory.create("S");
+    stage.setRoot(s);
+    SoftwareView window(content, true), surface(content, false);
+    ASSERT_TRUE(window.renderer && surface.renderer) << SDL_GetError();
+    ASSERT_EQ(window.surface->format->format, static_cast<Uint32>(SDL_PIXELFORMAT_RGB888));
+    struct Case {
+      const char* name;
+      float alpha, scale, rotation;
+    } cases[] = {{"plain", 1, 1, 0},   {"faded", 0.6f, 1, 0},   {"scaled", 1, 1.13f, 0}, {"scaled and faded", 0.45f, 1.13f, 0},
+                 {"turned", 1, 1, 7}, {"turned and faded", 0.7f, 1, 7}, {"plain again", 1, 1, 0}};
+    Clip& bg = s->child("bg");
+    Clip& over = s->child("o");
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      bg.alpha = c.alpha, bg.scaleX = bg.scaleY = c.scale, bg.rotation = c.rotation;
+      // Drawn whole twice (a scaled copy is kept stretched from its second copy on), then the
+      // parts the circle moved over.
+      for (int i = 0; i < 3; ++i) {
+        over.x = i == 2 ? 560 : 500;
+        if (i == 1) window.renderer->invalidate(), surface.renderer->invalidate();
+        window.renderer->draw(stage), surface.renderer->draw(stage);
+        EXPECT_TRUE(window.shown() == surface.shown()) << "drawn " << i + 1;
+        EXPECT_TRUE(window.readBack() == surface.readBack()) << "drawn " << i + 1;
+      }
+    }
+  }
+  setContentSource(nullptr);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 // The window's renderer: SDL's own software one where the GL rasterizes on the CPU.
 TEST(RendererChoice, SoftwareGlIsToldFromGpusByItsRendererString) {
   struct Case {

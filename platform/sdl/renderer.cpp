@@ -93,6 +93,12 @@ Renderer::Renderer(SDL_Renderer* renderer, ContentSdl& content, std::unique_ptr<
   pool_->setOneColour(software_ || !sdl_);
   int w = 0, h = 0;
   if (sdl_ && SDL_GetRendererOutputSize(sdl_, &w, &h) == 0 && w > 0 && h > 0) outW_ = w, outH_ = h;
+  // The software renderer copies the target into the window's surface: in the surface's own
+  // format that is a copy of rows, where from ARGB each pixel would be converted, and so is
+  // drawing an opaque picture into the target. RGB888 is ARGB8888 without alpha: SDL blends into
+  // it with the same code and rounding, and the window shows no alpha.
+  SDL_Window* window = software_ ? SDL_RenderGetWindow(sdl_) : nullptr;
+  if (window && SDL_GetWindowPixelFormat(window) == SDL_PIXELFORMAT_RGB888) targetFormat_ = SDL_PIXELFORMAT_RGB888;
   computeLayout();
   content_.setMadeAhead([this](const display::Picture& p) { return pool_->anyDone(p); });
 }
@@ -147,7 +153,7 @@ bool Renderer::ensureTarget() {
   int h = std::max(1, static_cast<int>(std::lround(display::Stage::kHeight * scale_)));
   if (target_ && w == targetW_ && h == targetH_) return true;
   if (target_) SDL_DestroyTexture(target_);
-  target_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  target_ = SDL_CreateTexture(sdl_, targetFormat_, SDL_TEXTUREACCESS_TARGET, w, h);
   targetW_ = target_ ? w : 0, targetH_ = target_ ? h : 0;
   whole_ = true;
   return target_ != nullptr;
@@ -215,8 +221,12 @@ void Renderer::copyToWindow(const Damage& damage, bool whole) {
     return;
   }
   for (const SDL_Rect& r : damage.rects()) {
-    SDL_Rect dst{box_.x + r.x, box_.y + r.y, r.w, r.h};
-    SDL_RenderCopy(sdl_, target_, &r, &dst);
+    // Widened to rows of whole 16 bytes, which SDL copies with SSE (others 8 bytes at a time);
+    // the pixels beside the changed ones are in the window already.
+    int x0 = r.x & ~3, x1 = std::min((r.x + r.w + 3) & ~3, targetW_);
+    SDL_Rect src{x0, r.y, x1 - x0, r.h};
+    SDL_Rect dst{box_.x + x0, box_.y + r.y, src.w, r.h};
+    SDL_RenderCopy(sdl_, target_, &src, &dst);
     shown_.push_back(dst);
   }
 }
@@ -310,7 +320,8 @@ void Renderer::collect(Clip& c, const Matrix& parent, float alpha, std::optional
     item.content = &p;
     bool pending = false;
     if (Tex* t = pictureTexture(p, q, tint, turnedCopy, pending)) {
-      item.texture = t->texture, item.texW = t->w, item.texH = t->h, item.box = t->box, item.opaque = t->opaque;
+      item.texture = textureFor(*t, a8, turned(m)), item.texW = t->w, item.texH = t->h;
+      item.box = t->box, item.opaque = t->opaque;
       item.kept = true;
       item.pixels = t->pixels.get();
       add(std::move(item));
@@ -452,7 +463,10 @@ SDL_Texture* Renderer::stretched(const DrawItem& item, const SDL_Rect& clip) {
   if (fresh || s.texture) return s.texture;
   size_t bytes = static_cast<size_t>(d.w) * static_cast<size_t>(d.h) * 4;
   if (stretchedBytes_ + bytes > textureBudget() / 16) return nullptr;
-  s.texture = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, d.w, d.h);
+  // In the texture's own format: an opaque picture's stretch is copied as rows too.
+  Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+  SDL_QueryTexture(item.texture, &format, nullptr, nullptr, nullptr);
+  s.texture = SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_TARGET, d.w, d.h);
   if (!s.texture) return nullptr;
   SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
   SDL_SetRenderTarget(sdl_, s.texture);
@@ -486,9 +500,10 @@ void Renderer::dropStretched(SDL_Texture* of, bool all) {
 
 // --- textures ---
 
-SDL_Texture* Renderer::makeTexture(const Image& img, std::optional<Color> tint) {
+SDL_Texture* Renderer::makeTexture(const Image& img, std::optional<Color> tint, Uint32 format) {
   if (img.width <= 0 || img.height <= 0) return nullptr;
-  SDL_Texture* t = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
+  // Into RGB888 the ARGB words go as they are: the alpha byte is the one RGB888 ignores.
+  SDL_Texture* t = SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_STATIC, img.width, img.height);
   if (!t) return nullptr;
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   if (tint) {
@@ -536,7 +551,7 @@ Renderer::Tex Renderer::textureOf(const display::Picture& pic, const Raster& r, 
   Tex t;
   if (!r.image) return t;
   const Image& img = *r.image;
-  t.texture = makeTexture(img, tint);
+  t.texture = makeTexture(img, tint, r.opaque ? targetFormat_ : Uint32{SDL_PIXELFORMAT_ARGB8888});
   t.w = img.width, t.h = img.height;
   t.scale = rs;
   t.opaque = r.opaque;
@@ -547,6 +562,27 @@ Renderer::Tex Renderer::textureOf(const display::Picture& pic, const Raster& r, 
   stats_.textureBytes += t.bytes;
   keepPixels(t, &img, r.oneColour, tint, turned);
   return t;
+}
+
+SDL_Texture* Renderer::textureFor(Tex& t, Uint8 alpha, bool turned) {
+  if (!t.texture || !t.opaque || targetFormat_ == SDL_PIXELFORMAT_ARGB8888 || (alpha == 255 && !turned))
+    return t.texture;
+  if (t.withAlpha) return t.withAlpha;
+  // Copied through a target: the alpha byte set, every pixel as the picture was made.
+  t.withAlpha = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, t.w, t.h);
+  if (!t.withAlpha) return nullptr;
+  SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
+  SDL_SetRenderTarget(sdl_, t.withAlpha);
+  SDL_RenderSetClipRect(sdl_, nullptr);
+  SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_NONE);
+  SDL_SetTextureAlphaMod(t.texture, 255);
+  setScaleMode(sdl_, t.texture, SDL_ScaleModeNearest);
+  SDL_RenderCopy(sdl_, t.texture, nullptr, nullptr);
+  SDL_SetRenderTarget(sdl_, previous);
+  SDL_SetTextureBlendMode(t.withAlpha, SDL_BLENDMODE_BLEND);
+  size_t bytes = static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4;
+  t.bytes += bytes, stats_.textureBytes += bytes;
+  return t.withAlpha;
 }
 
 std::shared_ptr<Image> Renderer::readBack(const Tex& t) {
@@ -625,7 +661,8 @@ void Renderer::resolvePending() {
     }
     it->second.lastUsed = frame_;
     const Tex& t = it->second;
-    item.texture = t.texture, item.texW = t.w, item.texH = t.h, item.box = t.box, item.opaque = t.opaque;
+    item.texture = textureFor(it->second, item.alpha, turned(item.m)), item.texW = t.w, item.texH = t.h;
+    item.box = t.box, item.opaque = t.opaque;
     item.pixels = t.pixels.get();
     if (!t.texture || !place(item)) item.texture = nullptr;
   }
@@ -893,6 +930,8 @@ void Renderer::evict(bool screenChanged) {
 
 void Renderer::drop(Tex& t) {
   if (t.texture) dropStretched(t.texture, false), SDL_DestroyTexture(t.texture);
+  if (t.withAlpha) dropStretched(t.withAlpha, false), SDL_DestroyTexture(t.withAlpha);
+  t.withAlpha = nullptr;
   stats_.textureBytes -= t.bytes;
   t.texture = nullptr;
   t.pixels.reset();
@@ -902,8 +941,10 @@ void Renderer::drop(Tex& t) {
 
 void Renderer::releaseTextures() {
   dropStretched(nullptr, true);
-  for (auto& [k, t] : pictures_)
+  for (auto& [k, t] : pictures_) {
     if (t.texture) SDL_DestroyTexture(t.texture);
+    if (t.withAlpha) SDL_DestroyTexture(t.withAlpha);
+  }
   for (auto& [k, t] : texts_)
     if (t.texture) SDL_DestroyTexture(t.texture);
   for (auto& [k, t] : strokes_)

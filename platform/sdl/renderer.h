@@ -125,6 +125,9 @@ class Renderer {
     size_t bytes = 0;  // the texture's, and the kept pixels'
     std::shared_ptr<const ResampleSource> pixels;  // kept for turned copies (software renderer)
     bool opaque = false;  // every pixel at alpha 255: copied without blending when not faded
+    // An opaque picture's texture in ARGB8888 where its own is in the target's format without
+    // alpha, for its faded and turned copies; made on the first of them.
+    SDL_Texture* withAlpha = nullptr;
     std::uint64_t lastUsed = 0;
     std::shared_ptr<const HitMask> hitMask;  // a picture's, for hit tests while the texture lives
     bool ahead = false;  // made ahead and not drawn yet
@@ -182,7 +185,11 @@ class Renderer {
   void collectStrokes(display::Clip& layer, const display::Matrix& m, Uint8 alpha, SDL_Rect clip);
   void collectLoader(display::Clip& loader, const display::Matrix& m, Uint8 alpha, std::optional<display::Color> tint,
                      SDL_Rect clip);
-  SDL_Texture* makeTexture(const display::Image& img, std::optional<display::Color> tint);
+  SDL_Texture* makeTexture(const display::Image& img, std::optional<display::Color> tint,
+                           Uint32 format = SDL_PIXELFORMAT_ARGB8888);
+  // The texture a copy of t at `alpha`, turned or not, draws from: an opaque picture's own for a
+  // plain copy, otherwise one with alpha (SDL rounds a blend from pixels without alpha otherwise).
+  SDL_Texture* textureFor(Tex& t, Uint8 alpha, bool turned);
   // Where an axis-aligned copy of a texture goes, in target pixels; empty if it covers no pixel.
   SDL_Rect snapped(const display::Rect& local, const display::Matrix& m, int texW, int texH) const;
   // The target pixels a local rectangle may touch when drawn through m.
@@ -212,6 +219,9 @@ class Renderer {
   float scale_ = 1;
   SDL_Rect box_{0, 0, 1280, 800};
   SDL_Texture* target_ = nullptr;
+  // The target's pixel format, which opaque pictures' textures share: RGB888 where the software
+  // renderer draws into a window surface of that format, else ARGB8888.
+  Uint32 targetFormat_ = SDL_PIXELFORMAT_ARGB8888;
   int targetW_ = 0, targetH_ = 0;
   display::Color background_ = 0xffffff;
   std::vector<DrawItem> items_, drawn_;  // this frame's copies, and those the target shows
