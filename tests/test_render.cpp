@@ -494,10 +494,15 @@ TEST_P(RenderTest, OnlyChangedAreasAreDrawnAndTheFrameMatchesAWholeRedraw) {
         {"name": "red", "picture": "r.svg", "x": 40, "y": 40},
         {"name": "blue", "picture": "b.svg", "x": 560, "y": 280},
         {"name": "two", "symbol": "Two"},
-        {"name": "label", "text": "Hi", "size": 60, "x": 900, "y": 80}]}}})",
+        {"name": "label", "text": "Hi", "size": 60, "x": 900, "y": 80},
+        {"name": "shrunk", "picture": "d.svg", "x": 150, "y": 420, "scaleX": 0.78, "scaleY": 0.78},
+        {"name": "spark", "picture": "g.svg", "x": 230, "y": 470, "scaleX": 0.2, "scaleY": 0.2}]}}})",
                  {{"r.svg", ArtFixture::rectSvg(200, 200, "#ff0000")},
                   {"g.svg", ArtFixture::rectSvg(160, 160, "#00c000")},
-                  {"b.svg", ArtFixture::svg(240, 240, "<circle cx=\"120\" cy=\"120\" r=\"120\" fill=\"#3f65ff\" fill-opacity=\"0.6\"/>")}});
+                  {"b.svg", ArtFixture::svg(240, 240, "<circle cx=\"120\" cy=\"120\" r=\"120\" fill=\"#3f65ff\" fill-opacity=\"0.6\"/>")},
+                  // Fine stripes: a stretch that starts its samples elsewhere shows at once.
+                  {"d.svg", ArtFixture::svg(300, 300, "<rect width=\"300\" height=\"300\" fill=\"#ffe080\"/>"
+                                                      "<path d=\"M0 0L300 300M40 0L300 260M0 40L260 300\" stroke=\"#802060\" stroke-width=\"3\"/>")}});
   auto s = show(art, "S");
   auto layer = std::make_shared<StrokeLayer>();
   s->addChild(layer);
@@ -523,6 +528,8 @@ TEST_P(RenderTest, OnlyChangedAreasAreDrawnAndTheFrameMatchesAWholeRedraw) {
       {"a turned picture moved", [&] { blue.x += 0.5f; }},
       {"alpha", [&] { red.alpha = 0.5f; }},
       {"a tint", [&] { blue.setTint(0x00ff00); }},
+      {"a small picture moved over part of a scaled one", [&] { s->child("spark").x += 37; }},
+      {"a small picture moved over part of a turned one", [&] { s->child("spark").x = 640, s->child("spark").y = 370; }},
       {"a frame with other children", [&] { two.gotoAndStop(2); }},
       {"a hover", [&] { stage_.pointerMove({604, 444}); }},  // the middle of the turned circle
       {"an advert's next picture", [&] { advert->show(plain(0xffc04020)); }},

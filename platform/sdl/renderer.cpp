@@ -451,17 +451,21 @@ void Renderer::copy(const DrawItem& item, const SDL_Rect& clip) {
 // The software renderer stretches a scaled copy into a fresh surface every time, then blends that.
 // A copy that is not clipped stretches the whole texture to its size alone, so the stretch made
 // once, the same way, and kept while that size is drawn gives the same pixels, copied unscaled.
-// A size is kept from its second copy on (a scale tween draws each size once), and the copies
-// kept stay within a sixteenth of the texture budget.
+// A clipped copy SDL stretches afresh from the clip's corner, a little unlike the whole copy
+// there: it is drawn from the whole stretch (made at once), so that the areas of a frame redrawn
+// match the rest. A whole copy's size is kept from its second copy on (a scale tween draws each
+// size once), and the copies kept stay within a sixteenth of the texture budget.
 SDL_Texture* Renderer::stretched(const DrawItem& item, const SDL_Rect& clip) {
   const SDL_Rect& d = item.dst;
-  bool inside = d.x >= clip.x && d.y >= clip.y && d.x + d.w <= clip.x + clip.w && d.y + d.h <= clip.y + clip.h;
-  if (!software_ || !item.kept || !inside) return nullptr;
+  if (!software_ || !item.kept) return nullptr;
+  bool cut = d.x < clip.x || d.y < clip.y || d.x + d.w > clip.x + clip.w || d.y + d.h > clip.y + clip.h;
   auto [it, fresh] = stretched_.try_emplace({item.texture, d.w, d.h});
   Stretched& s = it->second;
   s.lastUsed = frame_;
-  if (fresh || s.texture) return s.texture;
+  if (s.texture || (fresh && !cut)) return s.texture;
   size_t bytes = static_cast<size_t>(d.w) * static_cast<size_t>(d.h) * 4;
+  // Past the budget, the stretches this frame has not drawn make room first.
+  if (stretchedBytes_ + bytes > textureBudget() / 16) dropStretched(nullptr, false, 0);
   if (stretchedBytes_ + bytes > textureBudget() / 16) return nullptr;
   // In the texture's own format: an opaque picture's stretch is copied as rows too.
   Uint32 format = SDL_PIXELFORMAT_ARGB8888;
@@ -482,13 +486,13 @@ SDL_Texture* Renderer::stretched(const DrawItem& item, const SDL_Rect& clip) {
   return s.texture;
 }
 
-void Renderer::dropStretched(SDL_Texture* of, bool all) {
+void Renderer::dropStretched(SDL_Texture* of, bool all, std::uint64_t age) {
   // Ordered by texture first: one texture's copies are one run of the map.
   constexpr int kLeast = std::numeric_limits<int>::min();
   auto it = of ? stretched_.lower_bound({of, kLeast, kLeast}) : stretched_.begin();
   while (it != stretched_.end() && (!of || std::get<0>(it->first) == of)) {
     Stretched& s = it->second;
-    if (!of && !all && frame_ - s.lastUsed <= 60) {
+    if (!of && !all && frame_ - s.lastUsed <= age) {
       ++it;
       continue;
     }

@@ -202,11 +202,12 @@ class Renderer {
   // Draws an item inside `clip` (target pixels), which the caller has set as the clip rectangle.
   void copy(const DrawItem& item, const SDL_Rect& clip);
   void evict(bool screenChanged);
-  // The item's texture stretched to its copy's size, for a scaled copy the clip does not cut
-  // (software renderer); null where SDL's own scaled copy is drawn.
+  // The item's texture stretched to its copy's size, for a scaled copy (software renderer); null
+  // where SDL's own scaled copy is drawn.
   SDL_Texture* stretched(const DrawItem& item, const SDL_Rect& clip);
-  // Destroys the stretched copies of one texture, or those unused for a while, or all.
-  void dropStretched(SDL_Texture* of, bool all);
+  // Destroys the stretched copies of one texture, or those unused for more than `age` frames, or
+  // all.
+  void dropStretched(SDL_Texture* of, bool all, std::uint64_t age = 60);
   // Destroys a texture and its kept pixels; the entry stays.
   void drop(Tex& t);
 
