@@ -465,7 +465,7 @@ SDL_Texture* Renderer::stretched(const DrawItem& item, const SDL_Rect& clip) {
   if (s.texture || (fresh && !cut)) return s.texture;
   size_t bytes = static_cast<size_t>(d.w) * static_cast<size_t>(d.h) * 4;
   // Past the budget, the stretches this frame has not drawn make room first.
-  if (stretchedBytes_ + bytes > textureBudget() / 16) dropStretched(nullptr, false, 0);
+  if (stretchedBytes_ + bytes > textureBudget() / 16) dropStretched(nullptr, false);
   if (stretchedBytes_ + bytes > textureBudget() / 16) return nullptr;
   // In the texture's own format: an opaque picture's stretch is copied as rows too.
   Uint32 format = SDL_PIXELFORMAT_ARGB8888;
@@ -897,7 +897,8 @@ void Renderer::evict(bool screenChanged) {
     return lastUsed != frame_ && (screenChanged || frame_ - lastUsed > age);
   };
   if (screenChanged || frame_ % 60 == 0) {
-    dropStretched(nullptr, false);
+    // A stretch lasts while its size comes back (a bob between two sizes), as strokes do.
+    dropStretched(nullptr, false, screenChanged ? 0 : 600);
     for (auto it = strokes_.begin(); it != strokes_.end();) {
       if (it->second.owner.expired() || stale(it->second.lastUsed, 600)) {
         if (it->second.texture) SDL_DestroyTexture(it->second.texture);

@@ -207,7 +207,7 @@ class Renderer {
   SDL_Texture* stretched(const DrawItem& item, const SDL_Rect& clip);
   // Destroys the stretched copies of one texture, or those unused for more than `age` frames, or
   // all.
-  void dropStretched(SDL_Texture* of, bool all, std::uint64_t age = 60);
+  void dropStretched(SDL_Texture* of, bool all, std::uint64_t age = 0);
   // Destroys a texture and its kept pixels; the entry stays.
   void drop(Tex& t);
 
