@@ -19,10 +19,11 @@ namespace {
 
 constexpr int kW = 2000, kH = 1100;  // several bands of rows, enough for the helpers to take part
 
-// What one copy draws over a frame: a dark one, or with `stripes` one of stripes of colours and
-// alphas; into the renderer's surface, or with `target` into a target texture as the game draws.
-std::vector<std::uint32_t> drawn(const ResampleSource& src, const Matrix& m, Uint8 alpha, int helpers,
-                                 bool target = false, bool stripes = false) {
+// What `draw` draws with a RotatedCopy over a frame: a dark one, or with `stripes` one of stripes
+// of colours and alphas; into the renderer's surface, or with `target` into a target texture as
+// the game draws.
+template <class Draw>
+std::vector<std::uint32_t> frame(int helpers, bool target, bool stripes, Draw draw) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
   SDL_Texture* frame = target ? SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kW, kH) : nullptr;
@@ -37,7 +38,7 @@ std::vector<std::uint32_t> drawn(const ResampleSource& src, const Matrix& m, Uin
   }
   {
     RotatedCopy copy(sdl, helpers);
-    EXPECT_TRUE(copy.draw(src, m, {0, 0, kW, kH}, alpha));
+    draw(copy);
     SDL_RenderFlush(sdl);
   }
   std::vector<std::uint32_t> px(static_cast<size_t>(kW) * kH);
@@ -46,6 +47,12 @@ std::vector<std::uint32_t> drawn(const ResampleSource& src, const Matrix& m, Uin
   SDL_DestroyRenderer(sdl);
   SDL_FreeSurface(surface);
   return px;
+}
+
+// What one copy draws over the whole frame.
+std::vector<std::uint32_t> drawn(const ResampleSource& src, const Matrix& m, Uint8 alpha, int helpers,
+                                 bool target = false, bool stripes = false) {
+  return frame(helpers, target, stripes, [&](RotatedCopy& copy) { EXPECT_TRUE(copy.draw(src, m, {0, 0, kW, kH}, alpha)); });
 }
 
 }  // namespace
@@ -104,4 +111,34 @@ TEST(RotatedCopy, BlendingIntoTheTargetDrawsWhatSdlsBlendDraws) {
                                         << static_cast<int>(alpha));
         EXPECT_TRUE(drawn(*src, c.m, alpha, 0, true, true) == drawn(*src, c.m, alpha, 0, false, true));
       }
+}
+
+// A picture and the texts turned with it (the title's logo) are queued and blended into the target
+// band by band together: the same pixels as each copy drawn on its own in turn, for copies inside
+// the first one's area, one reaching past it, one of one colour and one faded.
+TEST(RotatedCopy, CopiesQueuedTogetherDrawWhatEachDrawsInTurn) {
+  Image img{90, 70, {}};
+  for (std::uint32_t i = 0; i < 90u * 70u; ++i) img.pixels.push_back(((i * 11) % 256) << 24 | (i * 2654435761u >> 8));
+  Image flat{40, 20, std::vector<std::uint32_t>(40 * 20, 0xff80c0ffu)};
+  const ResampleSource big = ResampleSource::from(img), small = ResampleSource::from(flat);
+  Matrix turn = Matrix{1, 0, 0, 1, 900, 500} * Matrix::fromTransform(0, 0, 9, 9, -1) * Matrix{1, 0, 0, 1, -45, -35};
+  struct Queued {
+    const ResampleSource* src;
+    Matrix m;
+    SDL_Rect clip;
+    Uint8 alpha;
+  } copies[] = {
+      {&big, turn, {0, 0, kW, kH}, 255},
+      {&big, turn * Matrix::fromTransform(20, 20, 0.3f, 0.3f, 3), {400, 250, 800, 500}, 160},
+      {&small, turn * Matrix::fromTransform(30, 40, 1, 1, 2), {300, 200, 900, 600}, 255},
+      {&small, Matrix{30, 0, 0, 30, 1200, 150}, {1100, 100, 900, 900}, 90},
+  };
+  const std::vector<std::uint32_t> inTurn = frame(0, true, true, [&](RotatedCopy& copy) {
+    for (const Queued& q : copies) EXPECT_TRUE(copy.draw(*q.src, q.m, q.clip, q.alpha));
+  });
+  const std::vector<std::uint32_t> together = frame(0, true, true, [&](RotatedCopy& copy) {
+    for (const Queued& q : copies) copy.add(*q.src, q.m, q.clip, q.alpha);
+    EXPECT_TRUE(copy.flush());
+  });
+  EXPECT_TRUE(together == inTurn);
 }

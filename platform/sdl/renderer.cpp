@@ -266,7 +266,15 @@ void Renderer::redraw(const Damage& damage) {
       SDL_RenderSetClipRect(sdl_, &clip);
       copy(item, clip);
     }
+    drawTurned();
   }
+}
+
+void Renderer::drawTurned() {
+  // The band texture and buffers count with the cached textures.
+  size_t before = rotated_.bytes();
+  rotated_.flush();
+  stats_.textureBytes = stats_.textureBytes - before + rotated_.bytes();
 }
 
 bool Renderer::hides(const DrawItem& item, const SDL_Rect& area) {
@@ -403,6 +411,7 @@ void Renderer::copy(const DrawItem& item, const SDL_Rect& clip) {
   // Faded copies of one colour go through the band too: SDL's faded copy is slow in software.
   bool oneColourFade = item.alpha < 255 && item.pixels && !item.pixels->alpha.empty();
   if (item.dst.w > 0 && !oneColourFade) {
+    drawTurned();
     bool sized = item.dst.w == item.texW && item.dst.h == item.texH;
     if (SDL_Texture* s = sized ? nullptr : stretched(item, clip)) tex = s, sized = true;
     setScaleMode(sdl_, tex, sized ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
@@ -420,19 +429,16 @@ void Renderer::copy(const DrawItem& item, const SDL_Rect& clip) {
   float sy = det / sx;
   if (sy == 0) return;
   if (item.pixels) {
-    // Texture pixels -> target pixels (onto the snapped rectangle when not turned); the band
-    // texture counts with the cached ones.
+    // Texture pixels -> target pixels (onto the snapped rectangle when not turned).
     Matrix toTarget = item.dst.w > 0 ? Matrix{static_cast<float>(item.dst.w) / item.texW, 0, 0,
                                               static_cast<float>(item.dst.h) / item.texH,
                                               static_cast<float>(item.dst.x), static_cast<float>(item.dst.y)}
                                      : m * Matrix{local.w / item.texW, 0, 0, local.h / item.texH, local.x, local.y};
     SDL_Rect area;
-    if (!SDL_IntersectRect(&clip, &item.bounds, &area)) return;
-    size_t before = rotated_.bytes();
-    rotated_.draw(*item.pixels, toTarget, area, item.alpha);
-    stats_.textureBytes = stats_.textureBytes - before + rotated_.bytes();
+    if (SDL_IntersectRect(&clip, &item.bounds, &area)) rotated_.add(*item.pixels, toTarget, area, item.alpha);
     return;
   }
+  drawTurned();
   // Turned, with SDL's rotated copy (fast where the GPU does it).
   SDL_SetTextureAlphaMod(tex, item.alpha);
   float angle = std::atan2(m.b, m.a) * 180.0f / 3.14159265358979f;

@@ -199,8 +199,11 @@ class Renderer {
   static bool hides(const DrawItem& item, const SDL_Rect& area);
   // Copies the target to the window: the changed areas, or all of it with the letterbox bars.
   void copyToWindow(const Damage& damage, bool whole);
-  // Draws an item inside `clip` (target pixels), which the caller has set as the clip rectangle.
+  // Draws an item inside `clip` (target pixels), which the caller has set as the clip rectangle;
+  // a copy RotatedCopy draws is queued there, and anything else drawn first draws the queue.
   void copy(const DrawItem& item, const SDL_Rect& clip);
+  // Draws the queued turned copies.
+  void drawTurned();
   void evict(bool screenChanged);
   // The item's texture stretched to its copy's size, for a scaled copy (software renderer); null
   // where SDL's own scaled copy is drawn.

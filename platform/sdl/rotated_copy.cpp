@@ -77,43 +77,78 @@ bool RotatedCopy::ensureBand(int w) {
 }
 
 bool RotatedCopy::draw(const ResampleSource& src, const display::Matrix& toTarget, SDL_Rect clip, Uint8 alpha) {
+  add(src, toTarget, clip, alpha);
+  return flush();
+}
+
+void RotatedCopy::add(const ResampleSource& src, const display::Matrix& toTarget, SDL_Rect clip, Uint8 alpha) {
   // A faded plain rectangle (a flash over the screen) is one colour everywhere: the band is
   // written once, with what resampling would give, and copied band after band.
   const bool same = flat(src, toTarget, clip);
-  if (!same) {
-    // Where no visible pixel lands, the copy draws nothing.
-    clip = reach(src, toTarget, clip);
-    if (clip.w <= 0) return true;
+  // Where no visible pixel lands, the copy draws nothing.
+  if (!same) clip = reach(src, toTarget, clip);
+  queued_.push_back({&src, toTarget, clip, alpha, same});
+}
+
+bool RotatedCopy::flush() {
+  SDL_Texture* target = SDL_GetRenderTarget(sdl_);
+  bool ok = true;
+  for (size_t i = 0; i < queued_.size();) {
+    const Copy& first = queued_[i];
+    size_t n = 1;
+    if (first.clip.w <= 0 || first.clip.h <= 0) {
+      ok = ok && !first.flat;  // a picture that reaches no pixel of the clip draws nothing, rightly
+    } else if (intoTarget(first, target)) {
+      // The copies after it that lie inside its area share its reads and writes of the target.
+      auto inside = [&first](const SDL_Rect& r) {
+        return r.w > 0 && r.h > 0 && r.x >= first.clip.x && r.y >= first.clip.y &&
+               r.x + r.w <= first.clip.x + first.clip.w && r.y + r.h <= first.clip.y + first.clip.h;
+      };
+      while (i + n < queued_.size() && inside(queued_[i + n].clip) && intoTarget(queued_[i + n], target)) ++n;
+      ok = blendInto(target, &first, n) && ok;
+    } else {
+      ok = drawThroughBand(first) && ok;
+    }
+    i += n;
   }
-  if (clip.w <= 0 || clip.h <= 0 || !ensureBand(clip.w)) return false;
-  int rows = std::min(h_, clip.h);
+  queued_.clear();
+  return ok;
+}
+
+bool RotatedCopy::intoTarget(const Copy& c, SDL_Texture* target) const {
+  return !c.flat && blendable(target) && !takesHelpers(c);
+}
+
+bool RotatedCopy::takesHelpers(const Copy& c) const {
   // Helpers take a few bands at a time, and only of copies of most of a large frame: each
   // hand-over wakes a thread and moves the band between caches, which costs more CPU in all
   // than it saves this thread on a small copy.
-  const int helperRows = rows * kHelperBands;
-  if (!same && !helpers_.empty() && clip.h > helperRows && clip.w * clip.h >= kHelperPixels) {
-    Job job{&src, toTarget, clip, alpha, helperRows, (clip.h + helperRows - 1) / helperRows};
+  return !helpers_.empty() && c.clip.w * c.clip.h >= kHelperPixels;
+}
+
+bool RotatedCopy::drawThroughBand(const Copy& c) {
+  SDL_Rect clip = c.clip;
+  if (!ensureBand(clip.w)) return false;
+  int rows = std::min(h_, clip.h);
+  if (!c.flat && takesHelpers(c)) {
+    const int helperRows = rows * kHelperBands;
+    Job job{c.src, c.toTarget, clip, c.alpha, helperRows, (clip.h + helperRows - 1) / helperRows};
     return drawBands(job);
   }
-  // Into a target texture (as the game draws), the resampler blends eight pixels at a time,
-  // quicker than writing a band and blending it with SDL, faded or not.
-  SDL_Texture* target = SDL_GetRenderTarget(sdl_);
-  if (!same && blendable(target))
-    return blendInto(target, src, toTarget, clip, alpha, rows);
   for (int y = 0; y < clip.h; y += rows) {
     SDL_Rect part{0, 0, clip.w, std::min(rows, clip.h - y)};
-    if (!same || y == 0) {
+    if (!c.flat || y == 0) {
       void* pixels = nullptr;
       int pitch = 0;
       // Locking waits for the copies of the band still queued.
       if (SDL_LockTexture(band_, &part, &pixels, &pitch) != 0) return false;
       auto* out = static_cast<std::uint32_t*>(pixels);
       bool ok = true;
-      if (same) {
-        std::uint32_t p = (static_cast<std::uint32_t>(alpha) << 24) | src.rgb;
+      if (c.flat) {
+        std::uint32_t p = (static_cast<std::uint32_t>(c.alpha) << 24) | c.src->rgb;
         for (int row = 0; row < part.h; ++row) std::fill_n(out + static_cast<size_t>(row) * (pitch / 4), part.w, p);
       } else {
-        ok = resampleAffine(src, toTarget, {clip.x, clip.y + y, part.w, part.h}, alpha, out, pitch / 4);
+        ok = resampleAffine(*c.src, c.toTarget, {clip.x, clip.y + y, part.w, part.h}, c.alpha, out, pitch / 4);
       }
       SDL_UnlockTexture(band_);
       if (!ok) return false;
@@ -124,19 +159,28 @@ bool RotatedCopy::draw(const ResampleSource& src, const display::Matrix& toTarge
   return true;
 }
 
-bool RotatedCopy::blendInto(SDL_Texture* target, const ResampleSource& src, const display::Matrix& toTarget,
-                            SDL_Rect clip, Uint8 alpha, int rows) {
-  blended_.resize(static_cast<size_t>(clip.w) * static_cast<size_t>(rows));
+bool RotatedCopy::blendInto(SDL_Texture* target, const Copy* copies, size_t n) {
+  const SDL_Rect& all = copies[0].clip;
+  const int rows = std::clamp(kBandPixels / all.w, 1, all.h);
+  blended_.resize(static_cast<size_t>(all.w) * static_cast<size_t>(rows));
   Uint32 format = 0;
   SDL_QueryTexture(target, &format, nullptr, nullptr, nullptr);
-  for (int y = 0; y < clip.h; y += rows) {
-    SDL_Rect part{clip.x, clip.y + y, clip.w, std::min(rows, clip.h - y)};
+  bool ok = true;
+  for (int y = 0; y < all.h; y += rows) {
+    SDL_Rect part{all.x, all.y + y, all.w, std::min(rows, all.h - y)};
     // Reading draws what is queued first; the band then goes back before anything else is drawn.
-    if (SDL_RenderReadPixels(sdl_, &part, format, blended_.data(), clip.w * 4) != 0) return false;
-    if (!resampleBlend(src, toTarget, {part.x, part.y, part.w, part.h}, alpha, blended_.data(), clip.w)) return false;
-    if (SDL_UpdateTexture(target, &part, blended_.data(), clip.w * 4) != 0) return false;
+    if (SDL_RenderReadPixels(sdl_, &part, format, blended_.data(), all.w * 4) != 0) return false;
+    for (size_t i = 0; i < n; ++i) {
+      const Copy& c = copies[i];
+      int y0 = std::max(part.y, c.clip.y), y1 = std::min(part.y + part.h, c.clip.y + c.clip.h);
+      if (y0 >= y1) continue;
+      std::uint32_t* at = blended_.data() + static_cast<size_t>(y0 - part.y) * static_cast<size_t>(all.w) +
+                          static_cast<size_t>(c.clip.x - all.x);
+      ok = resampleBlend(*c.src, c.toTarget, {c.clip.x, y0, c.clip.w, y1 - y0}, c.alpha, at, all.w) && ok;
+    }
+    if (SDL_UpdateTexture(target, &part, blended_.data(), all.w * 4) != 0) return false;
   }
-  return true;
+  return ok;
 }
 
 bool RotatedCopy::drawBands(const Job& job) {

@@ -5,7 +5,9 @@
 // of rows at a time into one small streaming texture (the band stays in the cache while it is
 // written and blended), and blends each band with a plain copy. With helper threads, they
 // resample the next bands while this thread blends the ones before. Copies drawn into a target
-// texture skip the band: each band of the target is read, blended into and written back.
+// texture skip the band: each band of the target is read, blended into and written back, once for
+// a run of copies queued one after another inside the first one's area (a picture and the texts
+// turned with it).
 #include <SDL.h>
 
 #include <condition_variable>
@@ -30,6 +32,11 @@ class RotatedCopy {
   // Blends `src` through `toTarget` (source pixels -> target pixels) at `alpha` into the current
   // render target, inside `clip` only. False if nothing could be drawn.
   bool draw(const ResampleSource& src, const display::Matrix& toTarget, SDL_Rect clip, Uint8 alpha);
+  // The same, drawn by the next flush() after the copies queued before it; `src` must live until
+  // then. Nothing else may draw into the target in between.
+  void add(const ResampleSource& src, const display::Matrix& toTarget, SDL_Rect clip, Uint8 alpha);
+  // Draws the queued copies in order. False if one could not be drawn.
+  bool flush();
   // The band texture's memory, and the helpers' bands.
   size_t bytes() const;
   void release();
@@ -47,16 +54,27 @@ class RotatedCopy {
     Uint8 alpha = 255;
     int rows = 0, bands = 0;
   };
+  struct Copy {
+    const ResampleSource* src = nullptr;
+    display::Matrix toTarget;
+    SDL_Rect clip{};  // the rows the picture reaches, unless `flat`
+    Uint8 alpha = 255;
+    bool flat = false;  // a plain rectangle, of one colour everywhere in the clip
+  };
   struct Slot {
     std::vector<std::uint32_t> pixels;
     int band = -1;  // the band it holds or is being written with; -1 when free
     bool done = false, ok = false;
   };
   bool ensureBand(int w);
-  // Reads the target under the copy a band at a time, blends the resampled pixels into it and
-  // writes it back: no intermediate texture, and SDL's blend not run at all.
-  bool blendInto(SDL_Texture* target, const ResampleSource& src, const display::Matrix& toTarget, SDL_Rect clip,
-                 Uint8 alpha, int rows);
+  // Whether a copy is blended straight into `target` rather than through the band.
+  bool intoTarget(const Copy& c, SDL_Texture* target) const;
+  bool takesHelpers(const Copy& c) const;
+  bool drawThroughBand(const Copy& c);
+  // Reads the target under copies[0] a band at a time, blends the resampled pixels of the n
+  // copies (all inside the first's clip) into it in order and writes it back: no intermediate
+  // texture, and SDL's blend not run at all.
+  bool blendInto(SDL_Texture* target, const Copy* copies, size_t n);
   bool drawBands(const Job& job);
   // Claims the next band if its slot is free (under the lock); -1 if none.
   int claim();
@@ -72,6 +90,7 @@ class RotatedCopy {
   int next_ = 0;  // the next band to claim
   std::vector<Slot> ring_;
   std::vector<std::uint32_t> blended_;  // the band blendInto reads, blends and writes back
+  std::vector<Copy> queued_;
   bool stopping_ = false;
   std::vector<std::thread> helpers_;
 };
