@@ -182,3 +182,31 @@ TEST(Resample, SeveralAtATimeMatchesOneAtATimeExactly) {
         }
   }
 }
+
+// A pixel's sample does not depend on where the area drawn starts: a frame redrawn only where it
+// changed must match the same frame drawn whole, across the width of a wide turned picture.
+TEST(Resample, APixelIsTheSameWhereverTheAreaStarts) {
+  Image img{1400, 40, {}};
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 1400; ++x) img.pixels.push_back(0xff000000u | ((x % 2 ? 0xffffffu : 0x102030u) ^ static_cast<std::uint32_t>(y * 3)));
+  const ResampleSource src = ResampleSource::from(img);
+  const Matrix m = Matrix{1, 0, 0, 1, 20, 30} * Matrix::fromTransform(0, 0, 0.77f, 0.77f, 1.3f);
+  const display::PixelRect whole{0, 0, 1100, 60};
+  for (bool blend : {false, true}) {
+    SCOPED_TRACE(blend ? "blended" : "written");
+    auto draw = [&](display::PixelRect area) {
+      std::vector<std::uint32_t> out(static_cast<size_t>(area.w) * area.h, 0);
+      EXPECT_TRUE((blend ? resampleBlend : resampleAffine)(src, m, area, 255, out.data(), area.w));
+      return out;
+    };
+    const std::vector<std::uint32_t> all = draw(whole);
+    for (display::PixelRect part : {display::PixelRect{1, 0, 300, 60}, {357, 7, 500, 40}, {801, 21, 299, 13}, {1099, 0, 1, 60}}) {
+      const std::vector<std::uint32_t> got = draw(part);
+      size_t differ = 0;
+      for (int y = 0; y < part.h; ++y)
+        for (int x = 0; x < part.w; ++x)
+          differ += got[static_cast<size_t>(y) * part.w + x] != all[static_cast<size_t>(part.y + y) * whole.w + part.x + x];
+      EXPECT_EQ(differ, 0u) << "an area from " << part.x << "," << part.y;
+    }
+  }
+}

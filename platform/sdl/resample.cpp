@@ -126,8 +126,10 @@ bool eachPixel(int w, int h, display::PixelRect used, const display::Matrix& toD
     narrow(v0, ib, -1, h, from, to);
     int x0 = static_cast<int>(std::clamp(std::floor(from), 0.0, static_cast<double>(area.w)));
     int x1 = std::max(x0, static_cast<int>(std::min(static_cast<double>(area.w), std::ceil(to))));
-    // The steps start where they always did, so every sample is the same as without `used`.
-    std::int64_t u = std::llround((u0 + ia * x0) * one), v = std::llround((v0 + ib * x0) * one);
+    // The steps count from the row's column 0, not from the area's edge: a pixel gets the same
+    // sample whatever area it is drawn in, and with or without `used`.
+    const int column = area.x + x0;
+    std::int64_t u = std::llround((u0 - ia * area.x) * one) + du * column, v = std::llround((v0 - ib * area.x) * one) + dv * column;
     // And only near the used part (a pixel wider, for the rounding of the steps).
     double ufrom = x0, uto = x1;
     narrow(u0, ia, used.x - 2, used.x + used.w + 1, ufrom, uto);
