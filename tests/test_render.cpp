@@ -521,6 +521,7 @@ TEST_P(RenderTest, OnlyChangedAreasAreDrawnAndTheFrameMatchesAWholeRedraw) {
   struct Case {
     const char* change;
     std::function<void()> apply;
+    int most = 0;  // the pixels it may draw, where fewer than half the frame
   } cases[] = {
       {"a move", [&] { red.x += 120; }},
       {"a rotation", [&] { blue.rotation = 30; }},
@@ -534,6 +535,9 @@ TEST_P(RenderTest, OnlyChangedAreasAreDrawnAndTheFrameMatchesAWholeRedraw) {
       {"a hover", [&] { stage_.pointerMove({604, 444}); }},  // the middle of the turned circle
       {"an advert's next picture", [&] { advert->show(plain(0xffc04020)); }},
       {"a child hidden", [&] { s->child("label").visible = false; }},
+      // The label and the red square's two places are about 3,200 pixels; the turned circle and
+      // the frame's picture, between the two in drawing order, stay undrawn.
+      {"a child shown while one far from it moves", [&] { s->child("label").visible = true, red.y += 30; }, 4000},
       {"children reordered", [&] { s->addChildAt(s->removeChild(&blue), 0); }},
       {"a stroke", [&] { layer->lineStyle(40, 0xfc1db4), layer->moveTo(100, 700), layer->lineTo(500, 650); }},
       {"a child removed", [&] { s->removeChild(&red); }},
@@ -547,7 +551,7 @@ TEST_P(RenderTest, OnlyChangedAreasAreDrawnAndTheFrameMatchesAWholeRedraw) {
     c.apply();
     frame();
     EXPECT_GT(renderer_->stats().drawnPixels, 0);
-    EXPECT_LT(renderer_->stats().drawnPixels, whole / 2);
+    EXPECT_LT(renderer_->stats().drawnPixels, c.most ? c.most : whole / 2);
     std::vector<std::uint32_t> incremental = pixels_, incrementalWindow = window();
     renderer_->invalidate();
     frame();

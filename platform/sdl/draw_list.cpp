@@ -1,10 +1,14 @@
 #include "platform/sdl/draw_list.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace platform::sdl {
 
 namespace {
+// Middles of unequal lists up to this many pairs of copies are matched copy to copy; longer ones
+// are drawn whole rather than spend the frame on matching.
+constexpr size_t kMaxMatched = 128 * 128;
 bool sameRect(const SDL_Rect& a, const SDL_Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 bool sameMatrix(const display::Matrix& a, const display::Matrix& b) {
   return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
@@ -77,8 +81,32 @@ Damage difference(const std::vector<DrawItem>& previous, const std::vector<DrawI
   while (head < shorter && next[head].sameAs(previous[head])) d.add(next[head++].changed);
   size_t tail = 0;
   while (tail < shorter - head && next[k - 1 - tail].sameAs(previous[n - 1 - tail])) d.add(next[k - 1 - tail++].changed);
-  for (size_t i = head; i < n - tail; ++i) d.add(previous[i].bounds);
-  for (size_t i = head; i < k - tail; ++i) d.add(next[i].bounds);
+  // Between those, the most copies both lists draw in the same order are kept: a twinkle that
+  // appears while the logo turns leaves the copies between the two undrawn. A pixel outside every
+  // copy left over is drawn by the same copies, in the same order, in both frames.
+  const size_t pn = n - tail - head, nk = k - tail - head;
+  if (pn * nk > kMaxMatched) {
+    for (size_t i = head; i < n - tail; ++i) d.add(previous[i].bounds);
+    for (size_t i = head; i < k - tail; ++i) d.add(next[i].bounds);
+    return d;
+  }
+  // kept[i][j]: how many can be kept of previous[head + i..] and next[head + j..].
+  std::vector<std::uint16_t> kept((pn + 1) * (nk + 1), 0);
+  auto at = [&](size_t i, size_t j) -> std::uint16_t& { return kept[i * (nk + 1) + j]; };
+  for (size_t i = pn; i-- > 0;)
+    for (size_t j = nk; j-- > 0;)
+      at(i, j) = next[head + j].sameAs(previous[head + i]) ? static_cast<std::uint16_t>(at(i + 1, j + 1) + 1)
+                                                           : std::max(at(i + 1, j), at(i, j + 1));
+  size_t i = 0, j = 0;
+  while (i < pn || j < nk) {
+    if (i < pn && j < nk && next[head + j].sameAs(previous[head + i])) {
+      d.add(next[head + j++].changed), ++i;
+    } else if (j == nk || (i < pn && at(i + 1, j) >= at(i, j + 1))) {
+      d.add(previous[head + i++].bounds);
+    } else {
+      d.add(next[head + j++].bounds);
+    }
+  }
   return d;
 }
 

@@ -56,8 +56,8 @@ class Damage {
 
 // The areas where `next` draws differently from `previous`. Lists of one length are compared copy
 // for copy: the changed parts of the copies that are the same, and the whole of both copies of
-// every pair that differs. Otherwise, the changed parts of the copies both share at the start and
-// at the end, and the whole of every copy between those.
+// every pair that differs. Otherwise, the changed parts of the most copies both lists draw in the
+// same order, and the whole of every other copy.
 Damage difference(const std::vector<DrawItem>& previous, const std::vector<DrawItem>& next);
 
 }  // namespace platform::sdl
