@@ -136,6 +136,13 @@ void BM_Segment(benchmark::State& state) {
   }
   layers[1]->raster().setFastInterior(false);
   Scribble s;
+  // A layer's first segment lays out its buffer and the mask's coverage: once a layer, not per
+  // segment, so it is painted before the timing starts.
+  const display::Point first = s.next();
+  for (auto* layer : layers) {
+    layer->lineTo(first.x, first.y);
+    layer->raster().update(scale);
+  }
   double tFast = 0, tReference = 0;
   for (auto _ : state) {
     display::Point p = s.next();
