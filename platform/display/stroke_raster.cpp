@@ -75,6 +75,19 @@ std::uint8_t sampleAlpha(const Image& img, float x, float y) {
   return static_cast<std::uint8_t>(std::clamp(top + (bottom - top) * ty + 0.5f, 0.0f, 255.0f));
 }
 
+// A run the brush covers fully, inside a mask: the brush colour at the mask's coverage, opaque
+// before it. Pixels the mask hides keep what they had, as on the edge. Every pixel is written,
+// chosen with masks rather than branches, through pointers that share nothing, so that the loop
+// vectorizes.
+void fillMasked(const std::uint8_t* __restrict cov, std::uint8_t* __restrict alpha, std::uint32_t* __restrict row, int n,
+                std::uint32_t crgb) {
+  for (int x = 0; x < n; ++x) {
+    const std::uint32_t c = cov[x], shown = 0u - static_cast<std::uint32_t>(c != 0);
+    alpha[x] = static_cast<std::uint8_t>(alpha[x] | shown);
+    row[x] = (row[x] & ~shown) | (((c << 24) | crgb) & shown);
+  }
+}
+
 }  // namespace
 
 StrokeRaster::StrokeRaster(StrokeLayer& layer) : layer_(layer) {}
@@ -373,13 +386,7 @@ void StrokeRaster::drawCapsule(Point a, Point b, float radius, Color color) {
         std::fill(row + s0, row + s1, 0xff000000u | crgb);
         mark(s0), mark(s1 - 1);
       } else {
-        // Selects rather than branches, so that the loop vectorizes; pixels the mask hides keep
-        // what they had, as on the edge.
-        for (int x = s0; x < s1; ++x) {
-          std::uint32_t cov = covRow[x];
-          alphaRow[x] = cov ? std::uint8_t{255} : alphaRow[x];
-          row[x] = cov ? (cov << 24) | crgb : row[x];
-        }
+        fillMasked(covRow + s0, alphaRow + s0, row + s0, s1 - s0, crgb);
         int first = s0, last = s1 - 1;
         while (first <= last && covRow[first] == 0) ++first;
         while (last >= first && covRow[last] == 0) --last;
