@@ -31,7 +31,7 @@ std::vector<StageInfo> buildMap() {
   map.push_back({.stage = kHairstyle, .entry = Entry::Hairstyle, .part = Part::Hair, .mayShow = {"hairstyle_holder"},
                  .leadsTo = {kDye}, .offersNext = true, .controls = kHairstyleButtons});
   map.push_back({.stage = kDye, .entry = Entry::Dye, .part = Part::Hair,
-                 .mayShow = {"hairstyle_holder", breakOverlays[0], breakOverlays[1]}, .leadsTo = {kHub},
+                 .mayShow = {"hairstyle_holder", breakOverlays[0], breakOverlays[1]}, .leadsTo = {kHub, kHairstyle},
                  .breakTo = kHub, .controls = kBackControl | kDyeTrigger});
   map.push_back({.stage = kHub, .entry = Entry::Hub, .part = Part::Wardrobe, .mayShow = breakOverlays,
                  .leadsTo = wardrobeMoves, .controls = kWardrobeControls | kDollLayers});
