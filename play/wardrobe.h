@@ -40,12 +40,14 @@ inline constexpr auto kCategories = detail::numberedStages(std::to_array<Categor
 }));
 inline constexpr size_t kCategoryCount = kCategories.size();
 
+namespace detail {
 constexpr bool rowsFollowTheEnum() {
   for (size_t i = 0; i < kCategoryCount; ++i)
     if (kCategories[i].category != static_cast<Category>(i)) return false;
   return true;
 }
-static_assert(rowsFollowTheEnum(), "info(c) finds a category's row by its place in the enum");
+}  // namespace detail
+static_assert(detail::rowsFollowTheEnum(), "info(c) finds a category's row by its place in the enum");
 
 inline constexpr std::array<const char*, kSlots> kNumberWords = {"unu", "doi", "trei", "patru", "cinci"};
 
