@@ -5,7 +5,7 @@
 #include "app/intro.h"
 #include "canvas/hair_canvas.h"
 #include "canvas/lipstick_canvas.h"
-#include "play/level_1.h"
+#include "play/stage_map.h"
 #include "play/wardrobe.h"
 
 using display::ArtRequirement;
@@ -34,28 +34,35 @@ std::vector<ArtRequirement> artContract() {
   };
   numbered(r, "Exit_page", "moreGame", 4, 1, 1);
 
-  const int all = Level_1::kStages;
+  // What the whole play screen holds is on every stage; the rest on the stages the road's map
+  // gives its group of controls.
+  const int all = road::kStages;
+  auto onStagesOf = [&r](road::Controls group, const std::string& name, int frames = 1) {
+    road::Frames f = road::framesOf(group);
+    r.push_back({"Level_1", name, f.from, f.to, frames});
+  };
   for (const char* name : {"Morebtn", "yourLogoSmll"}) r.push_back({"Level_1", name, 1, all, 2});
   for (const char* name : {"Restart_btn", "rate_us_btn", "ecran_negru", "level_complete_mc", "machiaj", "ruj_holder",
                            "hairstyle_holder"})
     r.push_back({"Level_1", name, 1, all});
   r.push_back({"Level_1", "next1", 1, all, 2});
-  r.push_back({"Level_1", "mana_mc", 2, 6});
-  r.push_back({"Level_1", "ochi", 2, 4});
+  onStagesOf(road::kBackControl, "mana_mc");
+  onStagesOf(road::kEyes, "ochi");
   numbered(r, "Level_1", "stea", 4, 1, all);
-  for (const char* name : {"machiaj_btn", "ruj_btn", "ruj_texturi"}) r.push_back({"Level_1", name, 1, 1});
-  numbered(r, "Level_1", "hairstyle", HairCanvas::kHairstyles, 5, 5);
-  for (int k = 1; k <= HairCanvas::kHairstyles; ++k) r.push_back({"Level_1", "hairstyle" + std::to_string(k) + "/ales", 5, 5});
-  r.push_back({"Level_1", "next_vopsea", 6, 6});
-  r.push_back({"Level_1", "Next_btn", 14, 14});
+  for (const char* name : {"machiaj_btn", "ruj_btn", "ruj_texturi"}) onStagesOf(road::kToolButtons, name);
+  for (int k = 1; k <= HairCanvas::kHairstyles; ++k) onStagesOf(road::kHairstyleButtons, "hairstyle" + std::to_string(k));
+  for (int k = 1; k <= HairCanvas::kHairstyles; ++k)
+    onStagesOf(road::kHairstyleButtons, "hairstyle" + std::to_string(k) + "/ales");
+  onStagesOf(road::kDyeTrigger, "next_vopsea");
+  onStagesOf(road::kFinalControls, "Next_btn");
   for (const auto& c : kCategories) {
-    r.push_back({"Level_1", buttonName(c.category), 7, 13});
+    onStagesOf(road::kWardrobeControls, buttonName(c.category));
     for (int k = 1; k <= kSlots; ++k) {
-      r.push_back({"Level_1", rackName(c.category, k), 7, 13, kVariants});
-      r.push_back({"Level_1", rackName(c.category, k) + "/ales", 7, 13});
-      r.push_back({"Level_1", layerName(c.category, k), 7, all, kVariants});
+      onStagesOf(road::kWardrobeControls, rackName(c.category, k), kVariants);
+      onStagesOf(road::kWardrobeControls, rackName(c.category, k) + "/ales");
+      onStagesOf(road::kDollLayers, layerName(c.category, k), kVariants);
     }
-    if (c.defaultItem) r.push_back({"Level_1", c.defaultItem, 7, all});
+    if (c.defaultItem) onStagesOf(road::kDollLayers, c.defaultItem);
   }
 
   // The canvases' own children.

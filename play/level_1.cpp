@@ -10,7 +10,7 @@
 
 using display::EventType;
 
-int Level_1::GAMESTATE = 1;
+int Level_1::GAMESTATE = road::kMakeupMenu;
 
 namespace {
 std::vector<std::string> numbered(const std::string& prefix, int n) {
@@ -62,31 +62,27 @@ void Level_1::onRemovedFromStage() {
 
 // --- stage machine ---
 
-namespace {
-// The road's parts: the makeup (stages 1 to 4), the hair (5 and 6), the wardrobe (7 to 13) and the
-// final stage (14). The child goes back and forth inside a part, never back to an earlier one.
-int roadPart(int stage) { return stage <= 4 ? 1 : stage <= 6 ? 2 : stage <= 13 ? 3 : 4; }
-}  // namespace
-
 void Level_1::enterStage(int n) {
+  const road::StageInfo& s = road::stageInfo(n);
   // Moving on to the next part is a new screen to the renderer: it gives back what the part that
   // went drew.
-  if (part_ != 0 && roadPart(n) != part_) services_.stage.newScreen();
-  part_ = roadPart(n);
-  if (n == 1) services_.ads.loadFullScreen();
+  int part = static_cast<int>(s.part);
+  if (part_ != 0 && part != part_) services_.stage.newScreen();
+  part_ = part;
+  if (s.entry == road::Entry::MakeupMenu) services_.ads.loadFullScreen();
   stop();
   services_.stage.setComingNext("stage", comingAfter(n));
   services_.device.log("Level 1 tracing...");
-  switch (n) {
-    case 1: GameLevel_1(); break;
-    case 2: GameLevel_2(); break;
-    case 3: GameLevel_3(); break;
-    case 4: GameLevel_4(); break;
-    case 5: GameLevel_5(); break;
-    case 6: GameLevel_6(); break;
-    case 7: GameLevel_7(); break;
-    case 14: GameLevel_14(); break;
-    default: GameLevel_category(n); break;
+  switch (s.entry) {
+    case road::Entry::MakeupMenu: GameLevel_1(); break;
+    case road::Entry::Makeup: GameLevel_2(); break;
+    case road::Entry::Lipstick: GameLevel_3(); break;
+    case road::Entry::Texture: GameLevel_4(); break;
+    case road::Entry::Hairstyle: GameLevel_5(); break;
+    case road::Entry::Dye: GameLevel_6(); break;
+    case road::Entry::Hub: GameLevel_7(); break;
+    case road::Entry::Category: GameLevel_category(*s.category); break;
+    case road::Entry::Final: GameLevel_14(); break;
   }
 }
 
@@ -95,25 +91,25 @@ void Level_1::enterStage(int n) {
 // arrow on the stages that offer it, the advert break's overlays on the stages that end in one,
 // the stages it leads to (a break leads on too), and from the last stage the title.
 std::vector<display::Stage::Coming> Level_1::comingAfter(int n) const {
-  std::vector<const char*> clips;
-  std::vector<int> stages;
-  if (n == 1) clips = {"machiaj", "ruj_holder"}, stages = {2, 3, 4, 5};
-  else if (n <= 4) clips = {"machiaj", "ruj_holder"}, stages = {1};
-  else if (n == 5) clips = {"hairstyle_holder"}, stages = {6};
-  else if (n == 6) clips = {"hairstyle_holder", "ecran_negru", "level_complete_mc"}, stages = {7};
-  else if (n <= 13) clips = {"ecran_negru", "level_complete_mc"}, stages = {8, 9, 10, 11, 12, 13, 14};
+  const road::StageInfo& s = road::stageInfo(n);
   // What the next touch shows goes first, what the one after it shows later.
   std::vector<display::Stage::Coming> next;
-  if (n == 1 || n == 5 || categoryOfStage(n)) next.emplace_back(child("next1"), 2);
-  if (n == 5) {
+  if (s.offersNext) next.emplace_back(child("next1"), 2);
+  if (s.entry == road::Entry::Hairstyle) {
     for (int k = 1; k <= HairCanvas::kHairstyles; ++k) next.emplace_back(child("hairstyle" + std::to_string(k)));
     for (int k = 1; k <= HairCanvas::kHairstyles; ++k)
       for (const char* layer : {"peruca", "lumini"}) next.emplace_back(child("hairstyle_holder").child(layer), k + 1);
   }
-  for (const char* p : clips) next.emplace_back(child(p));
-  for (int s : stages) next.emplace_back(*this, s);
-  if (n == kStages && factory()) next.emplace_back(factory()->symbolOfClass(Config::SPLASH_SCREEN));
+  for (const char* p : s.mayShow) next.emplace_back(child(p));
+  for (int to : s.leadsTo) next.emplace_back(*this, to);
+  if (s.entry == road::Entry::Final && factory()) next.emplace_back(factory()->symbolOfClass(Config::SPLASH_SCREEN));
   return next;
+}
+
+// Binds the advert handlers of the break this stage can start, with the map's destination.
+void Level_1::makeBreakReady(int stage) {
+  const road::StageInfo& s = road::stageInfo(stage);
+  break_->makeReady(s.breakTo, s.breakShowsPanel);
 }
 
 void Level_1::bind(const std::string& control, int stage, Handler h, EventType type) {
@@ -170,61 +166,61 @@ void Level_1::closePalette(const Palette& p) {
   c.drawing = false;
 }
 
-// --- makeup: stages 1 to 4 ---
+// --- makeup: the menu and its three tool stages ---
 
 void Level_1::GameLevel_1() {
   child("ecran_negru").visible = false;
   child("level_complete_mc").visible = false;
   child("next1").visible = false;
   check_game_machiaj();
-  bind("machiaj_btn", 1, [this](Event&) {
+  bind("machiaj_btn", road::kMakeupMenu, [this](Event&) {
     Main::effect(Config::SFX_TAP);
     openPalette(kMakeupPalette);
-    moveTo(2);
+    moveTo(road::kMakeup);
     machiaj_var = true;
     setNextFrame(1);
   });
-  bind("ruj_btn", 1, [this](Event&) {
+  bind("ruj_btn", road::kMakeupMenu, [this](Event&) {
     Main::effect(Config::SFX_TAP);
     ruj_var = true;
     openPalette(kLipstickPalette);
     closePalette(kMakeupPalette);
-    moveTo(3);
+    moveTo(road::kLipstick);
     setNextFrame(1);
   });
-  bind("ruj_texturi", 1, [this](Event&) {
+  bind("ruj_texturi", road::kMakeupMenu, [this](Event&) {
     Main::effect(Config::SFX_TAP);
     textura_ruj_var = true;
     openPalette(kTexturePalette);
-    moveTo(4);
+    moveTo(road::kTexture);
     setNextFrame(1);
   });
 }
 
 void Level_1::check_game_machiaj() {
   if (!(machiaj_var && ruj_var && textura_ruj_var)) return;
-  offerNext(1, [this] {
+  offerNext(road::kMakeupMenu, [this] {
     setNextFrame(1);
-    moveTo(5);
+    moveTo(road::kHairstyle);
   });
 }
 
 void Level_1::toolStageBack(int stage, std::vector<const Palette*> closes) {
   child("ochi").gotoAndStop(1);
   bind("mana_mc", stage, [this, closes](Event&) {
-    moveTo(1);
+    moveTo(road::kMakeupMenu);
     for (const Palette* p : closes) closePalette(*p);
   });
 }
 
-void Level_1::GameLevel_2() { toolStageBack(2, {&kMakeupPalette}); }
-void Level_1::GameLevel_3() { toolStageBack(3, {&kLipstickPalette}); }
-void Level_1::GameLevel_4() { toolStageBack(4, {&kLipstickPalette, &kTexturePalette}); }
+void Level_1::GameLevel_2() { toolStageBack(road::kMakeup, {&kMakeupPalette}); }
+void Level_1::GameLevel_3() { toolStageBack(road::kLipstick, {&kLipstickPalette}); }
+void Level_1::GameLevel_4() { toolStageBack(road::kTexture, {&kLipstickPalette, &kTexturePalette}); }
 
-// --- hair: stages 5 and 6 ---
+// --- hair: the hairstyle and dye stages ---
 
 void Level_1::GameLevel_5() {
-  for (int k = 1; k <= 15; ++k) bind("hairstyle" + std::to_string(k), 5, [this, k](Event&) { hairstyle_fun(k); });
+  for (int k = 1; k <= 15; ++k) bind("hairstyle" + std::to_string(k), road::kHairstyle, [this, k](Event&) { hairstyle_fun(k); });
   markHairstyle();
 }
 
@@ -255,19 +251,19 @@ void Level_1::hairstyle_efect() {
 }
 
 void Level_1::next_btn_visible() {
-  offerNext(5, [this] {
+  offerNext(road::kHairstyle, [this] {
     child("next1").visible = false;
-    moveTo(6);
+    moveTo(road::kDye);
     openPalette(kDyePalette);
   });
 }
 
 void Level_1::GameLevel_6() {
-  bind("next_vopsea", 6, [this](Event&) { next_vopsea_fun(); });
-  break_->makeReady(7, false);
-  bind("mana_mc", 6, [this](Event&) {
+  bind("next_vopsea", road::kDye, [this](Event&) { next_vopsea_fun(); });
+  makeBreakReady(road::kDye);
+  bind("mana_mc", road::kDye, [this](Event&) {
     closePalette(kDyePalette);
-    moveTo(5);
+    moveTo(road::kHairstyle);
   });
 }
 
@@ -284,8 +280,8 @@ void Level_1::GameLevel_14() {
   // A moment after the stage shows: the break that leads here may bring the sound back only after
   // the move, and the advert's closing sound goes first.
   services_.timer.schedule(kFanfareDelayMs, [] { Main::effect(Config::SFX_FANFARE); });
-  bind("Next_btn", 14, [this](Event& e) { OnCarGame(e.currentTarget->name); });
-  bind("Restart_btn", 14, [this](Event& e) { OnCarGame(e.currentTarget->name); });
+  bind("Next_btn", road::kFinal, [this](Event& e) { OnCarGame(e.currentTarget->name); });
+  bind("Restart_btn", road::kFinal, [this](Event& e) { OnCarGame(e.currentTarget->name); });
 }
 
 void Level_1::OnCarGame(const std::string& control) {

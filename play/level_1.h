@@ -1,7 +1,8 @@
 #pragma once
-// The play screen: a clip of 14 frames whose frame is the current stage. Four makeup stages, two
-// hair stages, the wardrobe hub, six category stages and the final stage. Every move to a stage
-// runs that stage's entry at once; a move to the current stage runs nothing.
+// The play screen: a clip with one frame per stage, the frame shown being the current stage. Four
+// makeup stages, two hair stages, the wardrobe hub, a stage per wardrobe category and the final
+// stage (play/stage_map.h). Every move to a stage runs that stage's entry at once; a move to the
+// current stage runs nothing.
 #include <array>
 #include <memory>
 #include <string>
@@ -12,13 +13,14 @@
 #include "platform/display/loader.h"
 #include "play/advert_break.h"
 #include "play/stage_handlers.h"
+#include "play/stage_map.h"
 #include "play/wardrobe.h"
 
 class BrushCanvas;
 
 class Level_1 : public display::Clip, public BreakScreen {
  public:
-  static constexpr int kStages = 14;
+  static constexpr int kStages = road::kStages;
   static int GAMESTATE;  // the stage a new play screen shows
   static constexpr double kFanfareDelayMs = 350;  // from entering the final stage to its fanfare
 
@@ -31,7 +33,7 @@ class Level_1 : public display::Clip, public BreakScreen {
 
   // Tool flags: the makeup, lipstick and texture stages were opened from stage 1.
   bool machiaj_var = false, ruj_var = false, textura_ruj_var = false;
-  // Visited and selection flags of the six wardrobe categories.
+  // Visited and selection flags of the wardrobe categories.
   WardrobeFlags wardrobe;
 
   const AdvertBreak& advertBreak() const { return *break_; }
@@ -78,7 +80,8 @@ class Level_1 : public display::Clip, public BreakScreen {
   void GameLevel_5();
   void GameLevel_6();
   void GameLevel_7();
-  void GameLevel_category(int stage);
+  void GameLevel_category(const CategoryInfo& c);
+  void makeBreakReady(int stage);
   void GameLevel_14();
   void check_game_machiaj();
   void toolStageBack(int stage, std::vector<const Palette*> closes);

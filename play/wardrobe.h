@@ -1,5 +1,5 @@
 #pragma once
-// The six wardrobe categories: one set of rules, told by this table. Each category has five slots;
+// The wardrobe's categories: one set of rules, told by this table. Each category has five slots;
 // slot k has a rack (offered beside the doll) and a doll layer (worn), and variant n is frame n of
 // both.
 #include <array>
@@ -10,31 +10,48 @@ enum class Category { Rochii, Pantofi, Genti, Lanturi, Bratari, Chestiipar };
 struct CategoryInfo {
   Category category;
   const char* word;         // every name of the category begins with it
-  int stage;                // the category's stage of the play screen
   const char* defaultItem;  // worn before the first pick, or null
+  int stage = 0;            // the category's stage of the play screen, numbered from the table's order
 };
 
 inline constexpr int kSlots = 5;
 inline constexpr int kVariants = 5;
 
-inline constexpr std::array<CategoryInfo, 6> kCategories = {{
-    {Category::Rochii, "rochii", 8, "rochie_prima"},
-    {Category::Pantofi, "pantofi", 9, "pantofi_prima"},
-    {Category::Genti, "genti", 10, nullptr},
-    {Category::Lanturi, "lanturi", 11, nullptr},
-    {Category::Bratari, "bratari", 12, nullptr},
-    {Category::Chestiipar, "chestiipar", 13, nullptr},
-}};
+// The wardrobe hub's stage, after the makeup and hair stages; the category stages follow it, one
+// per row of the table and in its order.
+inline constexpr int kHubStage = 7;
+
+namespace detail {
+template <size_t N>
+constexpr std::array<CategoryInfo, N> numberedStages(std::array<CategoryInfo, N> rows) {
+  for (size_t i = 0; i < N; ++i) rows[i].stage = kHubStage + 1 + static_cast<int>(i);
+  return rows;
+}
+}  // namespace detail
+
+// One row per category, in the order of the enum.
+inline constexpr auto kCategories = detail::numberedStages(std::to_array<CategoryInfo>({
+    {Category::Rochii, "rochii", "rochie_prima"},
+    {Category::Pantofi, "pantofi", "pantofi_prima"},
+    {Category::Genti, "genti", nullptr},
+    {Category::Lanturi, "lanturi", nullptr},
+    {Category::Bratari, "bratari", nullptr},
+    {Category::Chestiipar, "chestiipar", nullptr},
+}));
+inline constexpr size_t kCategoryCount = kCategories.size();
+
+namespace detail {
+constexpr bool rowsFollowTheEnum() {
+  for (size_t i = 0; i < kCategoryCount; ++i)
+    if (kCategories[i].category != static_cast<Category>(i)) return false;
+  return true;
+}
+}  // namespace detail
+static_assert(detail::rowsFollowTheEnum(), "info(c) finds a category's row by its place in the enum");
 
 inline constexpr std::array<const char*, kSlots> kNumberWords = {"unu", "doi", "trei", "patru", "cinci"};
 
 inline const CategoryInfo& info(Category c) { return kCategories[static_cast<size_t>(c)]; }
-// The category whose stage is `stage`, or null.
-inline const CategoryInfo* categoryOfStage(int stage) {
-  for (const auto& c : kCategories)
-    if (c.stage == stage) return &c;
-  return nullptr;
-}
 inline std::string rackName(Category c, int slot) {
   return std::string(info(c).word) + kNumberWords[static_cast<size_t>(slot - 1)] + "_holder";
 }
@@ -46,8 +63,8 @@ inline std::string buttonName(Category c) { return std::string(info(c).word) + "
 // The visited flag of each category (`rochii_var` ...) and its five selection flags
 // (`rochii1_sel` ... `rochii5_sel`): at most one of a category's five is true.
 struct WardrobeFlags {
-  std::array<bool, 6> visited{};
-  std::array<std::array<bool, kSlots>, 6> selected{};
+  std::array<bool, kCategoryCount> visited{};
+  std::array<std::array<bool, kSlots>, kCategoryCount> selected{};
 
   bool& visitedOf(Category c) { return visited[static_cast<size_t>(c)]; }
   bool selectedOf(Category c, int slot) const { return selected[static_cast<size_t>(c)][static_cast<size_t>(slot - 1)]; }

@@ -1,5 +1,5 @@
-// The wardrobe: the hub (stage 7) and the six category stages (8 to 13), all told by one set of
-// rules over the category table.
+// The wardrobe: the hub and a stage per category, all told by one set of rules over the category
+// table.
 #include <random>
 #include <vector>
 
@@ -14,21 +14,19 @@ void Level_1::GameLevel_7() {
   for (const auto& c : kCategories)
     for (int k = 1; k <= kSlots; ++k) child(layerName(c.category, k)).visible = false;
   for (const auto& c : kCategories)
-    bind(buttonName(c.category), 7, [this, cat = c.category](Event&) { categoryPress(cat); }, EventType::Press);
+    bind(buttonName(c.category), road::kHub, [this, cat = c.category](Event&) { categoryPress(cat); }, EventType::Press);
 }
 
-void Level_1::GameLevel_category(int stage) {
-  const CategoryInfo* here = categoryOfStage(stage);
-  if (!here) return;
-  Category cat = here->category;
+void Level_1::GameLevel_category(const CategoryInfo& here) {
+  Category cat = here.category;
   // Outfit restore: the doll shows the slot picked earlier in this category, if any.
   for (int k = 1; k <= kSlots; ++k) child(layerName(cat, k)).visible = wardrobe.selectedOf(cat, k);
   fillRacks(cat);
   for (const auto& c : kCategories)
-    bind(buttonName(c.category), stage, [this, other = c.category](Event&) { categoryPress(other); },
+    bind(buttonName(c.category), here.stage, [this, other = c.category](Event&) { categoryPress(other); },
          EventType::Press);
   verifica_final();
-  break_->makeReady(14, true);
+  makeBreakReady(here.stage);
 }
 
 // A touch on a rack dresses the doll in what it holds and rings the rack: those come next, before

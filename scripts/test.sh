@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything with warnings as errors and runs the whole test suite: the unit and harness
-# tests, the art check, the end-to-end tests that click the real program under Xvfb, and the web
-# version played by touch in headless chromium.
+# tests, the art check, the tests of what goes when again under AddressSanitizer and UBSan
+# (scripts/sanitize.sh --short), the end-to-end tests that click the real program under Xvfb, and
+# the web version played by touch in headless chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --test
@@ -9,6 +10,7 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRESSUP_WERROR=ON >/dev/
 cmake --build build -j"$(nproc)"
 build/artcheck art
 (cd build && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ctest --output-on-failure -j"$(nproc)" --timeout 300)
+scripts/sanitize.sh --short
 tests/e2e/run.sh build/dressup
 scripts/web.sh --test
 node --test --test-concurrency=1 web/play.test.mjs web/fetch.test.mjs

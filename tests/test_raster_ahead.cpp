@@ -239,13 +239,39 @@ TEST_F(RasterAheadTest, AResizeDrawsTheOldTexturesScaledAndThenTheNewOnes) {
   EXPECT_FALSE(first == second) << "the old raster scaled looks exactly like the new one: the test shows nothing";
 }
 
+// Destroyed while its workers make pictures ahead, a renderer leaves nothing behind that still
+// runs or points at it: no worker wakes the loop afterwards, a hit test no longer asks it for what
+// it made (each round tests a picture it made ahead and nobody hit-tested yet), and the next
+// renderer draws the screen exactly as one that never had work ahead.
 TEST_F(RasterAheadTest, ARendererGoesCleanlyWithWorkUnderWay) {
-  show("Screen");
-  for (int round = 0; round < 3; ++round) {
-    View view(content, 3, 2560, 1600);
-    view.renderer->prefetch(upcoming(stage, art.library));
-    view.draw(stage);
-    view.renderer->prefetch(upcoming(stage, art.library));
+  auto screen = show("Screen");
+  std::vector<std::uint32_t> plain;
+  {
+    View still(content, 0, 2560, 1600);
+    plain = still.draw(stage);
+  }
+  auto pictureOf = [](const Clip& c) -> const Picture& { return dynamic_cast<const PictureClip&>(c).picture(); };
+  const std::vector<const Picture*> tested = {&pictureOf(screen->child("hidden")),
+                                              &pictureOf(screen->child("palette").child("swatch")),
+                                              &pictureOf(screen->child("shown"))};
+  for (const Picture* picture : tested) {
+    {
+      View view(content, 3, 2560, 1600);
+      view.renderer->prefetch(upcoming(stage, art.library));
+      EXPECT_TRUE(view.draw(stage) == plain) << "a renderer after one that went draws differently";
+      view.renderer->prefetch(upcoming(stage, art.library));
+      ASSERT_TRUE(waitHeld(*view.renderer, 1)) << "nothing was made ahead: the hit test shows nothing";
+      // A new scale: every picture is to be made again, and the renderer goes while they are.
+      view.renderer->setOutputSize(1280, 800);
+      view.renderer->prefetch(upcoming(stage, art.library));
+    }
+    SDL_PumpEvents();
+    SDL_FlushEvent(Renderer::wakeEvent());
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    SDL_PumpEvents();
+    EXPECT_FALSE(SDL_HasEvent(Renderer::wakeEvent())) << "a worker of the renderer that went is still at work";
+    EXPECT_TRUE(content.pictureHit(*picture, {picture->width / 2, picture->height / 2})) << picture->path;
+    EXPECT_FALSE(content.pictureHit(*picture, {1, 1})) << picture->path;
   }
 }
 

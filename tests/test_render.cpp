@@ -27,6 +27,7 @@
 #include "platform/sdl/gl_probe.h"
 #include "platform/sdl/renderer.h"
 #include "tests/art_fixture.h"
+#include "tests/driver_required.h"
 
 using namespace display;
 using platform::sdl::ContentSdl;
@@ -52,11 +53,21 @@ class RenderTest : public testing::TestWithParam<const char*> {
       SDL_RendererInfo info;
       if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::string(info.name) == GetParam()) driver_ = i;
     }
-    if (driver_ < 0) GTEST_SKIP() << "no " << GetParam() << " renderer here";
+    // The software renderer is part of SDL itself: without it the drawing is not tested at all.
+    // The GL one needs a GL driver (a GPU, or Mesa's software GL through EGL), which a machine may
+    // lack whatever SDL was built with, so its absence is only a skip.
+    const bool software = std::string(GetParam()) == "software";
+    if (driver_ < 0) {
+      if (software) SKIP_WITHOUT_DRIVER("no software renderer in this SDL");
+      GTEST_SKIP() << "no " << GetParam() << " renderer here";
+    }
     content_ = std::make_unique<ContentSdl>(kFont);
     setContentSource(content_.get());
     open();
-    if (!renderer_) GTEST_SKIP() << GetParam() << " renderer does not start: " << SDL_GetError();
+    if (!renderer_) {
+      if (software) SKIP_WITHOUT_DRIVER("the software renderer does not start: " << SDL_GetError());
+      GTEST_SKIP() << GetParam() << " renderer does not start: " << SDL_GetError();
+    }
   }
   void TearDown() override {
     close();

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/sdl/sound_sdl.h"
+#include "tests/driver_required.h"
 #include "tests/effect_road.h"
 #include "tests/scoped_env.h"
 
@@ -80,7 +81,7 @@ struct DiskEffects : ::testing::Test {
   }
   void SetUp() override {
     sound = std::make_unique<platform::SoundSdl>(dir, artDir() + "/sounds");
-    if (!sound->audioAvailable()) GTEST_SKIP() << "SDL has no disk audio driver here";
+    if (!sound->audioAvailable()) SKIP_WITHOUT_DRIVER("SDL has no disk audio driver here");
     game = std::make_unique<PlayFixture>(sound.get());
   }
 

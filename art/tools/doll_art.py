@@ -17,6 +17,7 @@ LIBRARY = ART / "library" / "doll.json"
 
 from look import PLUM, PINK, ROSE, LILAC, SKY, MINT, BUTTER, PEACH, CREAM, SKIN, SKIN_SHADE, WHITE, TEMPLATE
 from look import Gradients, num, socket, on_head, on_body
+from wardrobe_art import LAST_CATEGORY_STAGE, FINAL_STAGE
 
 MAKEUP_COLOURS = ["#101EB2", "#0174E7", "#06A6FC", "#61E1FD", "#FC1DB4", "#A01EE0", "#47EB6E",
                   "#FEEB60", "#FF0000", "#FF7E7E", "#FF6B41", "#04F8FF", "#CE47FF", "#9A1E33",
@@ -1532,19 +1533,20 @@ def play_screen(S):
 
     confetti_symbols(S)
     salon, room, stage = draw_salon(), draw_wardrobe_room(), draw_show_stage()
+    last, final = LAST_CATEGORY_STAGE, FINAL_STAGE
     dx, dy = DOLL_AT
     kids = [
         salon.place(**{"from": 1, "to": 6, "depth": 10}),
-        room.place(**{"from": 7, "to": 13, "depth": 10}),
-        stage.place(**{"from": 14, "to": 14, "depth": 10}),
+        room.place(**{"from": 7, "to": last, "depth": 10}),
+        stage.place(**{"from": final, "to": final, "depth": 10}),
         {"name": "papusa", "symbol": "Papusa", "x": dx, "y": dy, "depth": 100},
         {"name": "ochi", "symbol": "Ochi", "x": dx, "y": dy, "depth": 110},
         # the doll blinks where nothing is painted on her eyes
         {"symbol": "Ochi_blink", "x": dx, "y": dy, "from": 1, "to": 1, "mouse": False, "depth": 115},
-        {"symbol": "Ochi_blink", "x": dx, "y": dy, "from": 5, "to": 14, "mouse": False, "depth": 115},
-        dict(draw_spotlight().place(), **{"from": 14, "to": 14, "mouse": False, "depth": 50}),
-        {"symbol": "Doll_Confetti", "from": 14, "to": 14, "mouse": False, "depth": 420},
-        {"symbol": "Doll_Twinkles", "from": 14, "to": 14, "mouse": False, "depth": 421},
+        {"symbol": "Ochi_blink", "x": dx, "y": dy, "from": 5, "to": final, "mouse": False, "depth": 115},
+        dict(draw_spotlight().place(), **{"from": final, "to": final, "mouse": False, "depth": 50}),
+        {"symbol": "Doll_Confetti", "from": final, "to": final, "mouse": False, "depth": 420},
+        {"symbol": "Doll_Twinkles", "from": final, "to": final, "mouse": False, "depth": 421},
         {"name": "machiaj", "symbol": "MakeupCanvas", "x": dx, "y": dy, "depth": 120},
         {"name": "ruj_holder", "symbol": "LipstickCanvas", "x": dx, "y": dy, "depth": 130},
         {"name": "hairstyle_holder", "symbol": "HairCanvas", "x": dx, "y": dy, "depth": 300},
@@ -1563,24 +1565,24 @@ def play_screen(S):
                      "x": 846 + c * 145, "y": 96 + r * 117, "from": 5, "to": 5, "hand": True, "depth": 500})
     kids.append({"name": "next_vopsea", "symbol": "Doll_Done", "x": 902, "y": 540, "from": 6, "to": 6,
                  "hand": True, "depth": 500})
-    kids.append({"name": "Next_btn", "symbol": "Doll_Trophy", "x": 225, "y": 250, "from": 14, "to": 14,
+    kids.append({"name": "Next_btn", "symbol": "Doll_Trophy", "x": 225, "y": 250, "from": final, "to": final,
                  "depth": 500})
-    kids.append({"symbol": "Doll_Again_label", "x": 225, "y": 520, "from": 14, "to": 14, "mouse": False,
+    kids.append({"symbol": "Doll_Again_label", "x": 225, "y": 520, "from": final, "to": final, "mouse": False,
                  "depth": 590})
     # on the final stage the home button reads as "play again"
     kids.append(dict(draw_replay().place(), x=158, y=448, scale=1.6, mouse=False, depth=601,
-                     **{"from": 14, "to": 14}))
+                     **{"from": final, "to": final}))
     kids += [
         # Next is not drawn on the final stage, where it leads nowhere
         {"name": "next1", "symbol": "Doll_Next", "x": 1120, "y": 690, "hand": True, "depth": 600,
-         "keys": [{"f": 1, "alpha": 1}, {"f": 13, "alpha": 1}, {"f": 14, "alpha": 0}]},
+         "keys": [{"f": 1, "alpha": 1}, {"f": last, "alpha": 1}, {"f": final, "alpha": 0}]},
         # the back hand is drawn only on the stages where it leads back (not on the hairstyle pick)
         {"name": "mana_mc", "symbol": "Doll_Back", "x": 30, "y": 700, "hand": True, "depth": 600, "from": 2, "to": 6,
          "keys": [{"f": 2, "alpha": 1}, {"f": 4, "alpha": 1}, {"f": 5, "alpha": 0}, {"f": 6, "alpha": 1}]},
         # home in the corner; on the final stage the big play-again button under the trophy
         {"name": "Restart_btn", "symbol": "Doll_Home", "x": 22, "y": 8, "hand": True, "depth": 600,
-         "keys": [{"f": 1, "x": 22, "y": 8, "scale": 1}, {"f": 13, "x": 22, "y": 8, "scale": 1},
-                  {"f": 14, "x": 158, "y": 448, "scale": 1.6}]},
+         "keys": [{"f": 1, "x": 22, "y": 8, "scale": 1}, {"f": last, "x": 22, "y": 8, "scale": 1},
+                  {"f": final, "x": 158, "y": 448, "scale": 1.6}]},
         {"name": "yourLogoSmll", "symbol": "Doll_Logo", "x": 118, "y": 10, "hand": True, "depth": 600},
         {"name": "Morebtn", "symbol": "Doll_More", "x": 880, "y": 10, "hand": True, "depth": 600},
         {"name": "rate_us_btn", "symbol": "Doll_Rate", "x": 1076, "y": 10, "hand": True, "depth": 600},
@@ -1588,7 +1590,7 @@ def play_screen(S):
         {"name": "level_complete_mc", "symbol": "Doll_WellDone", "x": 640, "y": 400, "visible": False,
          "depth": 910},
     ]
-    S["Level_1"] = {"class": "Level_1", "frames": 14, "children": kids}
+    S["Level_1"] = {"class": "Level_1", "frames": final, "children": kids}
 
 
 # ---------------------------------------------------------------- write everything

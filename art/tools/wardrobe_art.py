@@ -1383,7 +1383,11 @@ def worn(word, placements):
 RACK_SCALE = 0.8
 RACK_PLACES = [(893, 160), (1075, 160), (893, 308), (1075, 308), (984, 456)]
 BUTTON_PLACES = [(45, 130), (235, 130), (45, 315), (235, 315), (45, 500), (235, 500)]
-CATEGORY_STAGE = {word: 8 + i for i, (word, _, _) in enumerate(CATEGORIES)}
+# the play screen's stages: the hub, one per category in the table's order, then the final stage
+HUB_STAGE = 7
+CATEGORY_STAGE = {word: HUB_STAGE + 1 + i for i, (word, _, _) in enumerate(CATEGORIES)}
+LAST_CATEGORY_STAGE = HUB_STAGE + len(CATEGORIES)
+FINAL_STAGE = LAST_CATEGORY_STAGE + 1
 # where a category's racks wait on the other wardrobe stages: far off the stage, so that racks shown
 # on an earlier stage neither cover the current category's racks nor catch its presses
 PARKED_DX = 2400
@@ -1481,9 +1485,9 @@ def build():
     box = b.write("pantofi_prima", shoe_pair(shoe_default()))
     symbols["Pantofi_prima"] = {"class": "", "frames": 1, "children": worn("pantofi", [
         {"picture": "wardrobe/pantofi_prima.svg", "x": box[0], "y": box[1]}])}
-    level.append({"name": "pantofi_prima", "symbol": "Pantofi_prima", "from": 1, "to": 14,
+    level.append({"name": "pantofi_prima", "symbol": "Pantofi_prima", "from": 1, "to": FINAL_STAGE,
                   "x": DOLL_X, "y": DOLL_Y, "depth": 200})
-    level.append({"name": "rochie_prima", "symbol": "Rochie_prima", "from": 1, "to": 14,
+    level.append({"name": "rochie_prima", "symbol": "Rochie_prima", "from": 1, "to": FINAL_STAGE,
                   "x": DOLL_X, "y": DOLL_Y, "depth": 210})
 
     racks = []
@@ -1498,15 +1502,15 @@ def build():
                 "class": "", "frames": 5, "actions": {"1": "stop"}, "children": children}
             nw = NUMBER_WORDS[k - 1]
             level.append({"name": "%s%s_papusa_holder" % (word, nw), "symbol": "Layer_%s_%d" % (word, k),
-                          "from": 7, "to": 14, "x": DOLL_X, "y": DOLL_Y,
+                          "from": HUB_STAGE, "to": FINAL_STAGE, "x": DOLL_X, "y": DOLL_Y,
                           "depth": LAYER_DEPTH[word] + k - 1})
             hx, hy = RACK_PLACES[k - 1]
             keys = []
-            for f in range(7, 14):
+            for f in range(HUB_STAGE, FINAL_STAGE):
                 home = f == CATEGORY_STAGE[word]
                 keys.append({"f": f, "x": hx if home else hx + PARKED_DX, "y": hy})
             racks.append({"name": "%s%s_holder" % (word, nw), "symbol": "Rack_%s_%d" % (word, k),
-                          "from": 7, "to": 13, "x": hx, "y": hy, "scale": RACK_SCALE, "depth": 510,
+                          "from": HUB_STAGE, "to": LAST_CATEGORY_STAGE, "x": hx, "y": hy, "scale": RACK_SCALE, "depth": 510,
                           "keys": keys})
 
         # the category's button
@@ -1521,7 +1525,7 @@ def build():
              "align": "center", "width": BTN_W, "x": 0, "y": 104},
         ]}
         bx, by = BUTTON_PLACES[ci]
-        level.append({"name": "%s_btn" % word, "symbol": "Cat_%s" % word, "from": 7, "to": 13,
+        level.append({"name": "%s_btn" % word, "symbol": "Cat_%s" % word, "from": HUB_STAGE, "to": LAST_CATEGORY_STAGE,
                       "x": bx, "y": by, "depth": 500})
     level += racks
 
@@ -1581,7 +1585,7 @@ def previews(built, doc, out):
         with open(written[-1], "w") as f:
             f.write(sc.svg())
     # the category buttons
-    sc = Scene(6 * 190 + 10, 170, "#f7f0fa")
+    sc = Scene(len(CATEGORIES) * 190 + 10, 170, "#f7f0fa")
     for i, (word, _, _) in enumerate(CATEGORIES):
         draw_symbol(sc, built, doc, "Cat_%s" % word, 1, translate(10 + i * 190, 10))
     written.append(os.path.join(out, "buttons.svg"))
@@ -1596,7 +1600,7 @@ def previews(built, doc, out):
             draw_symbol(sc, built, doc, "Pantofi_prima", 1, m)
             draw_symbol(sc, built, doc, "Rochie_prima", 1, m)
             continue
-        for word in ("pantofi", "rochii", "genti", "lanturi", "bratari", "chestiipar"):
+        for word in sorted(LAYER_DEPTH, key=LAYER_DEPTH.get):
             draw_symbol(sc, built, doc, "Layer_%s_%d" % (word, i), i, m)
     written.append(os.path.join(out, "dolls.svg"))
     with open(written[-1], "w") as f:
