@@ -1,0 +1,181 @@
+#include "play/guide.h"
+
+#include <array>
+
+#include "app/config.h"
+#include "app/main_clip.h"
+#include "canvas/brush_canvas.h"
+#include "play/level_1.h"
+#include "play/wardrobe.h"
+
+using display::Clip;
+using display::EventType;
+using display::PointerEvent;
+
+namespace {
+constexpr std::array<float, 8> kShake = {10, -10, 8, -8, 5, -5, 2, 0};
+const char* const kTools[] = {"machiaj_btn", "ruj_btn", "ruj_texturi"};
+
+bool inside(const Clip* c, const Clip& of) {
+  for (; c; c = c->parent())
+    if (c == &of) return true;
+  return false;
+}
+}  // namespace
+
+Guide::Guide(Level_1& level, platform::Timer& timer) : level_(level), timer_(timer) {
+  nextX_ = level_.child("next1").x;
+  // Every touch on the play screen reaches it last, after the controls' own handlers.
+  level_.addEventListener(EventType::Press, "guide", [this](PointerEvent& e) {
+    const Clip& next = level_.child("next1");
+    nextOfferedAtPress_ = !inside(e.target, next) || next.currentFrame() == 2;
+    touched();
+  });
+  level_.addEventListener(EventType::Move, "guide", [this](PointerEvent& e) {
+    if (e.buttonDown) touched();
+  });
+  level_.addEventListener(EventType::Click, "guide", [this](PointerEvent& e) {
+    Clip& next = level_.child("next1");
+    if (inside(e.target, next) && next.visible && !nextOfferedAtPress_) notYet();
+    refresh();
+  });
+}
+
+Guide::~Guide() {
+  if (idle_) timer_.cancel(idle_);
+  if (shake_) timer_.cancel(shake_);
+}
+
+void Guide::stageEntered() {
+  hideHand();
+  refresh();
+  wait();
+}
+
+void Guide::touched() {
+  hideHand();
+  wait();
+}
+
+void Guide::wait() {
+  if (idle_) timer_.cancel(idle_);
+  idle_ = timer_.schedule(kIdleMs, [this] {
+    idle_ = 0;
+    showHand();
+  });
+}
+
+// The ticks follow the flags; Next shows the hand cursor only while it is offered.
+void Guide::refresh() {
+  const bool used[] = {level_.machiaj_var, level_.ruj_var, level_.textura_ruj_var};
+  for (int i = 0; i < 3; ++i) tick(kTools[i], used[i]);
+  for (const auto& c : kCategories) tick(buttonName(c.category), level_.wardrobe.visited[static_cast<size_t>(c.category)]);
+  Clip& next = level_.child("next1");
+  next.handCursor = next.currentFrame() == 2;
+}
+
+// A tick sits on the button's top right-hand corner, wherever the art puts the button.
+void Guide::tick(const std::string& button, bool on) {
+  Clip* mark = level_.getChildByName("bifa_" + button);
+  Clip* b = level_.getChildByName(button);
+  if (!mark || !b) return;
+  mark->visible = on && b->visible;
+  if (!mark->visible) return;
+  display::Rect r = b->getBounds(&level_);
+  mark->x = r.right() - 18;
+  mark->y = r.y + 18;
+}
+
+bool Guide::covered() const {
+  Main* main = Main::getInstance();
+  return level_.child("ecran_negru").visible || level_.advertBreak().running() ||
+         (main && main->exitDialogOpen()) || level_.homeConfirmOpen();
+}
+
+display::Clip* Guide::target() const {
+  if (covered()) return nullptr;
+  Clip& next = level_.child("next1");
+  bool nextOffered = next.visible && next.currentFrame() == 2;
+  auto shown = [this](const std::string& name) -> Clip* {
+    Clip* c = level_.getChildByName(name);
+    return c && c->visible ? c : nullptr;
+  };
+  // On a painting stage: a colour first, then the part of the doll it is for, then on.
+  auto painting = [&](const char* canvasName, const std::string& swatch, const char* then) -> Clip* {
+    auto& cv = level_.childAs<BrushCanvas>(canvasName);
+    if (!cv.child("pensula").visible) return cv.getChildByName(swatch);
+    if (cv.shapes->segmentCount() == 0) return &cv.child("hit_area");
+    return shown(then);
+  };
+  int stage = level_.stage();
+  switch (stage) {
+    case 1: {
+      if (nextOffered) return &next;
+      const bool used[] = {level_.machiaj_var, level_.ruj_var, level_.textura_ruj_var};
+      for (int i = 0; i < 3; ++i)
+        if (!used[i]) return shown(kTools[i]);
+      return nullptr;
+    }
+    case 2: return painting("machiaj", "machiaj5", "mana_mc");
+    case 3: return painting("ruj_holder", "ruj1", "mana_mc");
+    case 4: {
+      auto& lips = level_.childAs<BrushCanvas>("ruj_holder");
+      if (lips.child("textura_ruj_holder").currentFrame() == 1) return lips.getChildByName("textura_ruj1");
+      return shown("mana_mc");
+    }
+    case 5: return nextOffered ? &next : shown("hairstyle1");
+    case 6: return painting("hairstyle_holder", "machiaj5", "next_vopsea");
+    case 14: return nullptr;
+    default: break;
+  }
+  // The wardrobe: Next once it is offered; on a category's stage something to wear; then a
+  // category not yet opened.
+  if (nextOffered) return &next;
+  if (const CategoryInfo* here = categoryOfStage(stage)) {
+    bool worn = false;
+    for (int k = 1; k <= kSlots; ++k) worn = worn || level_.wardrobe.selectedOf(here->category, k);
+    if (!worn) return shown(rackName(here->category, 1));
+  }
+  for (const auto& c : kCategories)
+    if (!level_.wardrobe.visited[static_cast<size_t>(c.category)]) return shown(buttonName(c.category));
+  return nullptr;
+}
+
+// The hand's origin is its fingertip, with the hand below it; near the bottom of the screen it is
+// turned over so that it stays on the screen.
+void Guide::showHand() {
+  Clip* to = target();
+  Clip& hand = level_.child("guide_hand");
+  if (!to) return hideHand();
+  display::Rect r = to->getBounds(&level_);
+  bool low = r.y + r.h / 2 > 520;
+  hand.x = r.x + r.w / 2;
+  hand.y = low ? r.y + r.h * 0.3f : r.y + r.h * 0.7f;
+  hand.rotation = low ? 180 : 0;
+  hand.visible = true;
+  hand.gotoAndPlay(1);
+}
+
+void Guide::hideHand() {
+  Clip& hand = level_.child("guide_hand");
+  hand.visible = false;
+  hand.stop();
+}
+
+bool Guide::handShown() const { return level_.child("guide_hand").visible; }
+
+void Guide::notYet() {
+  Main::effect(Config::SFX_NOT_YET);
+  if (!shake_) shake(0);
+  showHand();
+}
+
+void Guide::shake(size_t step) {
+  Clip& next = level_.child("next1");
+  next.x = nextX_ + kShake[step];
+  if (step + 1 == kShake.size()) {
+    shake_ = 0;
+    return;
+  }
+  shake_ = timer_.schedule(kShakeStepMs, [this, step] { shake(step + 1); });
+}
