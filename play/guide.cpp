@@ -23,7 +23,8 @@ bool inside(const Clip* c, const Clip& of) {
 }
 }  // namespace
 
-Guide::Guide(Level_1& level, platform::Timer& timer) : level_(level), timer_(timer) {
+Guide::Guide(Level_1& level, display::Stage& stage, platform::Timer& timer)
+    : level_(level), stage_(stage), timer_(timer) {
   nextX_ = level_.child("next1").x;
   // Every touch on the play screen reaches it last, after the controls' own handlers.
   level_.addEventListener(EventType::Press, "guide", [this](PointerEvent& e) {
@@ -141,16 +142,37 @@ display::Clip* Guide::target() const {
   return nullptr;
 }
 
+// Where on a clip the fingertip goes, in the play screen's units. On a canvas's paintable area it
+// is a place the paint is for (a cheek, the lips, the hair beside the face: the first of these
+// that is the paintable area itself); on a control, its middle, a little towards the hand.
+display::Point Guide::aim(const Clip& at) const {
+  display::Rect r = at.getBounds(&level_);
+  bool low = r.y + r.h / 2 > 520;
+  display::Point centre{r.x + r.w / 2, low ? r.y + r.h * 0.3f : r.y + r.h * 0.7f};
+  if (at.name != "hit_area" || !at.parent()) return centre;
+  using Spots = std::vector<display::Point>;
+  const std::string& canvas = at.parent()->name;
+  Spots spots = canvas == "machiaj"            ? Spots{{.22f, .74f}, {.78f, .74f}}
+                : canvas == "hairstyle_holder" ? Spots{{.15f, .3f}, {.85f, .3f}, {.5f, .06f}, {.3f, .6f}}
+                                               : Spots{{.5f, .5f}};
+  for (display::Point f : spots) {
+    display::Point p{r.x + r.w * f.x, r.y + r.h * f.y};
+    for (const Clip* hit = stage_.hitTest(level_.localToGlobal(p)); hit; hit = hit->parent())
+      if (hit == &at) return p;
+  }
+  return {r.x + r.w / 2, r.y + r.h / 2};
+}
+
 // The hand's origin is its fingertip, with the hand below it; near the bottom of the screen it is
 // turned over so that it stays on the screen.
 void Guide::showHand() {
   Clip* to = target();
   Clip& hand = level_.child("guide_hand");
   if (!to) return hideHand();
-  display::Rect r = to->getBounds(&level_);
-  bool low = r.y + r.h / 2 > 520;
-  hand.x = r.x + r.w / 2;
-  hand.y = low ? r.y + r.h * 0.3f : r.y + r.h * 0.7f;
+  display::Point p = aim(*to);
+  bool low = p.y > 520;
+  hand.x = p.x;
+  hand.y = p.y;
   hand.rotation = low ? 180 : 0;
   hand.visible = true;
   hand.gotoAndPlay(1);

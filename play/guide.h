@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/display/clip.h"
+#include "platform/display/stage.h"
 #include "platform/timer.h"
 
 class Level_1;
@@ -16,7 +17,7 @@ class Guide {
   static constexpr double kIdleMs = 5000;  // without a touch for this long, the hand shows
   static constexpr double kShakeStepMs = 40;
 
-  Guide(Level_1& level, platform::Timer& timer);
+  Guide(Level_1& level, display::Stage& stage, platform::Timer& timer);
   ~Guide();
   Guide(const Guide&) = delete;
   Guide& operator=(const Guide&) = delete;
@@ -32,6 +33,7 @@ class Guide {
   void refresh();
   void wait();
   void showHand();
+  display::Point aim(const display::Clip& at) const;
   void hideHand();
   void notYet();
   void shake(size_t step);
@@ -39,6 +41,7 @@ class Guide {
   bool covered() const;
 
   Level_1& level_;
+  display::Stage& stage_;
   platform::Timer& timer_;
   platform::Timer::Id idle_ = 0;
   platform::Timer::Id shake_ = 0;

@@ -55,7 +55,7 @@ Level_1::Level_1(const display::ClipInit& init, Services& services)
   child("Restart_btn").addEventListener(EventType::Click, "Restart_btn_fun", [this](Event&) { Restart_btn_fun(); });
   child("rate_us_btn").addEventListener(EventType::Click, "rate_us_btn_fun", [](Event&) { links::rate_us_btn_fun(); });
   homeConfirm_ = std::make_unique<HomeConfirm>(child("home_confirm"), [this] { goHome(); });
-  guide_ = std::make_unique<Guide>(*this, services_.timer);
+  guide_ = std::make_unique<Guide>(*this, services_.stage, services_.timer);
   brushSound_ = std::make_unique<BrushSound>(*this, services_.timer, [this] {
     for (const char* c : {"machiaj", "ruj_holder", "hairstyle_holder"})
       if (canvas(c).drawing) return true;

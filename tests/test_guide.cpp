@@ -20,6 +20,12 @@ struct Guidance : PlayFixture, ::testing::Test {
     if (!to) return "?";
     display::Rect r = to->getBounds(level);
     EXPECT_TRUE(r.contains({hand().x, hand().y})) << "the fingertip is on " << to->name;
+    if (to->name == "hit_area") {  // on the part of the doll that takes the paint, not beside it
+      bool onIt = false;
+      for (const display::Clip* hit = h.stage.hitTest(level->localToGlobal({hand().x, hand().y})); hit; hit = hit->parent())
+        onIt = onIt || hit == to;
+      EXPECT_TRUE(onIt) << "on " << to->parent()->name;
+    }
     return to->name;
   }
 };
