@@ -37,7 +37,9 @@ Guide::Guide(Level_1& level, display::Stage& stage, platform::Timer& timer)
   });
   level_.addEventListener(EventType::Click, "guide", [this](PointerEvent& e) {
     Clip& next = level_.child("next1");
-    if (inside(e.target, next) && next.visible && !nextOfferedAtPress_) notYet();
+    // On the final stage Next is not drawn, and nothing is missing.
+    bool drawn = next.visible && level_.stage() < Level_1::kStages;
+    if (inside(e.target, next) && drawn && !nextOfferedAtPress_) notYet();
     refresh();
   });
 }

@@ -121,6 +121,14 @@ TEST_F(Guidance, ANextNotOfferedSaysNotYetAndPointsAtWhatIsMissing) {
   press("next1");
   EXPECT_EQ(level->stage(), 6);
   EXPECT_EQ(h.sound.plays[plays].className, Config::SFX_NEXT) << "an offered Next just leads on";
+
+  level->moveTo(14);  // where Next stands undrawn and leads nowhere, as the second break leaves it
+  next.visible = true;
+  next.gotoAndStop(1);
+  plays = h.sound.plays.size();
+  h.pressAt(h.hitPoint(next));
+  for (size_t i = plays; i < h.sound.plays.size(); ++i) EXPECT_NE(h.sound.plays[i].className, Config::SFX_NOT_YET);
+  EXPECT_FALSE(hand().visible);
 }
 
 TEST_F(Guidance, NothingPointsWhileSomethingCoversTheGame) {
