@@ -64,6 +64,8 @@ void Guide::wait() {
   if (idle_) timer_.cancel(idle_);
   idle_ = timer_.schedule(kIdleMs, [this] {
     idle_ = 0;
+    // Under a cover (a break, a dialog) the child is busy elsewhere: the hand waits on.
+    if (covered()) return wait();
     showHand();
   });
 }

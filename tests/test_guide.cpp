@@ -138,6 +138,8 @@ TEST_F(Guidance, NothingPointsWhileSomethingCoversTheGame) {
   h.press(c("home_confirm").child("Stay_btn"));
   h.stage.keyDown(display::Key::Back);
   EXPECT_EQ(pointedAt(), "") << "the exit dialog";
+  h.press("options_mc/No_btn");
+  EXPECT_EQ(pointedAt(), "machiaj5") << "once the dialog has gone, the hand comes after the wait";
 }
 
 }  // namespace
