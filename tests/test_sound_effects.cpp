@@ -100,6 +100,11 @@ TEST_F(Effects, AStrokeSoundsWhileItMovesAndStopsWithTheFinger) {
   h.stage.pointerUp({p.x + 10, p.y});
   EXPECT_TRUE(h.sound.lastChannel()->stopped) << "lifted: at once";
   EXPECT_GT(face.shapes->segmentCount(), 0u);
+
+  switchMusicOff();
+  played();
+  paint(face);
+  EXPECT_EQ(played(), Strings{}) << "silent with the music button off";
 }
 
 TEST_F(Effects, TheMusicIsDuckedWhileAnEffectRings) {
