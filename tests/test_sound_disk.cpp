@@ -153,6 +153,8 @@ TEST_F(DiskEffects, SwitchingTheMusicOffCutsTheFanfareShort) {
 TEST_F(DiskEffects, AStrokeIsHeardWhileItMovesAndNotOnceTheFingerRests) {
   game->press("machiaj_btn");
   game->pressIn("machiaj", "machiaj3");
+  // The taps' own sounds may not have reached the file yet: let them play out first.
+  std::this_thread::sleep_for(std::chrono::milliseconds(900));
   out.waitQuiet();
   display::Point p = game->h.hitPoint(game->canvas("machiaj").child("hit_area"));
   game->h.stage.pointerMove(p);
