@@ -29,6 +29,7 @@ std::vector<ArtRequirement> artContract() {
       {"SplashScreen", "privacy_policy"},
       {"LevelSelection", "Morebtn", 1, 1, 3},
       {"LevelSelection", "yourLogoSmll"},
+      {"LevelSelection", "Home_btn"},
       {"Exit_page", "Yes_btn"},
       {"Exit_page", "No_btn"},
   };
@@ -46,6 +47,8 @@ std::vector<ArtRequirement> artContract() {
                            "hairstyle_holder"})
     r.push_back({"Level_1", name, 1, all});
   r.push_back({"Level_1", "next1", 1, all, 2});
+  for (const char* name : {"home_confirm", "home_confirm/Stay_btn", "home_confirm/Leave_btn", "guide_hand"})
+    r.push_back({"Level_1", name, 1, all});
   onStagesOf(road::kBackControl, "mana_mc");
   onStagesOf(road::kEyes, "ochi");
   numbered(r, "Level_1", "stea", 4, 1, all);

@@ -17,6 +17,11 @@ struct Config {
   static constexpr const char* SFX_RESET = "SfxReset";              // a palette's reset
   static constexpr const char* SFX_ADVERT_CLOSED = "SfxAdvertClosed";
   static constexpr const char* SFX_FANFARE = "SfxFanfare";          // the final stage
-  static constexpr const char* EFFECTS[] = {SFX_SWATCH, SFX_TAP,   SFX_HAIR,          SFX_SPARKLE, SFX_NEXT_OFFERED,
-                                            SFX_NEXT,   SFX_RESET, SFX_ADVERT_CLOSED, SFX_FANFARE};
+  static constexpr const char* SFX_BRUSH = "SfxBrush";              // loops while a stroke moves
+  static constexpr const char* SFX_PLAY = "SfxPlay";                // Play on the title
+  static constexpr const char* SFX_BACK = "SfxBack";                // the back hand, home
+  static constexpr const char* SFX_NOT_YET = "SfxNotYet";           // Next pressed before it is offered
+  static constexpr const char* EFFECTS[] = {SFX_SWATCH, SFX_TAP,     SFX_HAIR,  SFX_SPARKLE, SFX_NEXT_OFFERED,
+                                            SFX_NEXT,   SFX_RESET,   SFX_ADVERT_CLOSED,      SFX_FANFARE,
+                                            SFX_BRUSH,  SFX_PLAY,    SFX_BACK,  SFX_NOT_YET};
 };

@@ -15,6 +15,8 @@ Main* Main::_instance = nullptr;
 
 namespace {
 constexpr int kMusicLoops = 9999;
+constexpr double kDuckedMusic = 0.5;    // -6 dB: the effects are heard over the tune
+constexpr double kDuckCheckMs = 100;    // how often a ducked tune looks whether the effects have ended
 const char* const kScreens[] = {Config::SPLASH_SCREEN, Config::LEVEL_SCREEN, Config::LEVEL_1};
 }  // namespace
 
@@ -43,6 +45,7 @@ Main::~Main() {
   services_.stage.removeKeyListener("checkKeypress");
   services_.stage.removeActivationListener("activation");
   services_.stage.setComingNext("screen", {});
+  if (duckCheck_) services_.timer.cancel(duckCheck_);
   keptScreens_.clear();  // their breaks unbind while getInstance still finds this application
   if (_instance == this) _instance = nullptr;
 }
@@ -124,18 +127,35 @@ void Main::onsongs() {
     // A fanfare lasts seconds: "sound off" silences it now, not when it ends.
     for (auto& c : ringing_) c->stop();
     ringing_.clear();
+    duckMusic();
   } else if (songs_btn->currentFrame() == 2) {
     songs_btn->gotoAndStop(1);
     if (bgSnd) channel1 = bgSnd->play(0, kMusicLoops);
   }
 }
 
-void Main::playEffect(const std::string& className) {
-  if (!songs_btn || !songs_btn->visible || songs_btn->currentFrame() != 1) return;
+std::shared_ptr<platform::SoundChannel> Main::playEffect(const std::string& className, int loops) {
+  if (!songs_btn || !songs_btn->visible || songs_btn->currentFrame() != 1) return nullptr;
   auto it = effects_.find(className);
-  if (it == effects_.end() || !it->second) return;
+  if (it == effects_.end() || !it->second) return nullptr;
+  auto channel = it->second->play(0, loops);
+  if (channel) ringing_.push_back(channel);
+  duckMusic();
+  return channel;
+}
+
+// The tune goes down while any effect rings and back up once none does; a timer looks again while
+// it is down, since an effect that ends says nothing.
+void Main::duckMusic() {
   std::erase_if(ringing_, [](const auto& c) { return !c->playing(); });
-  if (auto channel = it->second->play(0, 0)) ringing_.push_back(std::move(channel));
+  double level = ringing_.empty() ? 1 : kDuckedMusic;
+  if (level != musicLevel_ && channel1) channel1->setVolume(level);
+  musicLevel_ = level;
+  if (!ringing_.empty() && !duckCheck_)
+    duckCheck_ = services_.timer.schedule(kDuckCheckMs, [this] {
+      duckCheck_ = 0;
+      duckMusic();
+    });
 }
 
 void Main::effect(const std::string& className) {

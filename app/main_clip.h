@@ -38,8 +38,10 @@ class Main : public display::Clip {
   void releaseScreen(const display::Clip* screen);
   // Plays a short sound effect, unless the music button is switched off (to a parent it means
   // "sound off", so switching it off also cuts the effects still ringing) or something covers the
-  // game (between MuteSound and ResumeSound).
-  void playEffect(const std::string& className);
+  // game (between MuteSound and ResumeSound). `loops` repeats it (-1: until stopped); returns the
+  // playing channel, or null when nothing plays. While an effect plays the music is ducked, so the
+  // effect is heard over it.
+  std::shared_ptr<platform::SoundChannel> playEffect(const std::string& className, int loops = 0);
   // The same on the running application, if there is one.
   static void effect(const std::string& className);
   // Foreground gained or lost: volume and idle mode.
@@ -55,6 +57,7 @@ class Main : public display::Clip {
   void IncarcaBanner();
   void playBgSound(const std::string& className);
   void onsongs();
+  void duckMusic();
   void showSplash();
   void checkKeypress(display::KeyEvent& e);
   void openExitDialog();
@@ -73,4 +76,6 @@ class Main : public display::Clip {
   std::vector<std::shared_ptr<display::Clip>> keptScreens_;
   std::map<std::string, std::shared_ptr<platform::SoundClip>> effects_;  // by class name
   std::vector<std::shared_ptr<platform::SoundChannel>> ringing_;        // effects that may still play
+  double musicLevel_ = 1;          // the music's own level: lowered while effects ring
+  platform::Timer::Id duckCheck_ = 0;  // the next look at whether the effects have ended
 };

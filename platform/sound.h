@@ -11,6 +11,8 @@ class SoundChannel {
   virtual ~SoundChannel() = default;
   virtual void stop() = 0;
   virtual bool playing() const = 0;
+  // The playback's own level, 0..1 (1 when it starts), under the global volume.
+  virtual void setVolume(double volume) = 0;
 };
 
 class SoundClip {

@@ -5,6 +5,9 @@
 #include "canvas/brush_canvas.h"
 #include "canvas/hair_canvas.h"
 #include "platform/display/factory.h"
+#include "play/brush_sound.h"
+#include "play/guide.h"
+#include "play/home_confirm.h"
 #include "screens/hover.h"
 #include "screens/links.h"
 
@@ -51,11 +54,22 @@ Level_1::Level_1(const display::ClipInit& init, Services& services)
   hover::bind(logo);
   child("Restart_btn").addEventListener(EventType::Click, "Restart_btn_fun", [this](Event&) { Restart_btn_fun(); });
   child("rate_us_btn").addEventListener(EventType::Click, "rate_us_btn_fun", [](Event&) { links::rate_us_btn_fun(); });
+  homeConfirm_ = std::make_unique<HomeConfirm>(child("home_confirm"), [this] { goHome(); });
+  guide_ = std::make_unique<Guide>(*this, services_.stage, services_.timer);
+  brushSound_ = std::make_unique<BrushSound>(*this, services_.timer, [this] {
+    for (const char* c : {"machiaj", "ruj_holder", "hairstyle_holder"})
+      if (canvas(c).drawing) return true;
+    return false;
+  });
+  guide_->stageEntered();
 }
 
 Level_1::~Level_1() = default;
 
+bool Level_1::homeConfirmOpen() const { return homeConfirm_ && homeConfirm_->isOpen(); }
+
 void Level_1::onRemovedFromStage() {
+  if (brushSound_) brushSound_->stop();
   services_.stage.setComingNext("stage", {});
   break_->screenRemoved();
 }
@@ -84,6 +98,7 @@ void Level_1::enterStage(int n) {
     case road::Entry::Category: GameLevel_category(*s.category); break;
     case road::Entry::Final: GameLevel_14(); break;
   }
+  if (guide_) guide_->stageEntered();
 }
 
 // What a touch on a stage may show next: the palettes it opens (the face's on the makeup stages,
@@ -208,6 +223,7 @@ void Level_1::check_game_machiaj() {
 void Level_1::toolStageBack(int stage, std::vector<const Palette*> closes) {
   child("ochi").gotoAndStop(1);
   bind("mana_mc", stage, [this, closes](Event&) {
+    Main::effect(Config::SFX_BACK);
     moveTo(road::kMakeupMenu);
     for (const Palette* p : closes) closePalette(*p);
   });
@@ -262,6 +278,7 @@ void Level_1::GameLevel_6() {
   bind("next_vopsea", road::kDye, [this](Event&) { next_vopsea_fun(); });
   makeBreakReady(road::kDye);
   bind("mana_mc", road::kDye, [this](Event&) {
+    Main::effect(Config::SFX_BACK);
     closePalette(kDyePalette);
     moveTo(road::kHairstyle);
   });
@@ -290,7 +307,15 @@ void Level_1::OnCarGame(const std::string& control) {
   services_.device.log("restart");
 }
 
+// Before the final stage, once the child has made anything, one tap must not throw the makeover
+// away: home asks first.
 void Level_1::Restart_btn_fun() {
+  bool madeAnything = stage() > road::kMakeupMenu || machiaj_var || ruj_var || textura_ruj_var;
+  if (stage() < road::kFinal && madeAnything) return homeConfirm_->open();
+  goHome();
+}
+
+void Level_1::goHome() {
   if (Main* main = Main::getInstance()) main->loadScreen(Config::SPLASH_SCREEN);
 }
 

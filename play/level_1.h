@@ -17,6 +17,9 @@
 #include "play/wardrobe.h"
 
 class BrushCanvas;
+class BrushSound;
+class Guide;
+class HomeConfirm;
 
 class Level_1 : public display::Clip, public BreakScreen {
  public:
@@ -44,6 +47,11 @@ class Level_1 : public display::Clip, public BreakScreen {
   std::shared_ptr<display::Clip> breakClip() override { return shared_from_this(); }
   // The final-stage panels added so far (one per call of arata_baner).
   const std::vector<display::Loader*>& finalPanels() const { return finalPanels_; }
+
+  // Home's question is showing: the makeover waits under it.
+  bool homeConfirmOpen() const;
+  const Guide& guide() const { return *guide_; }
+  const BrushSound& brushSound() const { return *brushSound_; }
 
  protected:
   void onRemovedFromStage() override;
@@ -100,6 +108,7 @@ class Level_1 : public display::Clip, public BreakScreen {
   void verifica_final();
 
   void Restart_btn_fun();
+  void goHome();
   void OnCarGame(const std::string& control);
 
   Services& services_;
@@ -107,4 +116,7 @@ class Level_1 : public display::Clip, public BreakScreen {
   std::unique_ptr<AdvertBreak> break_;
   int part_ = 0;  // the road's part the stage shown belongs to (0 before the first)
   std::vector<display::Loader*> finalPanels_;
+  std::unique_ptr<HomeConfirm> homeConfirm_;
+  std::unique_ptr<Guide> guide_;
+  std::unique_ptr<BrushSound> brushSound_;
 };

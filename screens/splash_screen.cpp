@@ -29,6 +29,11 @@ void SplashScreen::OnCarGame(PointerEvent& e) {
   const std::string& which = e.currentTarget->name;
   Main* main = Main::getInstance();
   if (!main) return;
-  if (which == "playBtn") main->loadScreen(Config::LEVEL_1);
-  else if (which == "Level_btn") main->loadScreen(Config::LEVEL_SCREEN);
+  if (which == "playBtn") {
+    Main::effect(Config::SFX_PLAY);
+    main->loadScreen(Config::LEVEL_1);
+  } else if (which == "Level_btn") {
+    Main::effect(Config::SFX_TAP);
+    main->loadScreen(Config::LEVEL_SCREEN);
+  }
 }

@@ -27,6 +27,11 @@ struct PlayFixture {
   BrushCanvas& canvas(const std::string& name) const { return level->childAs<BrushCanvas>(name); }
   void press(const std::string& name) { h.press(c(name)); }
   void pressIn(const std::string& canvasName, const std::string& name) { h.press(canvas(canvasName).child(name)); }
+  // Home, and "leave" if the play screen asks first.
+  void goHome() {
+    press("Restart_btn");
+    if (h.screen() == level && c("home_confirm").visible) h.press(c("home_confirm").child("Leave_btn"));
+  }
   // Opens the three tools from stage 1 and comes back each time.
   void openAllTools() {
     for (const char* tool : {"machiaj_btn", "ruj_btn", "ruj_texturi"}) {

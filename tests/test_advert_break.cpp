@@ -150,7 +150,7 @@ TEST_F(Break, TheSecondBreakEndsOnTheFinalStageWithItsPanel) {
 TEST_F(Break, ARemovedScreenWithNoBreakUnderWayHearsNoEvent) {
   level->moveTo(6);
   EXPECT_EQ(h.ads.listenerCount(AdEvent::Failed), 1u);
-  press("Restart_btn");
+  goHome();
   EXPECT_EQ(h.ads.listenerCount(AdEvent::Failed), 0u);
 }
 

@@ -159,7 +159,7 @@ TEST_F(PlayScreen, RestartBeforeTheFinalStageShowsTheTitleWithoutResumingSound) 
   press("machiaj_btn");
   ASSERT_TRUE(level->machiaj_var);
   size_t banners = h.ads.count("loadBanner bottom");
-  press("Restart_btn");
+  goHome();
   EXPECT_EQ(h.screenName(), Config::SPLASH_SCREEN);
   EXPECT_EQ(h.ads.count("loadBanner bottom"), banners);
   EXPECT_EQ(logged("restart"), 0u);

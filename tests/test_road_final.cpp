@@ -102,7 +102,7 @@ TEST_F(Road, RestartBeforeTheFinalStageResumesNoSound) {
     if (n > 1) play();
     level->moveTo(n);
     size_t mark = h.journal.lines.size();
-    press("Restart_btn");
+    goHome();
     EXPECT_EQ(h.screenName(), Config::SPLASH_SCREEN) << "stage " << n;
     EXPECT_EQ(journalSince(mark), std::vector<std::string>{}) << "stage " << n;
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/exit_page.h"
+#include "play/brush_sound.h"
 #include "tests/effect_road.h"
 
 namespace {
@@ -66,7 +67,62 @@ TEST_F(Effects, NoneWhileTheMusicButtonIsOff) {
   h.press("container/SplashScreen/playBtn");
   level = dynamic_cast<Level_1*>(h.screen());
   press("machiaj_btn");
-  EXPECT_EQ(played(), Strings{Config::SFX_TAP});
+  EXPECT_EQ(played(), (Strings{Config::SFX_PLAY, Config::SFX_TAP}));
+}
+
+TEST_F(Effects, AStrokeSoundsWhileItMovesAndStopsWithTheFinger) {
+  press("machiaj_btn");
+  played();
+  BrushCanvas& face = canvas("machiaj");
+  display::Point p = h.hitPoint(face.child("hit_area"));
+  h.stage.pointerMove(p);
+  h.stage.pointerDown(p);
+  h.stage.pointerMove({p.x + 2, p.y});
+  EXPECT_EQ(played(), Strings{}) << "no colour yet: nothing paints, nothing sounds";
+  h.stage.pointerUp({p.x + 2, p.y});
+
+  pressIn("machiaj", "machiaj3");
+  played();
+  h.stage.pointerMove(p);
+  h.stage.pointerDown(p);
+  for (float d : {2.0f, 4.0f, 6.0f}) h.stage.pointerMove({p.x + d, p.y});
+  ASSERT_EQ(played(), Strings{Config::SFX_BRUSH}) << "one loop for the whole stroke";
+  EXPECT_EQ(h.sound.plays.back().loops, -1);
+  auto* brush = h.sound.lastChannel();
+  h.advanceMs(BrushSound::kStillMs / 2);
+  h.stage.pointerMove({p.x + 8, p.y});
+  h.advanceMs(BrushSound::kStillMs / 2);
+  EXPECT_FALSE(brush->stopped) << "still moving";
+  h.advanceMs(BrushSound::kStillMs);
+  EXPECT_TRUE(brush->stopped) << "the finger rests: the brush is quiet";
+  h.stage.pointerMove({p.x + 10, p.y});
+  EXPECT_EQ(played(), Strings{Config::SFX_BRUSH}) << "and sounds again when it moves on";
+  h.stage.pointerUp({p.x + 10, p.y});
+  EXPECT_TRUE(h.sound.lastChannel()->stopped) << "lifted: at once";
+  EXPECT_GT(face.shapes->segmentCount(), 0u);
+
+  switchMusicOff();
+  played();
+  paint(face);
+  EXPECT_EQ(played(), Strings{}) << "silent with the music button off";
+}
+
+TEST_F(Effects, TheMusicIsDuckedWhileAnEffectRings) {
+  auto music = h.sound.channels.front();
+  ASSERT_EQ(h.sound.plays.front().className, Config::BGMUSIC1);
+  for (auto& c : h.sound.channels)
+    if (c != music) c->stopped = true;  // Play's own sound has ended
+  h.advanceMs(500);
+  ASSERT_DOUBLE_EQ(music->volume, 1);
+  h.main->playEffect(Config::SFX_TAP);
+  h.main->playEffect(Config::SFX_SWATCH);
+  EXPECT_DOUBLE_EQ(music->volume, 0.5) << "about 6 dB down";
+  h.sound.channels[h.sound.channels.size() - 2]->stopped = true;
+  h.advanceMs(500);
+  EXPECT_DOUBLE_EQ(music->volume, 0.5) << "one effect still rings";
+  h.sound.lastChannel()->stopped = true;
+  h.advanceMs(500);
+  EXPECT_DOUBLE_EQ(music->volume, 1) << "up again once none rings";
 }
 
 TEST_F(Effects, SwitchingTheMusicOffCutsTheFanfareStillRinging) {

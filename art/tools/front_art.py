@@ -178,6 +178,7 @@ def round_button(s, cx, cy, r, light, main, dark, gid, rim=6):
 # JSON writing
 
 SYMBOLS = {}
+ADD_CHILDREN = {}
 
 
 def sym(name, children, frames=1, cls="", actions=None, button=False):
@@ -740,6 +741,22 @@ def icon_shapes(kind, cx, cy, k=1.0):
         return [path(f"M{n(cx - 18 * k)},{n(cy)} L{n(cx - 5 * k)},{n(cy + 14 * k)} L{n(cx + 20 * k)},{n(cy - 14 * k)}",
                      "none", O, 15), path(f"M{n(cx - 18 * k)},{n(cy)} L{n(cx - 5 * k)},{n(cy + 14 * k)} "
                                           f"L{n(cx + 20 * k)},{n(cy - 14 * k)}", "none", WHITE, 8)]
+    if kind == "door":
+        # an open door: the frame, the dark doorway and the door swung out towards the viewer
+        fx, fy, fw, fh = cx - 20 * k, cy - 32 * k, 34 * k, 64 * k
+        return [rect(fx, fy, fw, fh, 5 * k, "#6b3f86", O, 3),
+                path(poly([(fx + fw, fy + 2 * k), (fx + fw + 16 * k, fy - 6 * k), (fx + fw + 16 * k, fy + fh + 8 * k),
+                           (fx + fw, fy + fh - 2 * k)]), "#ffb38a", O, 3),
+                circle(fx + fw + 10 * k, cy + 2 * k, 3.2 * k, O, None, 0),
+                path(f"M{n(fx + 6 * k)},{n(cy)} L{n(fx - 16 * k)},{n(cy)}", "none", WHITE, 7),
+                path(poly([(fx - 24 * k, cy), (fx - 12 * k, cy - 10 * k), (fx - 12 * k, cy + 10 * k)]), WHITE, O, 2)]
+    if kind == "heart":
+        return [path(heart_d(cx, cy + 2 * k, 64 * k), WHITE, O, 3),
+                ellipse(cx - 12 * k, cy - 8 * k, 6 * k, 4 * k, "#ffe3f0", None, 0)]
+    if kind == "home":
+        return [path(poly([(cx - 26 * k, cy + 2 * k), (cx, cy - 22 * k), (cx + 26 * k, cy + 2 * k), (cx + 19 * k, cy + 2 * k),
+                           (cx + 19 * k, cy + 22 * k), (cx - 19 * k, cy + 22 * k), (cx - 19 * k, cy + 2 * k)]), WHITE, O, 3),
+                rect(cx - 6 * k, cy + 6 * k, 12 * k, 16 * k, 3 * k, PINK, O, 2)]
     if kind == "cross":
         d = f"M{n(cx - 14 * k)},{n(cy - 14 * k)} L{n(cx + 14 * k)},{n(cy + 14 * k)} M{n(cx + 14 * k)},{n(cy - 14 * k)} " \
             f"L{n(cx - 14 * k)},{n(cy + 14 * k)}"
@@ -759,6 +776,16 @@ def pill_picture(name, w, h, colors, icon=None, pressed=False, r=None):
     s.add(*body)
     if icon:
         s.add(*icon_shapes(icon, 4 + h / 2 + 4, 4 + dy + h / 2, h / 110))
+    return s.save(name)
+
+
+def icon_picture(name, w, h, colors, icon, pressed=False):
+    """A pill control w x h (plus its rim below) with a big icon in its middle and no words."""
+    s = Svg(w + 8, h + RIM + 8)
+    light, main, dark = colors
+    dy = RIM - 2 if pressed else 0
+    s.add(*pill(s, 4, 4 + dy, w, h, light, main, dark, "b", rim=RIM - dy))
+    s.add(*icon_shapes(icon, 4 + w / 2, 4 + dy + h / 2, h / 90))
     return s.save(name)
 
 
@@ -801,6 +828,18 @@ def simple_button(name, w, h, colors, t, size, icon=None, over_colors=None):
             place(up, **{"from": 1, "to": 1}), place(over, **{"from": 2, "to": 2}), place(down, **{"from": 3, "to": 3}),
             label(t, 4 + x0, w - x0, h, size, **{"from": 1, "to": 2}),
             label(t, 4 + x0, w - x0, h, size, RIM - 2, **{"from": 3, "to": 3})]
+    return sym(name, kids, frames=3, button=True)
+
+
+def icon_button_symbol(name, w, h, colors, icon):
+    """A simple button of one picture: 1 up, 2 over (brighter, glowing), 3 down (pressed in)."""
+    base = name.lower()
+    up = icon_picture(f"btn_{base}.svg", w, h, colors, icon)
+    over = icon_picture(f"btn_{base}_over.svg", w, h, tuple(mix(c, WHITE, .25) for c in colors), icon)
+    down = icon_picture(f"btn_{base}_down.svg", w, h, colors, icon, pressed=True)
+    glow = glow_picture(f"glow_{w}x{h}.svg", w, h)
+    kids = [place(glow, -26, -26, **{"from": 2, "to": 2}),
+            place(up, **{"from": 1, "to": 1}), place(over, **{"from": 2, "to": 2}), place(down, **{"from": 3, "to": 3})]
     return sym(name, kids, frames=3, button=True)
 
 
@@ -1104,12 +1143,14 @@ def build_levels():
     for k, (x, y, r) in enumerate(((96, 190, -2), (386, 206, 1.5), (676, 196, -1), (966, 210, 2)), start=1):
         frames.append(place(f"Look_frame_{k}", x, y, rotation=r))
     simple_button("More_btn_simple", 300, 96, BTN["sky"], "More games", 34, "more")
+    icon_button_symbol("Home_look", 128, 104, BTN["rose"], "home")
     sym("LevelSelection", [
         place(bg),
         place(head, 380, 16), text("Coming soon", 380, 38, 46, 520, WHITE, 4),
         *frames,
         place("Fx_sparkle", 360, 170, scale=.6), place("Fx_star", 1220, 560, scale=.5),
-        place("More_btn_simple", 30, 24, name="Morebtn"),  # the bottom middle is the banner's
+        place("Home_look", 30, 20, name="Home_btn"),  # back to the title, by touch
+        place("More_btn_simple", 940, 24, name="Morebtn"),  # the bottom middle is the banner's
         place("Studio_logo_btn", 1030, 674, name="yourLogoSmll"),
     ], cls="LevelSelection")
 
@@ -1144,8 +1185,9 @@ def build_exit():
     for x, y in ((60, 60), (cw - 44, 60)):
         s.add(path(heart_d(x, y, 34), PINK, O, 2.5))
     cardpic = s.save("exit_card.svg")
-    simple_button("Yes_look", 260, 110, BTN["coral"], "Yes", 56, "tick")
-    simple_button("No_look", 260, 110, BTN["green"], "No", 56, "cross")
+    # the choices are pictures whose colours agree with them: leave is a door, stay a green heart
+    icon_button_symbol("Yes_look", 260, 110, BTN["lilac"], "door")
+    icon_button_symbol("No_look", 260, 110, BTN["green"], "heart")
     kids = [place(dim), place(cardpic, cx - 8, cy - 8),
             text("Do you want to leave?", cx, cy + 26, 52, cw, O, 0),
             place("Yes_look", cx + cw / 2 - 290, cy + 150, name="Yes_btn"),
@@ -1157,6 +1199,84 @@ def build_exit():
         kids.append(place(name, cx + cw / 2 - 80 + (i - 1.5) * 220, cy + 390, name=f"moreGame{i + 1}"))
     # frame 1's action (the exit panel's loader) is the code's; the top 160 units stay free for it
     sym("Exit_page", kids, cls="Exit_page")
+
+
+# ---------------------------------------------------------------------------------------------
+# Helpers of the play screen that need no reading: the pointing hand, the ticks on what was used,
+# and the picture-only question before home throws the makeover away
+
+HAND_W, HAND_H = 96, 132   # the hand picture; its fingertip is at (TIP_X, 4)
+TIP_X = 34
+
+
+def draw_pointing_hand():
+    s = Svg(HAND_W, HAND_H)
+    t = TIP_X
+    g = s.lin("skin", 0, 0, 0, HAND_H, [(0, WHITE), (1, "#fff0f6")])
+    # the index finger up from the palm, the three curled fingers and the thumb, then the cuff
+    s.add(rect(t - 13, 4, 26, 78, 13, g, O, 3))
+    s.add(path(f"M{t - 14},64 C{t - 40},60 {t - 34},92 {t - 12},90 L{t + 50},96 C{t + 62},84 {t + 62},56 {t + 46},52 "
+               f"C{t + 36},46 {t + 28},52 {t + 24},56 C{t + 20},48 {t + 10},46 {t + 8},56 Z", g, O, 3))
+    for x in (t + 22, t + 40):
+        s.add(path(f"M{x},58 C{x - 2},66 {x - 2},72 {x},78", "none", O, 2.5))
+    s.add(path(f"M{t - 14},64 C{t - 26},66 {t - 28},80 {t - 16},84", "none", O, 2.5))
+    s.add(rect(t - 18, 94, 72, 30, 10, PINK, O, 3), rect(t - 12, 98, 60, 8, 4, WHITE, None, 0, fill_opacity=.5))
+    s.add(ellipse(t - 4, 18, 4, 7, "#ffd3e6", None, 0))
+    return s.save("guide_hand.svg")
+
+
+def draw_tip_glow():
+    s = Svg(80, 80)
+    g = s.rad("g", 40, 40, 40, [(0, BUTTER, .9), (.55, BUTTER, .45), (1, BUTTER, 0)])
+    s.add(circle(40, 40, 40, g, None, 0))
+    return s.save("guide_glow.svg")
+
+
+def draw_tick():
+    s = Svg(52, 56)
+    s.add(circle(26, 30, 22, "#3a9c3e", None, 0), circle(26, 26, 22, "#6fd36a", O, 3))
+    s.add(*icon_shapes("tick", 26, 26, .72))
+    return s.save("guide_tick.svg")
+
+
+def build_play_helpers():
+    """Symbols for the play screen and where they go on it (added to Level_1)."""
+    hand, glow, tick = draw_pointing_hand(), draw_tip_glow(), draw_tick()
+    # the hand taps: it comes down onto the tip and lifts again, while the tip glows; its origin
+    # is the fingertip, so the code sets it on the thing to touch
+    sym("Guide_hand", [
+        place(glow, -40, -40, keys=[key(1, alpha=.2, ease="inout"), key(24, alpha=1, ease="inout"), key(48, alpha=.2)]),
+        place(hand, -TIP_X, 10, keys=[key(1, y=18, ease="inout"), key(24, y=-4, ease="inout"), key(48, y=18)]),
+    ], frames=48)
+    sym("Guide_tick", [place(tick, -26, -26)])
+
+    # home's question: the house asks, the heart stays, the door leaves
+    dim = "front/exit_dim.svg"   # the exit dialog's
+    cw, ch = 640, 420
+    cx, cy = (1280 - cw) / 2, 150
+    s = Svg(cw + 16, ch + 24)
+    card = s.lin("card", 0, 0, 0, ch, [(0, WHITE), (1, "#fff0f7")])
+    s.add(rect(8, 18, cw, ch, 48, "#c8327d", None, 0), rect(8, 8, cw, ch, 48, card, O, 4))
+    s.add(*round_button(s, 8 + cw / 2, 120, 78, *BTN["rose"], "house"))
+    s.add(*icon_shapes("home", 8 + cw / 2, 118, 2.2))
+    for x in (70, cw - 54):
+        s.add(path(heart_d(x, 70, 34), PINK, O, 2.5))
+    cardpic = s.save("home_card.svg")
+    sym("Home_confirm", [
+        place(dim), place(cardpic, cx - 8, cy - 8),
+        place("Yes_look", cx + cw / 2 - 290, cy + 250, name="Leave_btn"),
+        place("No_look", cx + cw / 2 + 30, cy + 250, name="Stay_btn"),
+    ])
+
+    level = [dict(place("Guide_hand", name="guide_hand", mouse=False, visible=False), depth=800),
+             dict(place("Home_confirm", name="home_confirm", visible=False), depth=950)]
+    for name in ("machiaj_btn", "ruj_btn", "ruj_texturi"):
+        level.append(dict(place("Guide_tick", name="bifa_" + name, mouse=False, visible=False, **{"from": 1, "to": 1}),
+                          depth=605))
+    for word in ("rochii", "pantofi", "genti", "lanturi", "bratari", "chestiipar"):
+        level.append(dict(place("Guide_tick", name=f"bifa_{word}_btn", mouse=False, visible=False,
+                                **{"from": 7, "to": 13}), depth=605))
+    ADD_CHILDREN["Level_1"] = level
 
 
 # ---------------------------------------------------------------------------------------------
@@ -1254,6 +1374,7 @@ def build_adverts():
 
 def main():
     SYMBOLS.clear()
+    ADD_CHILDREN.clear()
     draw_lark()
     draw_effects()
     draw_title_logo()
@@ -1264,6 +1385,7 @@ def main():
     build_splash()
     build_levels()
     build_exit()
+    build_play_helpers()
     build_adverts()
     used = set()
     for s in SYMBOLS.values():
@@ -1272,7 +1394,7 @@ def main():
         if name.endswith(".svg") and name not in used:
             os.remove(os.path.join(PICTURES, name))
     with open(LIBRARY, "w", encoding="utf-8") as f:
-        json.dump({"symbols": SYMBOLS}, f, indent=1)
+        json.dump({"symbols": SYMBOLS, "add_children": ADD_CHILDREN}, f, indent=1)
         f.write("\n")
     print(f"front: {len(SYMBOLS)} symbols, {len(used)} pictures")
 

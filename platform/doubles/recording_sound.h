@@ -19,7 +19,9 @@ class RecordingSound : public Sound {
    public:
     void stop() override { stopped = true; }
     bool playing() const override { return !stopped; }
+    void setVolume(double v) override { volume = v; }
     bool stopped = false;
+    double volume = 1;
   };
   class Clip : public SoundClip {
    public:

@@ -89,6 +89,8 @@ struct SoundSdl::Engine {
     if (!opened || !music) return 0;
     Mix_HaltMusic();
     current = 0;
+    musicGain = 1;
+    applyMusicVolume();
     double position = std::max(0.0, startMs) / 1000.0;
     if (Mix_FadeInMusicPos(music, mixerLoops(loops), 0, position) != 0) {
       note(std::string("sound: cannot play (") + Mix_GetError() + ")");
@@ -118,7 +120,8 @@ struct SoundSdl::Engine {
       return {-1, 0};
     }
     // A channel is only handed out once it is free, so the sounds it held are no longer in use.
-    voices[static_cast<size_t>(ch)] = Voice{++lastId, chunk, from};
+    voices[static_cast<size_t>(ch)] = Voice{++lastId, chunk, from, 1};
+    applyChannelVolume(ch);
     return {ch, lastId};
   }
 
@@ -137,6 +140,31 @@ struct SoundSdl::Engine {
     } else if (ownsChannel(channel, id)) {
       Mix_HaltChannel(channel);
     }
+  }
+
+  void setVolume(int channel, std::uint64_t id, double gain) {
+    if (!opened || id == 0) return;
+    gain = std::isfinite(gain) ? std::clamp(gain, 0.0, 1.0) : 1.0;
+    if (channel < 0) {
+      if (id != current) return;
+      musicGain = gain;
+      applyMusicVolume();
+    } else if (ownsChannel(channel, id)) {
+      voices[static_cast<size_t>(channel)].gain = gain;
+      applyChannelVolume(channel);
+    }
+  }
+
+  // The mixer's levels: the global volume times each playback's own.
+  static int level(double v) { return static_cast<int>(std::lround(v * MIX_MAX_VOLUME)); }
+  void applyMusicVolume() const { Mix_VolumeMusic(level(global * musicGain)); }
+  void applyChannelVolume(int channel) const {
+    Mix_Volume(channel, level(global * voices[static_cast<size_t>(channel)].gain));
+  }
+  void setGlobal(double volume) {
+    global = volume;
+    applyMusicVolume();
+    for (int ch = 0; ch < static_cast<int>(voices.size()); ++ch) applyChannelVolume(ch);
   }
 
   bool ownsChannel(int channel, std::uint64_t id) const {
@@ -158,6 +186,7 @@ struct SoundSdl::Engine {
     std::uint64_t id = 0;
     std::shared_ptr<Mix_Chunk> chunk;
     std::shared_ptr<Mix_Chunk> from;  // chunk itself, or the tail of it a later start plays
+    double gain = 1;                  // the playback's own level
   };
   static constexpr int kEffectChannels = 16;
 
@@ -166,6 +195,8 @@ struct SoundSdl::Engine {
   bool opened = false;
   std::uint64_t current = 0;  // the id of the playback the mixer's music belongs to
   std::uint64_t lastId = 0;
+  double global = 1;     // the global volume
+  double musicGain = 1;  // the music playback's own level
   std::map<std::string, std::shared_ptr<Mix_Music>> musics;  // by file
   std::map<std::string, std::shared_ptr<Mix_Chunk>> chunks;  // by file
   std::vector<Voice> voices;                                 // by mixer channel
@@ -182,6 +213,7 @@ class SdlChannel : public SoundChannel {
       : engine_(std::move(engine)), channel_(channel), id_(id) {}
   void stop() override { engine_->stop(channel_, id_); }
   bool playing() const override { return engine_->playing(channel_, id_); }
+  void setVolume(double volume) override { engine_->setVolume(channel_, id_, volume); }
 
  private:
   std::shared_ptr<SoundSdl::Engine> engine_;
@@ -297,9 +329,7 @@ void SoundSdl::setGlobalVolume(double volume, double pan) {
   if (!std::isfinite(pan)) pan = 0;
   volume = std::clamp(volume, 0.0, 1.0);
   pan = std::clamp(pan, -1.0, 1.0);
-  int level = static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
-  Mix_VolumeMusic(level);
-  Mix_Volume(-1, level);
+  engine_->setGlobal(volume);
   // Pan on the final mix: the side panned away from fades, the other stays at full level.
   auto side = [](double v) { return static_cast<Uint8>(std::lround(255 * std::clamp(v, 0.0, 1.0))); };
   Mix_SetPanning(MIX_CHANNEL_POST, side(1 - pan), side(1 + pan));

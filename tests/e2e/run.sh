@@ -208,10 +208,23 @@ check "No brings the music button back" test "$(field "$s" "songs_btn" visible)"
 check "No brings a banner back" test "$(field "$s" "overlay/house_banner" visible)" = true
 
 click "$s" "container/Level_1/Restart_btn"
+s=$(scene)
+check "home in the middle of a makeover asks first" test "$(field "$s" "container/Level_1/home_confirm" visible)" = true
+shot home-confirm
+click "$s" "container/Level_1/home_confirm/Stay_btn"
+s=$(scene)
+check "stay keeps the play screen" test "$(field "$s" "container/Level_1" frame)" = 7
+check "stay closes the question" test "$(field "$s" "container/Level_1/home_confirm" visible)" = false
+click "$s" "container/Level_1/Restart_btn"
+tap "container/Level_1/home_confirm/Leave_btn"
 tap "container/SplashScreen/Level_btn"
 s=$(scene)
 check "the level button shows the level selection" test -n "$(field "$s" "container/LevelSelection/Morebtn" frame)"
 shot levels
+click "$s" "container/LevelSelection/Home_btn"
+s=$(scene)
+check "the level selection's home leads back to the title" test -n "$(field "$s" "container/SplashScreen/playBtn" frame)"
+tap "container/SplashScreen/Level_btn"
 
 yes_quits "Yes on level selection"
 

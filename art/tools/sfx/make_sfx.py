@@ -88,13 +88,22 @@ def swish(length_s, lo, hi, seed):
     return mm.normalise(out)
 
 
-def finish(mono, spread=0.0, tail_s=0.03):
-    """Fades the last tail_s to zero, levels the peak to PEAK and makes a stereo pair.
+def rms(samples):
+    return math.sqrt(sum(v * v for v in samples) / max(1, len(samples)))
 
+
+def finish(mono, spread=0.0, tail_s=0.03, peak=PEAK, rms_db=None):
+    """Fades the last tail_s to zero, levels the peak to `peak` and makes a stereo pair.
+
+    With rms_db the sound is levelled to that RMS instead (a long, ringing sound has a lower RMS
+    than a short one of the same peak and sounds quieter), its peak kept at most -3 dBFS.
     `spread` delays the right side by that many seconds for a little width."""
     mono = faded(mono, fade_s=tail_s)
     p = max(abs(v) for v in mono) or 1.0
-    mono = [v * PEAK / p for v in mono]
+    gain = peak / p
+    if rms_db is not None:
+        gain = min(10 ** (rms_db / 20) / (rms(mono) or 1.0), 10 ** (-3 / 20) / p)
+    mono = [v * gain for v in mono]
     d = int(spread * SR)
     left = mono + [0.0] * d
     right = [0.0] * d + mono
@@ -188,7 +197,65 @@ def fanfare():
     for k, note in enumerate(("C7", "E7", "G7", "C8")):
         mix(out, t + 0.05 + 0.07 * k, faded(mm.bell(mm.n(note)), 0.9), 0.16)
     mix(out, t, swish(0.7, 2500, 8000, 47), 0.06)
-    return finish(out, 0.01, 0.35)
+    # the loudest moment of the game: as loud as the loudest tap, though it rings for seconds
+    return finish(out, 0.01, 0.35, rms_db=-21)
+
+
+def brush():
+    """A brush moving on the face: a soft papery swish that loops seamlessly for as long as the
+    stroke moves (two gentle strokes to and fro per loop)."""
+    length, cross = 0.8, 0.1
+    # noise between a low-pass and a high-pass, then shaped by the to-and-fro of the loop
+    r = random.Random(53)
+    lp1 = lp2 = hp_x = hp_y = 0.0
+    a, a_hp = math.exp(-TWO_PI * 2600 / SR), math.exp(-TWO_PI * 500 / SR)
+    raw = []
+    for i in range(int((length + cross) * SR)):
+        lp1 = (1 - a) * r.uniform(-1.0, 1.0) + a * lp1
+        lp2 = (1 - a) * lp1 + a * lp2
+        hp_y = a_hp * (hp_y + lp2 - hp_x)
+        hp_x = lp2
+        raw.append(hp_y)
+    cnt, fade = int(length * SR), int(cross * SR)
+    out = raw[:cnt]
+    for i in range(fade):   # the loop's end runs on into its start
+        w = i / fade
+        out[i] = raw[i] * w + raw[cnt + i] * (1 - w)
+    for i in range(cnt):
+        t = i / cnt
+        out[i] *= 0.55 + 0.45 * math.cos(2 * TWO_PI * t)
+    p = max(abs(v) for v in out) or 1.0
+    mono = [v * 10 ** (-15 / 20) / p for v in out]   # softer than the taps: it lasts
+    return mono, list(mono)
+
+
+def play():
+    """Play on the title: a bubbly pop that springs up into a bright three-note run."""
+    out = silence(0.6)
+    mix(out, 0, glide(260, 700, 0.06, 0.03, attack=0.002), 0.8)
+    for k, note in enumerate(("G5", "C6", "E6")):
+        mix(out, 0.06 + 0.07 * k, mm.mallet(mm.n(note), 0.1, 0.6), 0.5)
+    mix(out, 0.2, faded(mm.bell(mm.n("G6")), 0.4), 0.2)
+    return finish(out, 0.005, 0.08)
+
+
+def back():
+    """The back hand and home: a soft two-note step down, "boop-boop", going back."""
+    out = silence(0.4)
+    mix(out, 0, glide(560, 470, 0.05, 0.03), 0.6)
+    mix(out, 0, mm.mallet(mm.n("E5"), 0.06, 0.4), 0.55)
+    mix(out, 0.11, glide(420, 350, 0.05, 0.04), 0.6)
+    mix(out, 0.11, mm.mallet(mm.n("C5"), 0.08, 0.4), 0.55)
+    return finish(out, 0.004, 0.06)
+
+
+def not_yet():
+    """Next pressed before it is offered: a gentle, low "uh-uh", two soft muted notes."""
+    out = silence(0.45)
+    for t, note in ((0, "A4"), (0.16, "F4")):
+        mix(out, t, mm.tri(mm.n(note), 0.09, 0.006, 0.4, 0.06, 3), 0.8)
+        mix(out, t, glide(mm.mfreq(mm.n(note)), mm.mfreq(mm.n(note)) * 0.94, 0.08, 0.04), 0.3)
+    return finish(out, 0.0, 0.06, peak=10 ** (-14 / 20))
 
 
 # Class name of each effect (the game creates a sound by its class name; the file is the name in
@@ -203,6 +270,10 @@ EFFECTS = {
     "SfxReset": reset,
     "SfxAdvertClosed": advert_closed,
     "SfxFanfare": fanfare,
+    "SfxBrush": brush,
+    "SfxPlay": play,
+    "SfxBack": back,
+    "SfxNotYet": not_yet,
 }
 
 
