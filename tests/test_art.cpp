@@ -122,6 +122,8 @@ std::vector<BadArt> badArt() {
                  R"(<circle cx="2048" cy="2048" r="2048" fill="url(#)" + id + ")\"/>";
   }
   std::string fills;
+  std::string dots;
+  for (int i = 0; i < 1000; ++i) dots += "<circle cx=\"" + std::to_string(i * 4 + 1) + "\" cy=\"1\" r=\"0.5\"/>";
   for (int i = 0; i < 3; ++i) fills += R"x(<rect width="4096" height="4096" fill="#00ff00" transform="rotate(1)"/>)x";
   const std::string sfx = "sounds/sfxtap.ogg";
   // The game's own art with one instance the road needs renamed.
@@ -204,7 +206,9 @@ std::vector<BadArt> badArt() {
       {"30k gradients", pic, {{"pictures/p.svg", largeSvg(gradients)}}, {}, "p.svg",
        "the SVG has 30000 gradients; a picture may have at most 400"},
       {"three shapes over a large picture", pic, {{"pictures/p.svg", largeSvg(fills)}}, {}, "p.svg",
-       "square units of shapes to fill"},
+       "the SVG would take too long to draw: its shapes' boxes cover 5"},
+      {"a thousand dots on a large picture", pic, {{"pictures/p.svg", largeSvg(dots)}}, {}, "p.svg",
+       "cover 4000 square units and its shapes walk 4096000 rows"},
       {"a text of 1000 characters at size 256", placing(R"("text": ")" + std::string(1000, 'W') + R"(", "size": 256, "outline": 64)"),
        {}, {}, "game.json", "line 1: A/(unnamed): the text measures", true},
       // What the code finds by name, given twice or not at all.

@@ -126,8 +126,14 @@ std::pair<float, float> svgSizeOfText(std::string_view text, const std::string& 
   over(static_cast<double>(cost.gradients), limits::kSvgGradients, "gradients");
   over(static_cast<double>(cost.segments), limits::kSvgSegments, "path segments");
   over(static_cast<double>(cost.elements), limits::kSvgElements, "elements");
-  over(cost.fillArea, limits::kSvgFillArea, "square units of shapes to fill (the sum of their boxes)");
   over(cost.edgeHeight, limits::kSvgEdgeHeight, "units of edge heights to walk");
+  // Filling and walking rows share one budget: a picture may spend it on either.
+  if (cost.fillArea / limits::kSvgFillArea + cost.shapeRows / limits::kSvgShapeRows > 1)
+    throw ArtError(file, "the SVG would take too long to draw: its shapes' boxes cover " +
+                             std::to_string(static_cast<long long>(cost.fillArea)) + " square units and its shapes walk " +
+                             std::to_string(static_cast<long long>(cost.shapeRows)) + " rows; a picture may have " +
+                             std::to_string(static_cast<long long>(limits::kSvgFillArea)) + " square units or " +
+                             std::to_string(static_cast<long long>(limits::kSvgShapeRows)) + " rows, or a share of each");
   if (const std::string_view* box = root.attribute("viewBox")) {
     // Four numbers separated by spaces or commas, the last two above 0.
     double v[4];

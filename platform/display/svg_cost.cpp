@@ -222,6 +222,7 @@ SvgCost svgCost(std::string_view text, double width, double height) {
     }
     cost.segments += segments;
     if (!shape) return true;
+    cost.shapeRows += height;
     double scaleY = std::hypot(m.b, m.d);  // how much the transform stretches heights, at most
     double stretch = std::max(std::hypot(m.a, m.b), scaleY);
     if (unknown || !std::isfinite(stretch) || !std::isfinite(m.e) || !std::isfinite(m.f)) {

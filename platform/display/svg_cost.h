@@ -1,7 +1,7 @@
 #pragma once
 // What rasterizing an SVG costs, read from its text: the rasterizer fills every shape over its
-// bounding box and walks every edge over the rows it spans, so the sum of the shapes' boxes and
-// of the edges' heights bounds its time, whatever the picture shows.
+// bounding box, walks every edge over the rows it spans and every shape down all the picture's
+// rows, so these sums bound its time, whatever the picture shows.
 #include <cstddef>
 #include <string_view>
 
@@ -14,6 +14,7 @@ struct SvgCost {
   double fillArea = 0;      // the shapes' bounding boxes (transforms and stroke widths applied), clipped
                             // to the picture, in square units
   double edgeHeight = 0;    // the segments' heights (of the control points, clipped to the picture), in units
+  double shapeRows = 0;     // the picture's height once for every shape: each is walked down every row
 };
 
 // The cost of an SVG of width x height units. Geometry it cannot read (a length in percent, a
