@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <climits>
 #include <cstring>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "app/art_contract.h"
 #include "canvas/palettes.h"
 #include "platform/display/art_check.h"
+#include "platform/display/svg_cost.h"
 #include "tests/art_fixture.h"
 #include "tests/harness.h"
 
@@ -45,8 +47,8 @@ const fs::path kFont = "fonts/Quicksand-Bold.ttf";
 
 // An OGG Vorbis sound `repeats` times as long as the game's tap: its audio pages played again and
 // again, each page's sample position, number and checksum rewritten, so that a decoder would play
-// every repeat.
-std::string longSound(int repeats) {
+// every repeat. With `claimed`, no page says it ends later than that sample.
+std::string longSound(int repeats, std::int64_t claimed = INT64_MAX) {
   std::ifstream in(fs::path(DRESSUP_SOURCE_DIR) / "art/sounds/sfxtap.ogg", std::ios::binary);
   std::string tap((std::istreambuf_iterator<char>(in)), {});
   std::vector<std::string> pages;
@@ -75,7 +77,7 @@ std::string longSound(int repeats) {
   for (int r = 0; r < repeats; ++r)
     for (size_t i = 2; i < pages.size(); ++i) {
       std::string page = pages[i];
-      std::int64_t g = position(page) + r * length;
+      std::int64_t g = std::min(position(page) + r * length, claimed);
       std::memcpy(page.data() + 6, &g, 8);
       std::memcpy(page.data() + 18, &sequence, 4), ++sequence;
       if (r + 1 < repeats || i + 1 < pages.size()) page[5] = static_cast<char>(page[5] & ~4);  // end of stream only last
@@ -198,6 +200,8 @@ std::vector<BadArt> badArt() {
        "the sound lasts 53.7 s; an effect may last at most 5 s"},
       {"a music of six minutes", one, {{"music/bgmusic.ogg", longSound(850)}}, {}, "bgmusic.ogg",
        "the sound lasts 351.044 s; a music may last at most 300 s"},
+      {"an effect that holds more than its pages say", one, {{sfx, longSound(130, 44100)}}, {}, "sfxtap.ogg",
+       "the sound holds audio for up to 63.4 s but says it lasts 1 s"},
       {"an effect of 7 MB", one, {{sfx, longSound(850)}}, {}, "sfxtap.ogg", "the file is larger than the limit of 1 MB"},
       {"an effect that is no sound", one, {{sfx, std::string(2000, 'x')}}, {}, "sfxtap.ogg",
        "the sound is not an OGG Vorbis file"},
@@ -304,6 +308,33 @@ TEST(ArtLibrary, BadArtGivesAClearMessageFromTheLoaderTheGameAndTheCheck) {
     fs::remove_all(dir);
   }
   EXPECT_THROW(display::ArtLibrary::load("/nonexistent/art"), display::ArtError);
+}
+
+// The cost follows the geometry the rasterizer draws: transforms of groups and shapes, relative
+// path commands, stroke widths, clipping to the picture; what it cannot read counts as all of it.
+TEST(SvgCost, BoxesFollowTheDrawnGeometry) {
+  struct Case {
+    const char* body;
+    double fillArea, edgeHeight;
+    size_t segments;
+  };
+  const Case cases[] = {
+      {R"(<rect x="10" y="10" width="20" height="10" stroke-width="0"/>)", 200, 20, 4},
+      {R"(<rect width="20" height="10" stroke-width="2"/>)", 21 * 11, 22, 4},  // clipped at 0
+      {R"x(<g transform="translate(50 50) scale(2)"><rect width="10" height="5" stroke-width="0"/></g>)x", 200, 20, 4},
+      {R"x(<rect width="10" height="40" stroke-width="0" transform="rotate(90 20 20)"/>)x", 400, 20, 4},
+      {R"(<path stroke-width="0" d="M10 10 l10 0 0 10 h-10 z"/>)", 100, 20, 5},  // the move counts, draws no edge
+      {R"(<path stroke-width="0" d="M10 10 20 10 20 20"/>)", 100, 10, 3},
+      {R"(<circle cx="190" cy="50" r="20" stroke-width="0"/>)", 30 * 40, 80, 4},  // a quarter outside
+      {R"(<rect width="10%" height="10"/>)", 200 * 100, 4 * 100, 4},  // unread: all of it, every edge all the way
+  };
+  for (const Case& c : cases) {
+    display::SvgCost cost = display::svgCost(ArtFixture::svg(200, 100, c.body), 200, 100);
+    EXPECT_NEAR(cost.fillArea, c.fillArea, 1e-6) << c.body;
+    EXPECT_NEAR(cost.edgeHeight, c.edgeHeight, 1e-6) << c.body;
+    EXPECT_EQ(cost.segments, c.segments) << c.body;
+    EXPECT_EQ(cost.shapeRows, 100) << c.body;
+  }
 }
 
 TEST(ArtCheck, RejectsWhatTheRasterizerDrawsWrong) {

@@ -145,7 +145,7 @@ bool pathPoints(std::string_view d, Box& box, size_t& segments, double& height) 
       cx = rel ? cx + v[count - 2] : v[count - 2], cy = rel ? cy + v[count - 1] : v[count - 1];
     }
     point(cx, cy);
-    height += hi - lo;
+    if (up != 'M') height += hi - lo;  // a move draws no edge
     if (up == 'M') {
       sx = cx, sy = cy;
       cmd = rel ? 'l' : 'L';  // numbers after a move are lines
