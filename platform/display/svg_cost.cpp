@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -52,8 +53,10 @@ struct NumberReader {
         while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
       }
     }
-    if (!parseSvgNumber(s.substr(start, i - start), out) || !std::isfinite(out)) return false;
-    return true;
+    // from_chars, not strtod: this runs over every number of every picture at start-up.
+    if (s[start] == '+') ++start;
+    auto [end, ec] = std::from_chars(s.data() + start, s.data() + i, out);
+    return ec == std::errc() && end == s.data() + i && std::isfinite(out);
   }
   // An arc's flag: one digit, which may stand against the next number.
   bool flag(double& out) {
