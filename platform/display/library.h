@@ -41,16 +41,16 @@ inline constexpr double kInstances = 200000;   // clips one symbol can expand to
 inline constexpr size_t kJsonBytes = 8u << 20;  // one library file
 inline constexpr size_t kSvgBytes = 8u << 20;   // one picture file
 inline constexpr size_t kFontBytes = 32u << 20;  // the font file
-// What one SVG may ask of the rasterizer (see svg_cost.h), so that the largest picture rasterizes
-// at scale 2 in well under a second.
+// What one SVG may ask of the rasterizer (see svg_cost.h), so that any accepted picture rasterizes
+// at scale 2 within about a second and a half (bench/bench_svg_bounds.cpp).
 inline constexpr size_t kSvgElements = 5000;
 inline constexpr size_t kSvgGradients = 400;
 inline constexpr size_t kSvgSegments = 40000;
 inline constexpr double kSvgEdgeHeight = 800e3;  // units
 // The fill and the rows share one budget: a picture may have the shapes' boxes (square units) or
 // the shapes' rows (the picture's height once per shape) of one of these, or a share of each.
-inline constexpr double kSvgFillArea = 20e6;    // one shape over the largest picture and a bit
-inline constexpr double kSvgShapeRows = 2.5e6;  // 2500 shapes on a picture 1000 units tall
+inline constexpr double kSvgFillArea = 12e6;  // a dozen shapes over the whole stage
+inline constexpr double kSvgShapeRows = 2e6;  // 2000 shapes on a picture 1000 units tall
 inline constexpr double kTextWidth = 4096;   // a text's box as set in the font, outline included, in units
 inline constexpr double kTextHeight = 1024;
 inline constexpr size_t kEffectBytes = 1u << 20;  // one sound effect's file

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <vector>
 
@@ -39,24 +38,36 @@ struct NumberReader {
     skip();
     return i < s.size() && (std::isdigit(static_cast<unsigned char>(s[i])) || s[i] == '-' || s[i] == '+' || s[i] == '.');
   }
+  // A cost needs no exact rounding, so a number is read as its digits and a power of ten: quick
+  // (this runs over every number of every picture at start-up) and the same on every library.
   bool next(double& out) {
     if (!atNumber()) return false;
-    size_t start = i;
+    auto digit = [&] { return i < s.size() && s[i] >= '0' && s[i] <= '9'; };
+    bool negative = s[i] == '-';
     if (s[i] == '-' || s[i] == '+') ++i;
-    bool dot = false;
-    while (i < s.size() && (std::isdigit(static_cast<unsigned char>(s[i])) || (s[i] == '.' && !dot))) dot |= s[i++] == '.';
+    double mantissa = 0;
+    long scale = 0;
+    size_t digits = 0;
+    for (; digit(); ++i, ++digits) {
+      if (mantissa < 1e18) mantissa = mantissa * 10 + (s[i] - '0');
+      else ++scale;
+    }
+    if (i < s.size() && s[i] == '.')
+      for (++i; digit(); ++i, ++digits)
+        if (mantissa < 1e18) mantissa = mantissa * 10 + (s[i] - '0'), --scale;
+    if (digits == 0) return false;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
       size_t e = i + 1;
+      bool down = e < s.size() && s[e] == '-';
       if (e < s.size() && (s[e] == '-' || s[e] == '+')) ++e;
-      if (e < s.size() && std::isdigit(static_cast<unsigned char>(s[e]))) {
-        i = e;
-        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+      if (e < s.size() && s[e] >= '0' && s[e] <= '9') {
+        long power = 0;
+        for (i = e; digit(); ++i) power = std::min(power * 10 + (s[i] - '0'), 100000L);
+        scale += down ? -power : power;
       }
     }
-    // from_chars, not strtod: this runs over every number of every picture at start-up.
-    if (s[start] == '+') ++start;
-    auto [end, ec] = std::from_chars(s.data() + start, s.data() + i, out);
-    return ec == std::errc() && end == s.data() + i && std::isfinite(out);
+    out = (negative ? -mantissa : mantissa) * std::pow(10.0, static_cast<double>(scale));
+    return std::isfinite(out);
   }
   // An arc's flag: one digit, which may stand against the next number.
   bool flag(double& out) {
