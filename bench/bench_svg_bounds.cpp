@@ -1,6 +1,6 @@
 // The slowest pictures the art's limits accept, rasterized at scale 2 as the renderer asks for
 // them, beside the game's own largest picture: what the limits promise is that no accepted
-// picture takes longer than about 1.5 s (one core), however it was made.
+// picture takes longer than about 1.5 s (one core; the budget is 2 s), however it was made.
 //   worst/0: one circle of the whole fill budget on a 4096 x 4096 picture, filled and stroked
 //            with a gradient
 //   worst/1: one path of 40000 segments over most of it, small zigzags of the whole edge budget

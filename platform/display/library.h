@@ -42,7 +42,7 @@ inline constexpr size_t kJsonBytes = 8u << 20;  // one library file
 inline constexpr size_t kSvgBytes = 8u << 20;   // one picture file
 inline constexpr size_t kFontBytes = 32u << 20;  // the font file
 // What one SVG may ask of the rasterizer (see svg_cost.h), so that any accepted picture rasterizes
-// at scale 2 within about a second and a half (bench/bench_svg_bounds.cpp).
+// at scale 2 within about a second and a half, inside a budget of 2 s (bench/bench_svg_bounds.cpp).
 inline constexpr size_t kSvgElements = 5000;
 inline constexpr size_t kSvgGradients = 400;
 inline constexpr size_t kSvgSegments = 40000;
