@@ -2,9 +2,11 @@
 #include <cstdio>
 #include <exception>
 
+#include "app/art_contract.h"
 #include "app/game.h"
 #include "build_settings.h"
 #include "platform/desktop.h"
+#include "platform/display/art_check.h"
 #include "platform/display/library.h"
 
 int main(int argc, char** argv) {
@@ -14,7 +16,13 @@ int main(int argc, char** argv) {
   try {
     platform::DesktopHost::prepare();  // under way while the art loads
     display::ArtLibrary library = display::ArtLibrary::load(artDir);
-    auto host = platform::DesktopHost::create(library);
+    auto host = platform::DesktopHost::create(library);  // checks the font and the texts
+    // Every instance and frame the code names, before the game starts: art lacking one would
+    // otherwise play until the screen that needs it.
+    if (std::vector<std::string> unmet = display::checkRequirements(library, artContract()); !unmet.empty()) {
+      for (const std::string& line : unmet) std::fprintf(stderr, "dressup: bad art: %s\n", line.c_str());
+      return 3;
+    }
     // The game is made after the host and so goes before it: screens first, services last.
     Game game(library, Platform::of(*host), Settings::fromBuild());
     return host->run();

@@ -3,16 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
+#include <climits>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include "app/art_contract.h"
 #include "canvas/palettes.h"
 #include "platform/display/art_check.h"
+#include "platform/display/svg_cost.h"
 #include "tests/art_fixture.h"
 #include "tests/harness.h"
 
@@ -40,6 +45,53 @@ std::string chain(int n, int copies) {
 
 const fs::path kFont = "fonts/Quicksand-Bold.ttf";
 
+// An OGG Vorbis sound `repeats` times as long as the game's tap: its audio pages played again and
+// again, each page's sample position, number and checksum rewritten, so that a decoder would play
+// every repeat. With `claimed`, no page says it ends later than that sample.
+std::string longSound(int repeats, std::int64_t claimed = INT64_MAX) {
+  std::ifstream in(fs::path(DRESSUP_SOURCE_DIR) / "art/sounds/sfxtap.ogg", std::ios::binary);
+  std::string tap((std::istreambuf_iterator<char>(in)), {});
+  std::vector<std::string> pages;
+  for (size_t at = 0; at < tap.size();) {
+    size_t segments = static_cast<unsigned char>(tap[at + 26]), body = 0;
+    for (size_t k = 0; k < segments; ++k) body += static_cast<unsigned char>(tap[at + 27 + k]);
+    pages.push_back(tap.substr(at, 27 + segments + body));
+    at += 27 + segments + body;
+  }
+  auto position = [](const std::string& page) {
+    std::int64_t g;
+    std::memcpy(&g, page.data() + 6, 8);
+    return g;
+  };
+  auto crc = [](const std::string& page) {
+    std::uint32_t c = 0;
+    for (unsigned char byte : page) {
+      c ^= static_cast<std::uint32_t>(byte) << 24;
+      for (int k = 0; k < 8; ++k) c = c & 0x80000000u ? (c << 1) ^ 0x04c11db7u : c << 1;
+    }
+    return c;
+  };
+  std::int64_t length = position(pages.back());
+  std::string out = pages[0] + pages[1];  // the three header packets
+  std::uint32_t sequence = 2;
+  for (int r = 0; r < repeats; ++r)
+    for (size_t i = 2; i < pages.size(); ++i) {
+      std::string page = pages[i];
+      std::int64_t g = std::min(position(page) + r * length, claimed);
+      std::memcpy(page.data() + 6, &g, 8);
+      std::memcpy(page.data() + 18, &sequence, 4), ++sequence;
+      if (r + 1 < repeats || i + 1 < pages.size()) page[5] = static_cast<char>(page[5] & ~4);  // end of stream only last
+      std::memset(page.data() + 22, 0, 4);
+      std::uint32_t sum = crc(page);
+      std::memcpy(page.data() + 22, &sum, 4);
+      out += page;
+    }
+  return out;
+}
+
+// An SVG of 4096 x 4096 units with the given body.
+std::string largeSvg(const std::string& body) { return ArtFixture::svg(4096, 4096, body); }
+
 // A file no text can make: a FIFO (a read would block) or a link to a device (a read never ends).
 void fifo(const fs::path& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0) << p; }
 void linkToZero(const fs::path& p) { fs::create_symlink("/dev/zero", p); }
@@ -51,6 +103,7 @@ struct BadArt {
   std::function<void(const fs::path& dir)> special;
   const char* file;      // the file the message names
   std::string expected;  // a part of the message
+  bool loads = false;    // the library loads, the game and the check find the problem (font, texts, contract)
 };
 
 std::vector<BadArt> badArt() {
@@ -60,6 +113,38 @@ std::vector<BadArt> badArt() {
   std::string hugeTag = "<svg width=\"10\" height=\"10\"><path d=\"M0 0";
   while (hugeTag.size() < (1 << 20)) hugeTag += " L1 1";
   hugeTag += "\"";
+  std::string longPath = "<path d=\"M0 0";
+  for (int i = 0; i < 700000; ++i) longPath += i % 2 ? " L9 4096" : " L3 0";
+  longPath += "\"/>";
+  std::string gradients;
+  for (int i = 0; i < 30000; ++i) {
+    std::string id = "g" + std::to_string(i);
+    gradients += "<radialGradient id=\"" + id + R"(" gradientUnits="userSpaceOnUse" cx="2048" cy="2048" r="2048">)" +
+                 R"(<stop offset="0" stop-color="#ff0000"/><stop offset="1" stop-color="#0000ff"/></radialGradient>)" +
+                 R"(<circle cx="2048" cy="2048" r="2048" fill="url(#)" + id + ")\"/>";
+  }
+  std::string fills;
+  std::string dots;
+  for (int i = 0; i < 1000; ++i) dots += "<circle cx=\"" + std::to_string(i * 4 + 1) + "\" cy=\"1\" r=\"0.5\"/>";
+  for (int i = 0; i < 3; ++i) fills += R"x(<rect width="4096" height="4096" fill="#00ff00" transform="rotate(1)"/>)x";
+  const std::string sfx = "sounds/sfxtap.ogg";
+  // The game's own art with one instance the road needs renamed.
+  auto realArtWithout = [](std::string instance) {
+    return [instance](const fs::path& d) {
+      fs::remove_all(d / "library");
+      for (const char* sub : {"library", "pictures"})
+        fs::copy(fs::path(DRESSUP_SOURCE_DIR) / "art" / sub, d / sub, fs::copy_options::recursive);
+      for (const auto& e : fs::directory_iterator(d / "library")) {
+        std::ifstream in(e.path());
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        std::string name = "\"name\": \"" + instance + "\"";
+        if (size_t at = text.find(name); at != std::string::npos) {
+          text.replace(at, name.size(), "\"name\": \"" + instance + "_gone\"");
+          std::ofstream(e.path(), std::ios::trunc) << text;
+        }
+      }
+    };
+  };
   return {
       {"malformed JSON", R"({"symbols": {"A": )", {}, {}, "game.json", "malformed JSON at line 1"},
       {"a missing picture", placing(R"("picture": "gone.svg")"), {}, {}, "gone.svg", "the file is missing"},
@@ -110,19 +195,57 @@ std::vector<BadArt> badArt() {
        "the file is not a regular file"},
       {"a library file of 9 MB", one, {{"library/more.json", "{\"pad\": \"" + std::string(9 << 20, 'x') + "\"}"}}, {},
        "more.json", "the file is larger than the limit of 8 MB"},
+      // Art that would take minutes or gigabytes while being inside the limits of size.
+      {"an effect of a minute", one, {{sfx, longSound(130)}}, {}, "sfxtap.ogg",
+       "the sound lasts 53.7 s; an effect may last at most 5 s"},
+      {"a music of six minutes", one, {{"music/bgmusic.ogg", longSound(850)}}, {}, "bgmusic.ogg",
+       "the sound lasts 351.044 s; a music may last at most 300 s"},
+      {"an effect that holds more than its pages say", one, {{sfx, longSound(130, 44100)}}, {}, "sfxtap.ogg",
+       "the sound holds audio for up to 63.4 s but says it lasts 1 s"},
+      {"an effect of 7 MB", one, {{sfx, longSound(850)}}, {}, "sfxtap.ogg", "the file is larger than the limit of 1 MB"},
+      {"an effect that is no sound", one, {{sfx, std::string(2000, 'x')}}, {}, "sfxtap.ogg",
+       "the sound is not an OGG Vorbis file"},
+      {"a path of 700k segments", pic, {{"pictures/p.svg", largeSvg(longPath)}}, {}, "p.svg",
+       "the SVG has 700001 path segments; a picture may have at most 40000"},
+      {"30k gradients", pic, {{"pictures/p.svg", largeSvg(gradients)}}, {}, "p.svg",
+       "the SVG has 30000 gradients; a picture may have at most 400"},
+      {"three shapes over a large picture", pic, {{"pictures/p.svg", largeSvg(fills)}}, {}, "p.svg",
+       "the SVG would take too long to draw: its shapes' boxes cover 5"},
+      {"a thousand dots on a large picture", pic, {{"pictures/p.svg", largeSvg(dots)}}, {}, "p.svg",
+       "cover 4000 square units and its shapes walk 4096000 rows"},
+      {"a text of 1000 characters at size 256", placing(R"("text": ")" + std::string(1000, 'W') + R"(", "size": 256, "outline": 64)"),
+       {}, {}, "game.json", "line 1: A/(unnamed): the text measures", true},
+      // What the code finds by name, given twice or not at all.
+      {"a key given twice", "{\"symbols\": {\"A\": {},\n  \"A\": {\"frames\": 2}}}", {}, {}, "game.json",
+       "line 2: the key \"A\" is given twice in one object (first on line 1)"},
+      {"two instances of one name on one frame",
+       "{\"symbols\": {\"B\": {}, \"A\": {\"frames\": 3, \"children\": [\n{\"name\": \"x\", \"symbol\": \"B\", \"to\": 2},\n"
+       "{\"name\": \"x\", \"symbol\": \"B\", \"from\": 2}]}}}",
+       {}, {}, "game.json", "line 3: symbol A has two instances named x on frame 2 (the other at "},
+      {"an action frame written twice", R"({"symbols": {"A": {"frames": 2, "actions": {"1": "stop", "01": "play"}}}})", {}, {},
+       "game.json", "write the frame number without leading zeros"},
+      {"art without Level_1's Next_btn", one, {}, realArtWithout("Next_btn"), "doll.json",
+       "lacks the instance Next_btn on frame 14", true},
+      {"art without the play button", one, {}, realArtWithout("playBtn"), "front.json",
+       "lacks the instance playBtn on frame 1", true},
+      // Files that are not what they should be, each told for what it is.
+      {"a symbolic link loop as a picture", pic, {}, [](const fs::path& d) { fs::create_symlink("p.svg", d / "pictures/p.svg"); },
+       "p.svg", "the file is a symbolic link that loops"},
+      {"a FIFO as an effect", one, {}, [](const fs::path& d) { fifo(d / "sounds/sfxtap.ogg"); }, "sounds/sfxtap.ogg",
+       "the file is not a regular file but a FIFO"},
       // The font: without it the game would run with no text.
-      {"a missing font", one, {{kFont, ""}}, {}, "Quicksand-Bold.ttf", "the file is missing"},
+      {"a missing font", one, {{kFont, ""}}, {}, "Quicksand-Bold.ttf", "the file is missing", true},
       {"an empty font", one, {}, [](const fs::path& d) { std::ofstream(d / kFont, std::ios::trunc); }, "Quicksand-Bold.ttf",
-       "the font file is empty"},
+       "the font file is empty", true},
       {"a font cut short", one, {}, [](const fs::path& d) { fs::resize_file(d / kFont, 4096); }, "Quicksand-Bold.ttf",
-       "the font does not open"},
-      {"a font of noise", one, {{kFont, std::string(50000, '\x5a')}}, {}, "Quicksand-Bold.ttf", "the font does not open"},
+       "the font does not open", true},
+      {"a font of noise", one, {{kFont, std::string(50000, '\x5a')}}, {}, "Quicksand-Bold.ttf", "the font does not open", true},
       {"a link to /dev/zero as the font", one, {},
        [](const fs::path& d) {
          fs::remove(d / kFont);
          linkToZero(d / kFont);
        },
-       "Quicksand-Bold.ttf", "the file is not a regular file"},
+       "Quicksand-Bold.ttf", "the file is not a regular file", true},
   };
 }
 
@@ -131,6 +254,8 @@ fs::path writeArt(const BadArt& b) {
   fs::path dir = ArtFixture::makeDir({});
   fs::create_directories(dir / "library");
   fs::create_directories(dir / "fonts");
+  fs::create_directories(dir / "sounds");
+  fs::create_directories(dir / "music");
   fs::copy_file(fs::path(DRESSUP_SOURCE_DIR) / "art" / kFont, dir / kFont);
   std::ofstream(dir / "library" / "game.json") << b.json;
   for (const auto& [path, text] : b.files) {
@@ -142,8 +267,8 @@ fs::path writeArt(const BadArt& b) {
 }
 
 // Runs a command with a time limit; its status (124 when it hung), its output in `output`.
-int run(const std::string& command, std::string& output) {
-  FILE* p = popen(("timeout 60 env " + command + " 2>&1").c_str(), "r");
+int run(const std::string& command, std::string& output, int seconds = 60) {
+  FILE* p = popen(("timeout " + std::to_string(seconds) + " env " + command + " 2>&1").c_str(), "r");
   if (!p) return -1;
   char buf[512];
   while (fgets(buf, sizeof buf, p)) output += buf;
@@ -151,9 +276,10 @@ int run(const std::string& command, std::string& output) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Every row is a folder of bad art: the loader throws (but for the font, which the loader does
-// not open), the game exits with status 3 and the art check with 1, each message naming the file
-// and the problem.
+// Every row is a folder of bad art: the loader throws (but for what only the game and the check
+// look at: the font, the texts as set in it, the instances the code needs), the game exits with
+// status 3 and the art check with 1, each message naming the file and the problem, within 15 s
+// and 1 GB.
 TEST(ArtLibrary, BadArtGivesAClearMessageFromTheLoaderTheGameAndTheCheck) {
   for (const BadArt& b : badArt()) {
     SCOPED_TRACE(b.what);
@@ -162,7 +288,7 @@ TEST(ArtLibrary, BadArtGivesAClearMessageFromTheLoaderTheGameAndTheCheck) {
       EXPECT_NE(msg.find(b.file), std::string::npos) << msg;
       EXPECT_NE(msg.find(b.expected), std::string::npos) << msg;
     };
-    if (std::string(b.file) != kFont.filename()) {
+    if (!b.loads) {
       try {
         display::ArtLibrary::load(dir.string());
         ADD_FAILURE() << "the loader accepted it";
@@ -171,14 +297,44 @@ TEST(ArtLibrary, BadArtGivesAClearMessageFromTheLoaderTheGameAndTheCheck) {
       }
     }
     std::string game, check;
-    EXPECT_EQ(run(std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") + DRESSUP_BINARY + " --art " + dir.string(), game), 3);
+    EXPECT_EQ(run(std::string("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ") + DRESSUP_BINARY + " --art " + dir.string(), game, 15), 3);
     EXPECT_NE(game.find("bad art"), std::string::npos) << game;
     names(game);
-    EXPECT_EQ(run(std::string("SDL_VIDEODRIVER=offscreen ") + ARTCHECK_BINARY + " " + dir.string(), check), 1);
+    EXPECT_EQ(run(std::string("SDL_VIDEODRIVER=offscreen ") + ARTCHECK_BINARY + " " + dir.string(), check, 15), 1);
     names(check);
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    EXPECT_LT(children.ru_maxrss, 1L << 20) << "kB at most, of the largest program run so far";
     fs::remove_all(dir);
   }
   EXPECT_THROW(display::ArtLibrary::load("/nonexistent/art"), display::ArtError);
+}
+
+// The cost follows the geometry the rasterizer draws: transforms of groups and shapes, relative
+// path commands, stroke widths, clipping to the picture; what it cannot read counts as all of it.
+TEST(SvgCost, BoxesFollowTheDrawnGeometry) {
+  struct Case {
+    const char* body;
+    double fillArea, edgeHeight;
+    size_t segments;
+  };
+  const Case cases[] = {
+      {R"(<rect x="10" y="10" width="20" height="10" stroke-width="0"/>)", 200, 20, 4},
+      {R"(<rect width="20" height="10" stroke-width="2"/>)", 21 * 11, 22, 4},  // clipped at 0
+      {R"x(<g transform="translate(50 50) scale(2)"><rect width="10" height="5" stroke-width="0"/></g>)x", 200, 20, 4},
+      {R"x(<rect width="10" height="40" stroke-width="0" transform="rotate(90 20 20)"/>)x", 400, 20, 4},
+      {R"(<path stroke-width="0" d="M10 10 l10 0 0 10 h-10 z"/>)", 100, 20, 5},  // the move counts, draws no edge
+      {R"(<path stroke-width="0" d="M10 10 20 10 20 20"/>)", 100, 10, 3},
+      {R"(<circle cx="190" cy="50" r="20" stroke-width="0"/>)", 30 * 40, 80, 4},  // a quarter outside
+      {R"(<rect width="10%" height="10"/>)", 200 * 100, 4 * 100, 4},  // unread: all of it, every edge all the way
+  };
+  for (const Case& c : cases) {
+    display::SvgCost cost = display::svgCost(ArtFixture::svg(200, 100, c.body), 200, 100);
+    EXPECT_NEAR(cost.fillArea, c.fillArea, 1e-6) << c.body;
+    EXPECT_NEAR(cost.edgeHeight, c.edgeHeight, 1e-6) << c.body;
+    EXPECT_EQ(cost.segments, c.segments) << c.body;
+    EXPECT_EQ(cost.shapeRows, 100) << c.body;
+  }
 }
 
 TEST(ArtCheck, RejectsWhatTheRasterizerDrawsWrong) {

@@ -1,6 +1,7 @@
 // The SDL2_mixer sound service on SDL's dummy audio driver (it mixes but plays nothing), with the
 // game's own tune and one of its effects copied into a scratch folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/sdl/sound_sdl.h"
@@ -31,6 +33,8 @@ class SoundSdlTest : public ::testing::Test {
     fs::copy_file(fs::path(DRESSUP_SOURCE_DIR) / "art" / "sounds" / "sfxfanfare.ogg", *dir_ + "/sounds/sfxfanfare.ogg",
                   ec);
     std::ofstream(*dir_ + "/sounds/brokeneffect.ogg") << "this is not an OGG file either";
+    mkfifo((*dir_ + "/sounds/fifoeffect.ogg").c_str(), 0600);
+    fs::create_symlink("loopeffect.ogg", *dir_ + "/sounds/loopeffect.ogg", ec);
   }
   static void TearDownTestSuite() {
     std::error_code ec;
@@ -63,6 +67,21 @@ TEST_F(SoundSdlTest, NoSoundWithoutAReadableFile) {
     size_t before = lines_.size();
     EXPECT_EQ(sound->create(name), nullptr);
     EXPECT_EQ(lines_.size(), before + 1) << "one log line names the problem";
+  }
+}
+
+// An effect that is there but is no file is told for what it is, under the effects folder.
+TEST_F(SoundSdlTest, AnEffectThatIsNoFileIsToldForWhatItIs) {
+  auto sound = make();
+  const std::pair<const char*, const char*> cases[] = {
+      {"FifoEffect", "/sounds/fifoeffect.ogg: the file is not a regular file but a FIFO"},
+      {"LoopEffect", "/sounds/loopeffect.ogg: the file is a symbolic link that loops"},
+  };
+  for (const auto& [name, line] : cases) {
+    lines_.clear();
+    EXPECT_EQ(sound->create(name), nullptr);
+    ASSERT_EQ(lines_.size(), 1u) << name;
+    EXPECT_NE(lines_[0].find(*dir_ + line), std::string::npos) << lines_[0];
   }
 }
 

@@ -19,6 +19,12 @@ int main(int argc, char** argv) {
     display::ArtLibrary lib = display::ArtLibrary::load(dir);
     problems = display::checkArt(lib, artContract());
     if (platform::sdl::ContentSdl content(lib.fontFile()); !content.fontLoaded()) problems.push_back(content.error());
+    else
+      try {
+        display::checkTexts(lib, content);
+      } catch (const display::ArtError& e) {
+        problems.push_back(e.what());
+      }
     std::set<std::string> parsed;
     for (const auto& [name, sym] : lib.symbols())
       for (const auto& p : sym.children) {

@@ -1,6 +1,7 @@
 #include "platform/display/art_check.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <sstream>
 
@@ -64,6 +65,22 @@ const Symbol* ownerSymbol(const ArtLibrary& lib, const std::string& owner) {
 
 }  // namespace
 
+void checkTexts(const ArtLibrary& lib, ContentSource& content) {
+  for (const auto& [name, sym] : lib.symbols())
+    for (const Placement& p : sym.children) {
+      if (!p.text) continue;
+      TextStyle natural = *p.text;
+      natural.width = 0;  // the text's own size, not the box it is aligned in
+      Rect box = content.textBounds(natural);
+      if (box.w <= limits::kTextWidth && box.h <= limits::kTextHeight) continue;
+      auto whole = [](float v) { return std::to_string(static_cast<long long>(std::ceil(v))); };
+      throw ArtError(p.file, (p.line ? "line " + std::to_string(p.line) + ": " : std::string()) + sym.name + "/" +
+                                 (p.name.empty() ? "(unnamed)" : p.name) + ": the text measures " + whole(box.w) + " x " +
+                                 whole(box.h) + " units in the font; a text may measure at most " +
+                                 whole(limits::kTextWidth) + " x " + whole(limits::kTextHeight));
+    }
+}
+
 std::vector<std::string> checkArt(const ArtLibrary& lib, const std::vector<ArtRequirement>& requirements) {
   std::vector<std::string> problems;
   std::set<std::string> seen;
@@ -74,6 +91,13 @@ std::vector<std::string> checkArt(const ArtLibrary& lib, const std::vector<ArtRe
         problems.push_back(p.picture->file + ": " + f);
     }
   }
+  std::vector<std::string> unmet = checkRequirements(lib, requirements);
+  problems.insert(problems.end(), unmet.begin(), unmet.end());
+  return problems;
+}
+
+std::vector<std::string> checkRequirements(const ArtLibrary& lib, const std::vector<ArtRequirement>& requirements) {
+  std::vector<std::string> problems;
   for (const ArtRequirement& r : requirements) {
     const Symbol* sym = ownerSymbol(lib, r.owner);
     std::string where = lib.artDir() + "/library";

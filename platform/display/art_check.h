@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/content.h"
 #include "platform/display/library.h"
 
 namespace display {
@@ -23,5 +24,13 @@ std::vector<std::string> unsupportedSvgFeatures(const std::string& svgText);
 // Problems of a loaded library: unsupported SVG features in its pictures and every requirement it
 // does not meet. Each line starts with the file concerned.
 std::vector<std::string> checkArt(const ArtLibrary& library, const std::vector<ArtRequirement>& requirements);
+
+// Sets every text of the library in the font (as `content` measures it) and throws ArtError naming
+// the placement when one is larger than the limits: a text of thousands of pixels would take
+// gigabytes and minutes to draw.
+void checkTexts(const ArtLibrary& library, ContentSource& content);
+
+// The requirements of the code the library does not meet, each line starting with its file.
+std::vector<std::string> checkRequirements(const ArtLibrary& library, const std::vector<ArtRequirement>& requirements);
 
 }  // namespace display

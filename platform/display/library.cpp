@@ -8,6 +8,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/display/sound_file.h"
+#include "platform/display/svg_cost.h"
 #include "platform/display/svg_tags.h"
 
 namespace display {
@@ -30,11 +32,27 @@ std::optional<Color> parseColor(const std::string& text) {
   return c;
 }
 
-std::string readArtFile(const std::string& path, size_t maxBytes) {
+std::string artFileProblem(const std::string& path) {
   std::error_code ec;
+  fs::file_status link = fs::symlink_status(path, ec);
+  if (!fs::exists(link)) return "the file is missing";
   fs::file_status st = fs::status(path, ec);
-  if (ec || !fs::exists(st)) throw ArtError(path, "the file is missing");
-  if (!fs::is_regular_file(st)) throw ArtError(path, "the file is not a regular file");
+  if (ec == std::errc::too_many_symbolic_link_levels) return "the file is a symbolic link that loops";
+  if (ec && !fs::exists(st)) return fs::is_symlink(link) ? "the file is a symbolic link to a missing file" : "the file is missing";
+  if (ec) return "the file cannot be reached (" + ec.message() + ")";
+  switch (st.type()) {
+    case fs::file_type::regular: return "";
+    case fs::file_type::directory: return "the file is not a regular file but a folder";
+    case fs::file_type::fifo: return "the file is not a regular file but a FIFO";
+    case fs::file_type::socket: return "the file is not a regular file but a socket";
+    case fs::file_type::character:
+    case fs::file_type::block: return "the file is not a regular file but a device";
+    default: return "the file is not a regular file";
+  }
+}
+
+std::string readArtFile(const std::string& path, size_t maxBytes) {
+  if (std::string problem = artFileProblem(path); !problem.empty()) throw ArtError(path, problem);
   std::ifstream in(path, std::ios::binary);
   if (!in) throw ArtError(path, "the file cannot be read");
   // Read in pieces up to one byte past the limit: the size on disk may not be the size read.
@@ -99,6 +117,23 @@ std::pair<float, float> svgSizeOfText(std::string_view text, const std::string& 
     return static_cast<float>(d);
   };
   float w = side("width"), h = side("height");
+  SvgCost cost = svgCost(text, w, h);
+  auto over = [&](double value, double most, const std::string& what) {
+    if (value > most)
+      throw ArtError(file, "the SVG has " + std::to_string(static_cast<long long>(value)) + " " + what +
+                               "; a picture may have at most " + std::to_string(static_cast<long long>(most)));
+  };
+  over(static_cast<double>(cost.gradients), limits::kSvgGradients, "gradients");
+  over(static_cast<double>(cost.segments), limits::kSvgSegments, "path segments");
+  over(static_cast<double>(cost.elements), limits::kSvgElements, "elements");
+  over(cost.edgeHeight, limits::kSvgEdgeHeight, "units of edge heights to walk");
+  // Filling and walking rows share one budget: a picture may spend it on either.
+  if (cost.fillArea / limits::kSvgFillArea + cost.shapeRows / limits::kSvgShapeRows > 1)
+    throw ArtError(file, "the SVG would take too long to draw: its shapes' boxes cover " +
+                             std::to_string(static_cast<long long>(cost.fillArea)) + " square units and its shapes walk " +
+                             std::to_string(static_cast<long long>(cost.shapeRows)) + " rows; a picture may have " +
+                             std::to_string(static_cast<long long>(limits::kSvgFillArea)) + " square units or " +
+                             std::to_string(static_cast<long long>(limits::kSvgShapeRows)) + " rows, or a share of each");
   if (const std::string_view* box = root.attribute("viewBox")) {
     // Four numbers separated by spaces or commas, the last two above 0.
     double v[4];
@@ -248,15 +283,75 @@ std::string jsonProblem(const std::string& text) {
          ": " + locator.problem;
 }
 
+// Reads the text character by character for the parser, counting the lines it has passed, so that
+// an event of the parser knows the line it happened on.
+struct LineCountingIterator {
+  using iterator_category = std::input_iterator_tag;
+  using value_type = char;
+  using difference_type = std::ptrdiff_t;
+  using pointer = const char*;
+  using reference = const char&;
+  const char* at;
+  int* line;
+  reference operator*() const { return *at; }
+  LineCountingIterator& operator++() {
+    if (*at++ == '\n') ++*line;
+    return *this;
+  }
+  bool operator==(const LineCountingIterator& o) const { return at == o.at; }
+};
+
+// Where the parser puts the line of an object that is an item of a list (a placement, a tween
+// key), for messages; the NUL keeps it apart from the keys the art uses.
+const std::string kLineKey("\0line", 5);
+
+// Parses a library file. A key given twice in one object is refused with its lines: the parser
+// alone would keep the last and silently drop the first.
+json parseLibraryJson(const std::string& text, const std::string& fileName) {
+  int line = 1;
+  struct Open {
+    bool object;
+    int line;
+    std::map<std::string, int> keys;  // key -> line
+  };
+  std::vector<Open> open;
+  json::parser_callback_t callback = [&](int, json::parse_event_t event, json& parsed) {
+    switch (event) {
+      case json::parse_event_t::object_start: open.push_back({true, line, {}}); break;
+      case json::parse_event_t::array_start: open.push_back({false, line, {}}); break;
+      case json::parse_event_t::key: {
+        auto [it, fresh] = open.back().keys.emplace(parsed.get<std::string>(), line);
+        if (!fresh)
+          throw ArtError(fileName, "line " + std::to_string(line) + ": the key \"" + it->first +
+                                       "\" is given twice in one object (first on line " + std::to_string(it->second) + ")");
+        break;
+      }
+      case json::parse_event_t::object_end:
+        if (open.size() >= 2 && !open[open.size() - 2].object && parsed.is_object()) parsed[kLineKey] = open.back().line;
+        open.pop_back();
+        break;
+      case json::parse_event_t::array_end: open.pop_back(); break;
+      case json::parse_event_t::value: break;
+    }
+    return true;
+  };
+  try {
+    return json::parse(LineCountingIterator{text.data(), &line}, LineCountingIterator{text.data() + text.size(), &line},
+                       callback);
+  } catch (const json::exception&) {
+    throw ArtError(fileName, jsonProblem(text));
+  }
+}
+
+int lineOf(const json& object) {
+  auto it = object.find(kLineKey);
+  return it != object.end() && it->is_number_integer() ? it->get<int>() : 0;
+}
+
 }  // namespace
 
 void ArtLibrary::addFile(const std::string& jsonText, const std::string& fileName) {
-  json doc;
-  try {
-    doc = json::parse(jsonText);
-  } catch (const json::exception&) {
-    throw ArtError(fileName, jsonProblem(jsonText));
-  }
+  json doc = parseLibraryJson(jsonText, fileName);
   if (!doc.is_object()) throw ArtError(fileName, "the library file is not a JSON object");
 
   auto colorOf = [&](const json& j, const std::string& what) {
@@ -332,6 +427,8 @@ void ArtLibrary::addFile(const std::string& jsonText, const std::string& fileNam
   auto parsePlacement = [&](const json& p, const std::string& owner) {
     if (!p.is_object()) throw ArtError(fileName, "a child of " + owner + " is not an object");
     Placement pl;
+    pl.file = fileName;
+    pl.line = lineOf(p);
     pl.name = Fields{p, fileName, owner}.text("name", "");
     Fields f{p, fileName, owner + "/" + (pl.name.empty() ? "(unnamed)" : pl.name)};
     int kinds = p.contains("symbol") + p.contains("picture") + p.contains("text");
@@ -377,7 +474,11 @@ void ArtLibrary::addFile(const std::string& jsonText, const std::string& fileNam
         sym.button = f.flag("button", false);
         if (const json* actions = f.container("actions", false)) {
           for (auto& [frame, cmd] : actions->items()) {
+            // Written plainly ("7", not "07"), so that a frame given twice is a key given twice.
             std::optional<int> at = frameNumber(frame, sym.frames);
+            if (at && std::to_string(*at) != frame)
+              throw ArtError(fileName, "symbol " + name + " has an action on frame \"" + frame +
+                                           "\"; write the frame number without leading zeros or signs");
             if (!at)
               throw ArtError(fileName, "symbol " + name + " has an action on frame \"" + frame +
                                            "\", which is not one of its frames 1 to " + std::to_string(sym.frames));
@@ -427,8 +528,31 @@ void ArtLibrary::finish() {
       if (!pl.symbol.empty() && !symbols_.count(pl.symbol))
         throw ArtError(sym.file, "symbol " + name + " places the missing symbol " + pl.symbol);
     }
+    checkInstanceNames(sym);
   }
   checkNesting();
+}
+
+void ArtLibrary::checkInstanceNames(const Symbol& sym) {
+  // The code finds a child by its name: two of one name on one frame would leave it to chance
+  // which one it gets.
+  std::map<std::string, std::vector<const Placement*>> byName;
+  for (const Placement& pl : sym.children)
+    if (!pl.name.empty()) byName[pl.name].push_back(&pl);
+  for (auto& [name, list] : byName) {
+    // In order of first frame, a span that starts before the furthest end so far overlaps it.
+    std::stable_sort(list.begin(), list.end(), [](const Placement* a, const Placement* b) { return a->from < b->from; });
+    const Placement* furthest = nullptr;
+    for (const Placement* p : list) {
+      if (furthest && p->from <= furthest->to) {
+        auto at = [](const Placement& q) { return q.file + (q.line ? " line " + std::to_string(q.line) : ""); };
+        throw ArtError(p->file, (p->line ? "line " + std::to_string(p->line) + ": " : std::string()) + "symbol " +
+                                    sym.name + " has two instances named " + name + " on frame " +
+                                    std::to_string(p->from) + " (the other at " + at(*furthest) + ")");
+      }
+      if (!furthest || p->to > furthest->to) furthest = p;
+    }
+  }
 }
 
 void ArtLibrary::checkNesting() const {
@@ -490,6 +614,7 @@ ArtLibrary ArtLibrary::load(const std::string& artDir) {
   if (files.empty()) throw ArtError(dir.string(), "the art library has no .json files");
   for (const fs::path& f : files) lib.addFile(readArtFile(f.string(), limits::kJsonBytes), f.string());
   lib.finish();
+  checkSounds(lib.musicDir(), lib.soundsDir());
   return lib;
 }
 

@@ -41,7 +41,28 @@ inline constexpr double kInstances = 200000;   // clips one symbol can expand to
 inline constexpr size_t kJsonBytes = 8u << 20;  // one library file
 inline constexpr size_t kSvgBytes = 8u << 20;   // one picture file
 inline constexpr size_t kFontBytes = 32u << 20;  // the font file
+// What one SVG may ask of the rasterizer (see svg_cost.h), so that any accepted picture rasterizes
+// at scale 2 within about a second and a half, inside a budget of 2 s (bench/bench_svg_bounds.cpp).
+inline constexpr size_t kSvgElements = 5000;
+inline constexpr size_t kSvgGradients = 400;
+inline constexpr size_t kSvgSegments = 40000;
+inline constexpr double kSvgEdgeHeight = 800e3;  // units
+// The fill and the rows share one budget: a picture may have the shapes' boxes (square units) or
+// the shapes' rows (the picture's height once per shape) of one of these, or a share of each.
+inline constexpr double kSvgFillArea = 12e6;  // a dozen shapes over the whole stage
+inline constexpr double kSvgShapeRows = 2e6;  // 2000 shapes on a picture 1000 units tall
+inline constexpr double kTextWidth = 4096;   // a text's box as set in the font, outline included, in units
+inline constexpr double kTextHeight = 1024;
+inline constexpr size_t kEffectBytes = 1u << 20;  // one sound effect's file
+inline constexpr size_t kMusicBytes = 8u << 20;   // one music file
+inline constexpr double kEffectSeconds = 5;      // an effect is decoded whole: its length bounds the memory
+inline constexpr double kMusicSeconds = 300;     // a music is streamed, but a loop of hours is a slip
 }  // namespace limits
+
+// Why a path is no readable art file, saying what was found there ("the file is missing", "... is a
+// symbolic link that loops", "... is not a regular file but a FIFO"); empty for a regular file,
+// reached directly or through links.
+std::string artFileProblem(const std::string& path);
 
 // The bytes of an art file: only a regular file (a link is followed), of at most maxBytes. Throws
 // ArtError naming the file when it is missing, is not a regular file (a FIFO would block, a
@@ -89,6 +110,8 @@ struct FrameCommand {
 };
 
 struct Placement {
+  std::string file;  // the library file and line it was written on, for messages (line 0: unknown)
+  int line = 0;
   std::string name;
   std::string symbol;                        // exactly one of symbol, picture, text
   std::shared_ptr<const Picture> picture;
@@ -137,6 +160,7 @@ class ArtLibrary {
   void addFile(const std::string& jsonText, const std::string& fileName);
   void finish();
   void checkNesting() const;
+  static void checkInstanceNames(const Symbol& sym);
 
   std::string artDir_;
   std::map<std::string, Symbol> symbols_;

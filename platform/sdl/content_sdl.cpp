@@ -209,8 +209,10 @@ std::string ContentSdl::svgSource(const display::Picture& picture) {
     std::string text;
     try {
       text = display::readArtFile(picture.file, display::limits::kSvgBytes);
+      display::svgSizeOfText(text, picture.file);  // within the bounds that keep rasterizing it short
     } catch (const display::ArtError&) {
       // Checked at load; a file changed since then draws as nothing.
+      text.clear();
     }
     it = files_.emplace(picture.file, std::move(text)).first;
   }

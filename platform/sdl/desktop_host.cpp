@@ -15,6 +15,7 @@
 
 #include "build_settings.h"
 #include "platform/desktop.h"
+#include "platform/display/art_check.h"
 #include "platform/display/content.h"
 #include "platform/display/scene_dump.h"
 #include "platform/display/upcoming.h"
@@ -67,6 +68,7 @@ class SdlHost : public DesktopHost {
     // The font is art: without it the game would run with no text, so it is bad art like any other.
     content_ = std::make_unique<sdl::ContentSdl>(library.fontFile());
     if (!content_->fontLoaded()) throw display::ArtError(library.fontFile(), content_->fontProblem());
+    display::checkTexts(library, *content_);
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");

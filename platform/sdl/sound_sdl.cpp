@@ -12,7 +12,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/display/library.h"
+#include "platform/display/sound_file.h"
+
 namespace platform {
+
+// Why a sound may not be decoded (past its bounds, not OGG Vorbis); empty when it may.
+static std::string boundedProblem(const std::string& file, bool music);
 
 namespace {
 
@@ -67,7 +73,8 @@ struct SoundSdl::Engine {
 #ifndef __EMSCRIPTEN__  // a page has no threads: each effect is decoded when it is created
     decoding = std::thread([this, files = std::move(files)] {
       for (const std::string& f : files)
-        if (Mix_Chunk* c = Mix_LoadWAV(f.c_str())) decoded[f] = std::shared_ptr<Mix_Chunk>(c, Mix_FreeChunk);
+        if (Mix_Chunk* c = boundedProblem(f, false).empty() ? Mix_LoadWAV(f.c_str()) : nullptr)
+          decoded[f] = std::shared_ptr<Mix_Chunk>(c, Mix_FreeChunk);
       SDL_TLSCleanup();  // SDL keeps an error buffer for every thread that calls it
     });
 #endif
@@ -251,11 +258,21 @@ class EffectClip : public SoundClip {
 }  // namespace
 
 namespace {
-bool isFile(const std::string& path) {
+// Whether anything is at the path (a FIFO, a broken link): then it is the sound the name means.
+bool present(const std::string& path) {
   std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec);
+  return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
 }
 }  // namespace
+
+static std::string boundedProblem(const std::string& file, bool music) {
+  try {
+    display::checkSoundFile(file, music);
+    return "";
+  } catch (const display::ArtError& e) {
+    return e.what();
+  }
+}
 
 SoundSdl::SoundSdl(std::string musicDir, std::string effectsDir, LogFn log)
     : musicDir_(std::move(musicDir)),
@@ -267,7 +284,7 @@ SoundSdl::SoundSdl(std::string musicDir, std::string effectsDir, LogFn log)
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(effectsDir_, ec)) {
     const std::filesystem::path& path = entry.path();
-    if (path.extension() == ".ogg" && entry.is_regular_file(ec) && !isFile(musicDir_ + "/" + path.filename().string()))
+    if (path.extension() == ".ogg" && entry.is_regular_file(ec) && !present(musicDir_ + "/" + path.filename().string()))
       effects.push_back(effectsDir_ + "/" + path.filename().string());
   }
   engine_->decodeAhead(std::move(effects));
@@ -283,7 +300,7 @@ SoundSdl::Source SoundSdl::sourceOf(const std::string& className) const {
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   std::string music = musicDir_ + "/" + name + ".ogg";
   std::string effect = effectsDir_ + "/" + name + ".ogg";
-  if (isFile(music) || !isFile(effect)) return {music, true};
+  if (present(music) || !present(effect)) return {music, true};
   return {effect, false};
 }
 
@@ -298,13 +315,18 @@ std::shared_ptr<SoundClip> SoundSdl::create(const std::string& className) {
     return nullptr;
   }
   auto [file, music] = sourceOf(className);
-  if (!isFile(file)) {
-    engine_->note("sound: no sound for " + className + " (" + file + " is missing)");
+  if (std::string problem = display::artFileProblem(file); !problem.empty()) {
+    engine_->note("sound: no sound for " + className + " (" + file + ": " + problem + ")");
     return nullptr;
   }
   if (!engine_->opened) {
     if (music) return std::make_shared<MusicClip>(engine_, nullptr);
     return std::make_shared<EffectClip>(engine_, nullptr);
+  }
+  // Checked with the art at start; a file changed since is refused here rather than decoded for hours.
+  if (std::string problem = boundedProblem(file, music); !problem.empty()) {
+    engine_->note("sound: no sound for " + className + " (" + problem + ")");
+    return nullptr;
   }
   if (music) {
     auto& m = engine_->musics[file];

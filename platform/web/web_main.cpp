@@ -7,11 +7,15 @@
 
 #include <exception>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "app/art_contract.h"
 #include "app/game.h"
 #include "build_settings.h"
 #include "platform/desktop.h"
+#include "platform/display/art_check.h"
 #include "platform/display/library.h"
 
 namespace {
@@ -81,6 +85,9 @@ int main() {
   try {
     auto r = std::make_unique<Running>(Running{display::ArtLibrary::load(DRESSUP_ART_DIR), nullptr, nullptr});
     r->host = platform::DesktopHost::create(r->library);
+    // The instances and frames the code names, before the game starts, as the desktop does.
+    if (std::vector<std::string> unmet = display::checkRequirements(r->library, artContract()); !unmet.empty())
+      throw std::runtime_error("bad art: " + unmet.front());
     r->game = std::make_unique<Game>(r->library, Platform::of(*r->host), Settings::fromBuild());
     running = std::move(r);
   } catch (const std::exception& e) {
