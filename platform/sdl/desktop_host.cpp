@@ -92,7 +92,7 @@ class SdlHost : public DesktopHost {
     sound_ = std::make_unique<SoundSdl>(library.musicDir(), library.soundsDir(),
                                         [this](const std::string& l) { device_.log(l); });
 #ifdef DRESSUP_PARENTAL_GATE
-    gate_ = std::make_unique<ParentalGate>(device_, stage_, gateFactory_);
+    gate_ = std::make_unique<ParentalGate>(device_, stage_, gateFactory_, timer_);
 #endif
     hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
