@@ -186,6 +186,23 @@ TEST(GateQuestions, NumbersReadInWords) {
   for (auto [n, words] : cases) EXPECT_EQ(ParentalGate::words(n), words);
 }
 
+// The widest questions ("eleven plus seventy-three") still fit the question's line on the card.
+TEST_F(Gate, EveryQuestionFitsItsLine) {
+  gate().openUrl("https://studio.test/");
+  display::TextStyle style = dynamic_cast<display::TextClip&>(part("question")).style();
+  const float line = style.width;
+  style.width = 0;  // measured at its own width
+  int asked = 0;
+  for (int a = 1; a < 99; ++a)
+    for (int b = 1; a + b <= 99; ++b) {
+      if (a + b < 11 || a % 10 + b % 10 >= 10) continue;
+      style.text = "What is " + ParentalGate::words(a) + " plus " + ParentalGate::words(b) + "?";
+      ASSERT_LE(display::TextClip(style).contentBounds().w, line) << style.text;
+      ++asked;
+    }
+  EXPECT_GT(asked, 1000);
+}
+
 TEST_F(Gate, TheGateAsksTheSpreadQuestions) {
   std::set<int> firstDigits;
   for (int i = 0; i < 200; ++i) {
