@@ -4,25 +4,35 @@
 // per-pixel reference; and the memory the segments take.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <stdexcept>
+#include <utility>
 
 #include "platform/display/content.h"
 #include "platform/display/stroke_layer.h"
 #include "platform/display/stroke_raster.h"
+#include "platform/sdl/content_sdl.h"
+#include "tests/play_fixture.h"
 
 namespace {
 
-// A finger's scribble: strokes of 50 short moves wandering over the stage, one brush size.
+// A finger's scribble: short moves wandering inside a box (the stage, less a margin, unless told),
+// from its middle or a given start.
 struct Scribble {
-  float x = 640, y = 400, heading = 0;
+  explicit Scribble(display::Rect area = {20, 20, 1240, 760}) : Scribble(area, {area.x + area.w / 2, area.y + area.h / 2}) {}
+  Scribble(display::Rect area, display::Point start) : box(area), x(start.x), y(start.y) {}
+  display::Rect box;
+  float x, y, heading = 0;
   int step = 0;
   display::Point next() {
-    heading += 0.35f * std::sin(step * 0.13f) + 0.05f;
+    heading += 0.35f * std::sin(static_cast<float>(step) * 0.13f) + 0.05f;
     x += 4 * std::cos(heading), y += 4 * std::sin(heading);
-    if (x < 20 || x > 1260) heading = 3.14159f - heading, x = std::clamp(x, 20.0f, 1260.0f);
-    if (y < 20 || y > 780) heading = -heading, y = std::clamp(y, 20.0f, 780.0f);
+    if (x < box.x || x > box.x + box.w) heading = 3.14159f - heading, x = std::clamp(x, box.x, box.x + box.w);
+    if (y < box.y || y > box.y + box.h) heading = -heading, y = std::clamp(y, box.y, box.y + box.h);
     ++step;
     return {x, y};
   }
@@ -108,38 +118,92 @@ void BM_NaiveOverIncremental(benchmark::State& state) {
 BENCHMARK(BM_NaiveOverIncremental)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NaiveOverIncremental)->Arg(100000)->Iterations(5)->Unit(benchmark::kMicrosecond);
 
+// The game's own paint layers with their masks, as a child paints them: the makeup canvas (the
+// eyelids and cheeks) at the makeup stage and the hair canvas at the dye stage, in a game of their
+// own for each of the two rasterizations timed side by side.
+enum class Mask { None, Makeup, Hair };
+
+struct MaskedCanvas {
+  PlayFixture game;
+  BrushCanvas* canvas = nullptr;
+  explicit MaskedCanvas(Mask mask) {
+    if (mask == Mask::Makeup) {
+      game.press("machiaj_btn");
+      canvas = &game.canvas("machiaj");
+    } else {
+      game.reachDyeStage();
+      canvas = &game.canvas("hairstyle_holder");
+    }
+    canvas->shapes->setMask(&canvas->child("masca"));  // as the first press on the canvas does
+  }
+  // The mask's box in the paint layer's coordinates: where the child's strokes go.
+  display::Rect box() const {
+    display::Rect b = canvas->child("masca").getBounds();
+    display::Point a = canvas->shapes->globalToLocal({b.x, b.y});
+    display::Point c = canvas->shapes->globalToLocal({b.x + b.w, b.y + b.h});
+    return {std::min(a.x, c.x), std::min(a.y, c.y), std::abs(c.x - a.x), std::abs(c.y - a.y)};
+  }
+  // A spot the mask lets paint show, in the paint layer's coordinates: where the scribble starts.
+  display::Point paintable() const {
+    const display::Clip& mask = canvas->child("masca");
+    display::Rect b = mask.getBounds();
+    for (float y = b.y + b.h / 2, dy = 0; dy < b.h / 2; dy += 1)
+      for (float py : {y - dy, y + dy})
+        for (float x = b.x; x < b.x + b.w; x += 1)
+          for (const auto& leaf : mask.children())
+            if (leaf->hitContent(leaf->globalToLocal({x, py}))) return canvas->shapes->globalToLocal({x, py});
+    throw std::runtime_error("the mask lets nothing show");
+  }
+};
+
+MaskedCanvas& maskedCanvas(Mask mask, int which) {
+  static std::map<std::pair<Mask, int>, std::unique_ptr<MaskedCanvas>> made;
+  auto& c = made[{mask, which}];
+  if (!c) c = std::make_unique<MaskedCanvas>(mask);
+  return *c;
+}
+
+// Buffer pixels with any paint showing after the mask.
+long paintedPixels(const display::StrokeRaster& raster) {
+  const auto& px = raster.image().pixels;
+  return std::count_if(px.begin(), px.end(), [](std::uint32_t p) { return (p >> 24) != 0; });
+}
+
 // One segment of a scribble at a brush width (the hair's 20 and 40, the makeup's 10, 25 and 60)
-// and render scale (2 is a 2560 x 1600 window), painted inside a mask as the game does or without
-// one, timed side by side with the same moves drawn by the per-pixel reference.
+// and render scale (2 is a 2560 x 1600 window), painted with no mask over the stage or inside the
+// game's makeup or hair mask, wandering over the mask's box, timed side by side with the same
+// moves drawn by the per-pixel reference. painted_px is what shows through the mask at the end.
 void BM_Segment(benchmark::State& state) {
   using clock = std::chrono::steady_clock;
   const float width = static_cast<float>(state.range(0));
   const float scale = static_cast<float>(state.range(1));
-  const bool masked = state.range(2) != 0;
-  display::Clip parent;
+  const auto mask = static_cast<Mask>(state.range(2));
+  display::StrokeLayer plain[2];
   display::StrokeLayer* layers[2];
-  for (auto*& layer : layers) {
-    auto owned = std::make_shared<display::StrokeLayer>();
-    parent.addChild(owned);
-    layer = owned.get();
-    if (masked) {
-      // The default content source draws the mask's picture as an opaque box over the stage.
-      auto pic = std::make_shared<display::Picture>();
-      pic->path = "mask", pic->width = 1280, pic->height = 800;
-      auto mask = std::make_shared<display::Clip>();
-      mask->addChild(std::make_shared<display::PictureClip>(std::move(pic)));
-      parent.addChild(mask);
-      layer->setMask(mask.get());
+  Scribble s;
+  for (int k = 0; k < 2; ++k) {
+    if (mask == Mask::None) {
+      layers[k] = &plain[k];
+      continue;
     }
+    MaskedCanvas& c = maskedCanvas(mask, k);
+    // Another benchmark's game may have come and gone since: the mask is drawn by this one's art.
+    display::setContentSource(c.game.h.content.get());
+    layers[k] = c.canvas->shapes;
+    layers[k]->clear();
+    s = Scribble(c.box(), c.paintable());
+  }
+  for (auto* layer : layers) {
     layer->lineStyle(width, 0xfd5f9a);
     layer->raster().update(scale);
   }
+  layers[0]->raster().setFastInterior(true);
   layers[1]->raster().setFastInterior(false);
-  Scribble s;
   // A layer's first segment lays out its buffer and the mask's coverage: once a layer, not per
   // segment, so it is painted before the timing starts.
   const display::Point first = s.next();
   for (auto* layer : layers) {
+    layer->moveTo(first.x, first.y);
     layer->lineTo(first.x, first.y);
     layer->raster().update(scale);
   }
@@ -159,10 +223,16 @@ void BM_Segment(benchmark::State& state) {
   state.counters["fast_us"] = tFast / n;
   state.counters["reference_us"] = tReference / n;
   state.counters["reference_over_fast"] = tFast > 0 ? tReference / tFast : 0;
+  state.SetLabel(mask == Mask::None ? "no mask" : mask == Mask::Makeup ? "makeup mask" : "hair mask");
+  const long painted = paintedPixels(layers[0]->raster());
+  state.counters["painted_px"] = static_cast<double>(painted);
+  if (painted == 0) state.SkipWithError("the scribble painted nothing through the mask");
+  layers[0]->raster().setFastInterior(true);
+  layers[1]->raster().setFastInterior(true);
 }
 BENCHMARK(BM_Segment)
-    ->ArgNames({"width", "scale", "masked"})
-    ->ArgsProduct({{10, 20, 25, 40, 60}, {1, 2}, {0, 1}})
+    ->ArgNames({"width", "scale", "mask"})  // mask: 0 none, 1 the makeup's, 2 the hair's
+    ->ArgsProduct({{10, 20, 25, 40, 60}, {1, 2}, {0, 1, 2}})
     ->Unit(benchmark::kMicrosecond);
 
 void BM_SegmentMemory(benchmark::State& state) {

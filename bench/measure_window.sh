@@ -2,8 +2,9 @@
 # Measures what the player gets from the real window under Xvfb, for one or more builds side by
 # side in one run, on a 1280x800 and a 2560x1600 screen (the window fills the large
 # one): launch to the first presented frame, the CPU each screen uses while the player does
-# nothing, touch to the next presented frame, the longest wait between presents and the most
-# main-thread CPU time between two presents in the second after it, for every touch of a
+# nothing, touch to the first presented frame that shows its change, the longest wait between
+# presents and the most main-thread CPU time between two presents (the first from the touch) in
+# the second after it, for every touch of a
 # scripted whole game, the longest gap between presents while the intro plays,
 # and the peak resident memory.
 # Presents are seen from outside, through X's DAMAGE extension (bench/tools/xwatch), so every
@@ -50,30 +51,75 @@ longest_frame_after() {
   awk -v t="$1" '$2 == "drawn" && $1 > t && $1 <= t + 1e9 {g = ($1 - p) / 1e6; if (g > m) m = g; p = $1}
                  BEGIN {p = t; m = -1} END {if (m < 0) print "none"; else printf "%d\n", m}' "$watchlog"
 }
-# busiest_frame_after NS: the most CPU time the game's main thread used between two presents in
-# the second after NS (the first counted from the present before NS): what a frame cost, where a
-# wait between presents may be a still screen resting; "none" if the watch could not read it.
+# busiest_frame_after NS CPU: the most CPU time the game's main thread used between two presents
+# in the second after NS, the first counted from the touch itself (CPU is the main thread's time
+# then): what a frame cost, where a wait between presents may be a still screen resting, and
+# where what the game did before the touch is no part of the answer; "none" if unreadable.
 busiest_frame_after() {
-  awk -v t="$1" '$2 == "drawn" && $1 <= t {c = $3}
-                 $2 == "drawn" && $1 > t && $1 <= t + 1e9 {if (c >= 0 && $3 >= 0) {g = ($3 - c) / 1e6; if (g > m) m = g}; c = $3}
-                 BEGIN {c = -1; m = -1} END {if (m < 0) print "none"; else printf "%d\n", m}' "$watchlog"
+  awk -v t="$1" -v c="$2" '$2 == "drawn" && $1 > t && $1 <= t + 1e9 {if (c >= 0 && $3 >= 0) {g = ($3 - c) / 1e6; if (g > m) m = g}; c = $3}
+                 BEGIN {m = -1} END {if (m < 0) print "none"; else printf "%d\n", m}' "$watchlog"
+}
+# main_thread_cpu: the CPU time in ns the game's main thread has used so far (as xwatch reads it)
+main_thread_cpu() { awk '{print $1}' "/proc/$game/task/$game/schedstat" 2>/dev/null || echo -1; }
+# changed_areas IDLE BEFORE AFTER PATH: where a touch's change shows, as "x,y,w,h;...": the
+# touched clip's box, and the boxes (before and after) of the clips that came, went, showed, hid,
+# moved or changed frame between the scenes BEFORE and AFTER the touch, leaving out those that
+# changed between IDLE and BEFORE, when nobody touched (the timelines that play on their own).
+changed_areas() {
+  jq -rn --slurpfile i "$1" --slurpfile a "$2" --slurpfile b "$3" --arg p "$4" '
+    def byPath: map({key: .path, value: .}) | from_entries;
+    def differ($x; $y): ($x == null) != ($y == null)
+      or ($x != null and $y != null and ([$x.visible, $x.frame, $x.x, $x.y, $x.w, $x.h] != [$y.visible, $y.frame, $y.x, $y.y, $y.w, $y.h]));
+    ($i[0] | byPath) as $I | ($a[0] | byPath) as $A | ($b[0] | byPath) as $B
+    | [ ($a[0][] | select(.path == $p)) ]
+      + [ ((($A | keys) + ($B | keys)) | unique | .[])
+          | select(differ($A[.]; $B[.]) and (differ($I[.]; $A[.]) | not))
+          | ($A[.], $B[.]) | select(. != null and .visible) ]
+    | map(select(.w > 0 and .h > 0) | "\(.x),\(.y),\(.w),\(.h)") | unique | join(";")'
+}
+# answer_after NS AREAS: "MS SKIPPED": ms from NS to the first present whose changed rectangles
+# meet one of AREAS, the touch's answer, and how many presents came before it that changed
+# something else (an animation going on); "none 0" if none comes within 3 s.
+answer_after() {
+  awk -v t="$1" -v areas="$2" '
+    BEGIN { n = split(areas, A, ";"); for (i = 1; i <= n; ++i) { split(A[i], b, ","); X[i] = b[1]; Y[i] = b[2]; W[i] = b[3]; H[i] = b[4] } }
+    function meets(r,   i, q) {
+      split(r, q, ",")
+      for (i = 1; i <= n; ++i)
+        if (q[1] < X[i] + W[i] && X[i] < q[1] + q[3] && q[2] < Y[i] + H[i] && Y[i] < q[2] + q[4]) return 1
+      return 0
+    }
+    $2 == "drawn" && $1 > t && $1 <= t + 3e9 {
+      k = split($4, R, ";")
+      for (j = 1; j <= k; ++j) if (meets(R[j])) { printf "%d %d\n", ($1 - t) / 1e6, skipped; found = 1; exit }
+      ++skipped
+    }
+    END { if (!found) print "none", skipped + 0 }' "$watchlog"
 }
 source "$here/tests/e2e/scene.sh"
-# touch NAME PATH: a real click on the clip; records the time to the next present, and the
-# longest wait and the busiest frame in the second after it
+# touch NAME PATH: a real click on the clip; records the time to the first present that shows the
+# touch's change (and how many presents of something else came first), and the longest wait and
+# the busiest frame in the second after it
 touch() {
-  local s x y w h t
+  local s x y w h t c answer
   s=$(scene)
   x=$(field "$s" "$2" x); y=$(field "$s" "$2" y); w=$(field "$s" "$2" w); h=$(field "$s" "$2" h)
   [[ -n "$x" ]] || { echo "touch_to_present_ms $1 missing" >>"$res"; return; }
   xdotool mousemove --window "$win" $((x + w / 2)) $((y + h / 2))
-  sleep 0.4  # the hover's own frame comes and goes first
+  sleep 0.2
+  printf '%s' "$(scene)" >"$out/idle.json"
+  sleep 0.2  # the hover's own frame comes and goes first
+  printf '%s' "$(scene)" >"$out/before.json"
   t=$(now)
+  c=$(main_thread_cpu)
   xdotool click 1
   sleep 1.2
-  echo "touch_to_present_ms $1 $(first_present_after "$t")" >>"$res"
+  printf '%s' "$(scene)" >"$out/after.json"
+  answer=$(answer_after "$t" "$(changed_areas "$out/idle.json" "$out/before.json" "$out/after.json" "$2")")
+  echo "touch_to_present_ms $1 ${answer% *}" >>"$res"
+  echo "presents_before_answer $1 ${answer#* }" >>"$res"
   echo "longest_frame_after_touch_ms $1 $(longest_frame_after "$t")" >>"$res"
-  echo "busiest_frame_after_touch_ms $1 $(busiest_frame_after "$t")" >>"$res"
+  echo "busiest_frame_after_touch_ms $1 $(busiest_frame_after "$t" "$c")" >>"$res"
 }
 
 run_game() {  # run_game NAME BIN SIZE

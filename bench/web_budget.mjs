@@ -5,6 +5,8 @@
 //     own work in each frame beside it;
 //   - the wasm heap after a whole game.
 // Each is measured for a 1280 x 800 page and for a tablet-sized one at twice the pixel density.
+// Then a cheap tablet (the tablet-sized page with the CPU slowed 4x): the first frame, the title at
+// rest, and the longest frame after each tap of the road to the dye stage.
 //   node bench/web_budget.mjs [SITE]      (after scripts/web.sh --test; SITE defaults to build-web/site)
 import { readFileSync, readdirSync } from 'node:fs';
 import { cpus, loadavg } from 'node:os';
@@ -45,40 +47,88 @@ async function firstFrame(page, loads = 5) {
   console.log(`${page.name}: first frame: median ${times[times.length >> 1].toFixed(0)} ms, worst ${times.at(-1).toFixed(0)} ms of ${loads} loads (budget 1000 ms)`);
 }
 
-// A finger goes round and round over `area` (stage units) for `seconds`, one move a display
-// frame. The page counts the frames the browser shows, and times the game's own work in each
-// (emscripten's main loop calls the page before and after every frame).
-async function paintFps(game, label, area, seconds = 5) {
-  await game.page.evaluate(() => {
-    window.shown = [];
-    window.work = [];
+// The page as the browser shows it now, as a PNG in base64.
+const shot = (game) => game.page.screenshot({ encoding: 'base64' });
+
+// Pixels of `box` (canvas pixels) whose colour changed between two screenshots by more than a
+// little on some channel, leaving out the boxes in `skip` (the brush, which moves with the finger).
+function changedPixels(game, before, after, box, skip) {
+  return game.page.evaluate(async (before, after, box, skip) => {
+    const decode = async (data) => {
+      const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${data}`)).blob());
+      const c = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+      c.drawImage(bitmap, 0, 0);
+      return c.getImageData(box.x, box.y, box.w, box.h).data;
+    };
+    const [a, b] = [await decode(before), await decode(after)];
+    const inside = (x, y, r) => x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h;
+    let changed = 0;
+    for (let y = 0; y < box.h; ++y)
+      for (let x = 0; x < box.w; ++x) {
+        if (skip.some((r) => inside(box.x + x, box.y + y, r))) continue;
+        const i = 4 * (y * box.w + x);
+        if (Math.max(Math.abs(a[i] - b[i]), Math.abs(a[i + 1] - b[i + 1]), Math.abs(a[i + 2] - b[i + 2])) > 24) ++changed;
+      }
+    return changed;
+  }, before, after, box, skip);
+}
+
+// With a swatch picked on `canvas`, a finger goes round a circle over `area` (stage units, a spot
+// the canvas's mask lets paint show) for `seconds`: one move at the start of every frame the
+// browser shows. The moves are touch events made in the page and sent to the game's canvas from
+// an animation-frame callback, as a finger's would come (a move sent from here takes longer than
+// a frame to arrive at twice the pixel density). The page counts the frames shown, and times the
+// game's own work in each (emscripten's main loop calls the page before and after every frame);
+// both stop with the stroke. The finger then taps an empty spot, so the brush leaves the canvas,
+// and the pixels the stroke changed in the mask's box show that it painted.
+async function paintFps(game, label, canvas, area, seconds = 5) {
+  const before = await shot(game);
+  const brushBefore = (await game.scene()).get(`${canvas}/pensula`);
+  const fit = Math.min(game.page.viewport().width / 1280, game.page.viewport().height / 800);
+  const centre = game.stageToCss(area.x, area.y);
+  const [shown, moves, work] = await game.page.evaluate(async (cx, cy, r, seconds) => {
+    const target = Module.canvas;
+    const send = (type, x, y) => {
+      const t = new Touch({ identifier: 1, target, clientX: x, clientY: y, pageX: x, pageY: y, screenX: x, screenY: y,
+                            radiusX: 4, radiusY: 4, force: 1 });
+      const down = type === 'touchend' ? [] : [t];
+      target.dispatchEvent(new TouchEvent(type, { touches: down, targetTouches: down, changedTouches: [t],
+                                                  bubbles: true, cancelable: true }));
+    };
+    const work = [];
     let began = 0;
     Module.preMainLoop = () => { began = performance.now(); };
-    Module.postMainLoop = () => { window.work.push(performance.now() - began); };
-    const count = (t) => {
-      window.shown.push(t);
-      if (window.shown.length < 100000) requestAnimationFrame(count);
-    };
-    requestAnimationFrame(count);
-  });
-  const start = Date.now();
-  await game.touch('touchStart', [game.stageToCss(area.x, area.y)]);
-  for (let i = 0; Date.now() - start < seconds * 1000; ++i) {
-    const a = i / 20;
-    await game.touch('touchMove', [game.stageToCss(area.x + Math.cos(a) * area.r, area.y + Math.sin(a) * area.r)]);
-    await sleep(16);
-  }
-  await game.touch('touchEnd', []);
-  const [shown, work] = await game.page.evaluate(() => {
+    Module.postMainLoop = () => { work.push(performance.now() - began); };
+    const shown = [];
+    let moves = 0;
+    send('touchstart', cx + r, cy);
+    await new Promise((done) => {
+      const frame = (t) => {
+        shown.push(t);
+        if (t - shown[0] >= seconds * 1000) return done();
+        ++moves;
+        send('touchmove', cx + Math.cos(moves / 20) * r, cy + Math.sin(moves / 20) * r);
+        requestAnimationFrame(frame);
+      };
+      requestAnimationFrame(frame);
+    });
+    send('touchend', cx, cy);
     Module.preMainLoop = Module.postMainLoop = undefined;
-    return [window.shown, window.work];
-  });
+    return [shown, moves, work];
+  }, centre.x, centre.y, area.r * fit, seconds);
+  const aside = game.stageToCss(1100, 420);
+  await game.tap(aside.x, aside.y);
+  const scene = await game.scene();
+  const painted = await changedPixels(game, before, await shot(game), scene.get(`${canvas}/masca`),
+                                      [brushBefore, scene.get(`${canvas}/pensula`)]);
   const fps = ((shown.length - 1) * 1000) / (shown.at(-1) - shown[0]);
   work.sort((a, b) => a - b);
   const pct = (q) => work[Math.min(work.length - 1, Math.floor(work.length * q))].toFixed(1);
-  console.log(`painting at ${label}: ${fps.toFixed(1)} frames a second shown; the game's work a frame: ` +
+  console.log(`painting at ${label}: ${fps.toFixed(1)} frames a second shown, ${(moves / (shown.length - 1)).toFixed(2)} ` +
+              `moves a frame, ${painted} pixels painted in the mask's box; the game's work a frame: ` +
               `median ${pct(0.5)} ms, 99th percentile ${pct(0.99)} ms, worst ${work.at(-1).toFixed(1)} ms ` +
               `(budget: 60 fps, so under 16.7 ms)`);
+  if (painted === 0) throw new Error(`painting at ${label} painted nothing`);
 }
 
 async function wholeGame(page) {
@@ -90,7 +140,7 @@ async function wholeGame(page) {
     await game.tapClip('container/SplashScreen/playBtn');
     await game.tapClip(`${L}/machiaj_btn`);
     await game.tapClip(`${L}/machiaj/machiaj5`);
-    await paintFps(game, `${page.name}: the makeup stage`, { x: 640, y: 150, r: 40 });
+    await paintFps(game, `${page.name}: the makeup stage`, `${L}/machiaj`, { x: 640, y: 190, r: 40 });
     for (const tool of ['ruj_btn', 'ruj_texturi']) {
       await game.tapClip(`${L}/mana_mc`);
       await game.tapClip(`${L}/${tool}`);
@@ -99,7 +149,9 @@ async function wholeGame(page) {
     await game.tapClip(`${L}/next1`);
     await game.tapClip(`${L}/hairstyle4`);
     await game.tapClip(`${L}/next1`);
-    await paintFps(game, `${page.name}: the hair-dye stage`, { x: 640, y: 200, r: 80 });
+    await game.tapClip(`${L}/hairstyle_holder/machiaj5`);
+    // The fringe of hairstyle 4, across the top of the head.
+    await paintFps(game, `${page.name}: the hair-dye stage`, `${L}/hairstyle_holder`, { x: 640, y: 80, r: 22 });
     await game.tapClip(`${L}/next_vopsea`);
     await game.throughBreak(async () => {});
     for (const c of ['rochii', 'pantofi', 'genti', 'lanturi', 'bratari', 'chestiipar']) {
@@ -117,6 +169,76 @@ async function wholeGame(page) {
   }
 }
 
+// A cheap tablet: a 1000 x 700 page at twice the pixel density with the CPU slowed 4 times. Every
+// animation-frame callback is timed (the game's frames are the page's only ones): the first frame
+// after the page starts to load; the share of the time the title at rest spends in them; and,
+// after each tap of the road from Play to the dye stage, the longest callback and the longest
+// wait between two frames in the second after the tap.
+async function cheapTablet() {
+  const page = { name: '1000x700 page at 2x with the CPU 4x slower', width: 1000, height: 700, scale: 2 };
+  const game = await openGame(site, page);
+  const L = 'container/Level_1';
+  try {
+    await game.page.evaluateOnNewDocument(() => {
+      const raf = window.requestAnimationFrame.bind(window);
+      window.callbacks = [];  // [start, ms] of every animation-frame callback
+      window.requestAnimationFrame = (cb) => raf((t) => {
+        const began = performance.now();
+        try {
+          cb(t);
+        } finally {
+          window.callbacks.push([began, performance.now() - began]);
+        }
+      });
+    });
+    await game.cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    await game.page.setCacheEnabled(false);
+    await game.page.goto(game.url);
+    await game.page.waitForFunction(() => window.dressupFirstFrameMs !== undefined, { timeout: 30000 });
+    const first = await game.page.evaluate(() => window.dressupFirstFrameMs);
+    console.log(`${page.name}: first frame ${first.toFixed(0)} ms after the page starts to load (goal 1500 ms)`);
+    const framesIn = (from, to) => game.page.evaluate((from, to) => window.callbacks.filter(([t]) => t >= from && t < to), from, to);
+    const now = () => game.page.evaluate(() => performance.now());
+
+    await game.waitLog('f2', { ms: 60000 });
+    await sleep(2000);
+    const restFrom = await now();
+    await sleep(5000);
+    const rest = await framesIn(restFrom, restFrom + 5000);
+    const busy = rest.reduce((sum, [, ms]) => sum + ms, 0);
+    console.log(`${page.name}: the title at rest spends ${((100 * busy) / 5000).toFixed(1)}% of its time in ` +
+                `${rest.length} frames (goal at most 10%)`);
+
+    const road = [['Play', 'container/SplashScreen/playBtn'], ['the makeup tool', `${L}/machiaj_btn`],
+                  ['back to the doll', `${L}/mana_mc`], ['the lipstick tool', `${L}/ruj_btn`],
+                  ['back to the doll', `${L}/mana_mc`], ['the textures', `${L}/ruj_texturi`],
+                  ['back to the doll', `${L}/mana_mc`], ['Next to the hairstyles', `${L}/next1`],
+                  ['a hairstyle', `${L}/hairstyle4`], ['Next to the dye', `${L}/next1`]];
+    let worst = 0;
+    for (const [name, path] of road) {
+      const c = (await game.scene()).get(path);
+      if (!c) throw new Error(`no ${path} on the display`);
+      const t0 = await now();
+      await game.tap((c.x + c.w / 2) / page.scale, (c.y + c.h / 2) / page.scale);
+      // Half a second more, so the wait after the second's last frame ends within what is read.
+      await sleep(Math.max(0, 1500 - ((await now()) - t0)));
+      const read = await framesIn(t0, t0 + 1500);
+      const frames = read.filter(([t]) => t < t0 + 1000);
+      const longest = Math.max(0, ...frames.map(([, ms]) => ms));
+      let gap = 0;
+      for (let i = 1; i < read.length && read[i - 1][0] < t0 + 1000; ++i) gap = Math.max(gap, read[i][0] - read[i - 1][0]);
+      worst = Math.max(worst, longest);
+      console.log(`${page.name}: tap on ${name}: longest frame ${longest.toFixed(0)} ms, longest wait between ` +
+                  `frames ${gap.toFixed(0)} ms, ${frames.length} frames in the second after it`);
+    }
+    const stage = (await game.scene()).field(L, 'frame');
+    console.log(`${page.name}: the longest frame after any tap from Play to the dye stage (stage ${stage}): ` +
+                `${worst.toFixed(0)} ms (goal at most 50 ms)`);
+  } finally {
+    await game.close();
+  }
+}
+
 const pages = [
   { name: '1280x800 page', width: 1280, height: 800, scale: 1 },
   { name: '1000x700 tablet page at 2x', width: 1000, height: 700, scale: 2 },
@@ -129,3 +251,4 @@ for (const page of pages) {
   await firstFrame(page);
   await wholeGame(page);
 }
+await cheapTablet();

@@ -169,14 +169,20 @@ test('a whole game by touch in the browser', { timeout: 240000 }, async (t) => {
       const opened = new Promise((resolve) => game.browser.once('targetcreated', (target) => resolve(target.url())));
       await game.tapClip('container/SplashScreen/Morebtn');
       // The grown-up reads the sum in words and taps its digits.
-      const words = ['zero', 'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine'];
+      const ones = ['zero', 'one', 'two', 'three', 'four', 'five', 'six', 'seven', 'eight', 'nine', 'ten', 'eleven',
+        'twelve', 'thirteen', 'fourteen', 'fifteen', 'sixteen', 'seventeen', 'eighteen', 'nineteen'];
+      const tens = ['', '', 'twenty', 'thirty', 'forty', 'fifty', 'sixty', 'seventy', 'eighty', 'ninety'];
+      const number = (words) => {
+        const [t, o] = words.split('-');
+        return ones.includes(t) ? ones.indexOf(t) : 10 * tens.indexOf(t) + (o ? ones.indexOf(o) : 0);
+      };
       const gate = await game.scene();
       const question = gate.clips.find((c) => c.path.startsWith('overlay/parental_gate') && c.path.endsWith('/question'));
       assert.ok(question, 'the gate shows its question');
       await shot('grown-up-gate');
-      const [, a, b] = question.text.match(/(\w+) plus (\w+)/);
+      const [, a, b] = question.text.match(/([\w-]+) plus ([\w-]+)/);
       const keys = gate.clips.filter((c) => /\/key\d$/.test(c.path));
-      for (const digit of String(words.indexOf(a) + words.indexOf(b)))
+      for (const digit of String(number(a) + number(b)))
         await game.tapClip(keys.find((k) => k.path.endsWith(`/key${digit}`)).path);
       const url = await Promise.race([opened, sleep(5000).then(() => '')]);
       assert.match(url, /^https:\/\//);

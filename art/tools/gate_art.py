@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Generates the grown-up check that stands before every link out of the game: the symbol
-Parental_gate, a card over a dimmed screen that asks a sum in words ("What is seven plus eight?")
+Parental_gate, a card over a dimmed screen that asks a sum in words ("What is twenty-three plus forty?")
 to be answered on big number keys, with a close button.
 
 The code writes the question into the text named "question" and the digits typed so far into the
@@ -78,7 +78,7 @@ def build_gate():
     kids = [fa.place(dim), fa.place(cardpic, CARD_X - 8, CARD_Y - 8),
             fa.text("For grown-ups", CARD_X, CARD_Y + 24, 48, CARD_W, O, 0),
             fa.text("Answer to leave the game", CARD_X, CARD_Y + 84, 28, CARD_W, ROSE, 0),
-            fa.text("What is seven plus eight?", CARD_X, CARD_Y + 178, 40, CARD_W, O, 0, name="question"),
+            fa.text("What is twenty-three plus seventy-three?", CARD_X, CARD_Y + 178, 40, CARD_W, O, 0, name="question"),
             fa.text("", CARD_X, CARD_Y + 262, 66, CARD_W, O, 0, name="answer"),
             fa.place("Gate_close_btn", CARD_X + CARD_W - 66, CARD_Y - 34, name="close_btn")]
     row_w = 5 * KEY_W + 4 * KEY_GAP

@@ -1,9 +1,11 @@
 // Watches an X display for the first window with a given name and prints, one a line, the wall
 // clock time (nanoseconds since the epoch) of every change of its pixels: "<ns> shown" once the
-// window exists (again, if the program makes it anew), then "<ns> drawn <cpu ns>" per update, where
-// <cpu ns> is the CPU time the program's main thread has used so far (-1 where unknown): between
-// two updates it tells a frame that worked long from a screen that rested. The measuring script
-// reads launch and touch latencies from it, the same way for any build of the program.
+// window exists (again, if the program makes it anew), then "<ns> drawn <cpu ns> <rects>" per
+// update, where <cpu ns> is the CPU time the program's main thread has used so far (-1 where
+// unknown): between two updates it tells a frame that worked long from a screen that rested; and
+// <rects> the window areas that changed, "x,y,w,h" joined by ";": which update answered a touch
+// is the first whose areas meet what was touched. The measuring script reads launch and touch
+// latencies from it, the same way for any build of the program.
 // Mapping the window damages it too, before the program has drawn anything: until the window
 // first shows something other than black, an update is "<ns> blank", not "drawn" (a black frame
 // looks to the player just as a window not drawn yet).
@@ -11,6 +13,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
+#include <X11/extensions/Xfixes.h>
 
 #include <X11/Xatom.h>
 
@@ -115,6 +118,12 @@ int main(int argc, char** argv) {
   Window root = DefaultRootWindow(d);
   XSelectInput(d, root, SubstructureNotifyMask);
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
+  int fixesEvent = 0, fixesError = 0;
+  if (!XFixesQueryExtension(d, &fixesEvent, &fixesError)) {
+    std::fprintf(stderr, "xwatch: the display has no XFIXES extension\n");
+    return 1;
+  }
+  XserverRegion changed = XFixesCreateRegion(d, nullptr, 0);  // what each update changed
   Window win = 0;
   long pid = 0;
   bool drawnOnce = false;
@@ -133,9 +142,17 @@ int main(int argc, char** argv) {
     XNextEvent(d, &e);
     if (e.type == damageEvent + XDamageNotify) {
       long long t = nowNs();
-      XDamageSubtract(d, reinterpret_cast<XDamageNotifyEvent*>(&e)->damage, None, None);
+      XDamageSubtract(d, reinterpret_cast<XDamageNotifyEvent*>(&e)->damage, None, changed);
+      int n = 0;
+      XRectangle* rects = XFixesFetchRegion(d, changed, &n);
+      std::string areas;
+      for (int i = 0; i < n; ++i)
+        areas += (i ? ";" : "") + std::to_string(rects[i].x) + "," + std::to_string(rects[i].y) + "," +
+                 std::to_string(rects[i].width) + "," + std::to_string(rects[i].height);
+      if (rects) XFree(rects);
       drawnOnce = drawnOnce || !blank(d, win);
-      std::printf("%lld %s %lld\n", t, drawnOnce ? "drawn" : "blank", mainThreadCpuNs(pid));
+      std::printf("%lld %s %lld %s\n", t, drawnOnce ? "drawn" : "blank", mainThreadCpuNs(pid),
+                  areas.empty() ? "-" : areas.c_str());
     } else if (e.type == DestroyNotify && e.xdestroywindow.window == win) {
       // The program made its window again (as SDL does to give it OpenGL): watch the new one.
       win = 0, drawnOnce = false;

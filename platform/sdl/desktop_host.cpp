@@ -94,7 +94,7 @@ class SdlHost : public DesktopHost {
     sound_ = std::make_unique<SoundSdl>(library.musicDir(), library.soundsDir(),
                                         [this](const std::string& l) { device_.log(l); });
 #ifdef DRESSUP_PARENTAL_GATE
-    gate_ = std::make_unique<ParentalGate>(device_, stage_, gateFactory_);
+    gate_ = std::make_unique<ParentalGate>(device_, stage_, gateFactory_, timer_);
 #endif
     hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
@@ -209,13 +209,17 @@ class SdlHost : public DesktopHost {
 
   // SDL's GL renderer, unless the GL rasterizes on the CPU: then SDL's own software renderer, which
   // draws as fast without the driver's memory. Either falls back to the other.
+  // SDL_RENDER_DRIVER=software chooses the software renderer whatever the GL.
   void createRenderer(bool softwareGl) {
     constexpr Uint32 gpu = SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE;
     constexpr Uint32 cpu = SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE;
-    // Without this SDL would present the software renderer's window surface through GL after all.
-    if (softwareGl) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    sdlRenderer_ = SDL_CreateRenderer(window_, -1, softwareGl ? cpu : gpu);
-    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, softwareGl ? gpu : cpu);
+    const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool software = softwareGl || (chosen && SDL_strcasecmp(chosen, "software") == 0);
+    // Without this SDL would present the software renderer's window surface through a GL renderer
+    // of its own after all, the driver's memory and all.
+    if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    sdlRenderer_ = SDL_CreateRenderer(window_, -1, software ? cpu : gpu);
+    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, software ? gpu : cpu);
     if (!sdlRenderer_) throw std::runtime_error(std::string("cannot create a renderer: ") + SDL_GetError());
   }
 

@@ -1,5 +1,6 @@
 #include "platform/sdl/parental_gate.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "platform/sdl/hit_layer.h"
@@ -8,7 +9,12 @@ namespace platform {
 
 namespace {
 
-const char* const kWords[] = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+const char* const kOnes[] = {"zero",    "one",     "two",       "three",    "four",     "five",    "six",
+                             "seven",   "eight",   "nine",      "ten",      "eleven",   "twelve",  "thirteen",
+                             "fourteen", "fifteen", "sixteen",  "seventeen", "eighteen", "nineteen"};
+const char* const kTens[] = {"", "", "twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety"};
+
+constexpr float kPausedAlpha = 0.35f;
 
 // The digit of the key that `target` lies in, or -1.
 int keyOf(const display::Clip* target, const display::Clip& card) {
@@ -19,8 +25,25 @@ int keyOf(const display::Clip* target, const display::Clip& card) {
 
 }  // namespace
 
-ParentalGate::ParentalGate(Device& device, display::Stage& stage, display::ClipFactory& factory, std::uint32_t seed)
-    : device_(device), stage_(stage), factory_(factory), random_(seed) {
+ParentalGate::Sum ParentalGate::draw(std::mt19937& random) {
+  const int answer = std::uniform_int_distribution<int>(11, 99)(random);
+  // Every answer from 11 up has a split without a carry (10 plus the rest), so this ends.
+  std::uniform_int_distribution<int> first(1, answer - 1);
+  for (;;) {
+    int a = first(random);
+    if (a % 10 <= answer % 10) return {a, answer - a};
+  }
+}
+
+std::string ParentalGate::words(int n) {
+  if (n < 20) return kOnes[n];
+  std::string tens = kTens[n / 10];
+  return n % 10 ? tens + "-" + kOnes[n % 10] : tens;
+}
+
+ParentalGate::ParentalGate(Device& device, display::Stage& stage, display::ClipFactory& factory, Timer& timer,
+                           std::uint32_t seed)
+    : device_(device), stage_(stage), factory_(factory), timer_(timer), random_(seed) {
   // While the gate shows, the keys are its, and the back key closes it, as it would a dialog on a
   // phone; the game under it (its exit dialog) hears nothing. The gate is made before the game,
   // so it hears keys first.
@@ -34,12 +57,13 @@ ParentalGate::ParentalGate(Device& device, display::Stage& stage, display::ClipF
 
 ParentalGate::~ParentalGate() {
   stage_.removeKeyListener(kLayer);
+  timer_.cancel(wake_);
   // The layer's handler points at this gate: take it off the stage with it.
   if (layer_ && layer_->parent()) layer_->parent()->removeChild(layer_.get());
 }
 
 std::string ParentalGate::question() const {
-  return std::string("What is ") + kWords[first_] + " plus " + kWords[second_] + "?";
+  return "What is " + words(sum_.first) + " plus " + words(sum_.second) + "?";
 }
 
 void ParentalGate::openUrl(const std::string& url) {
@@ -58,11 +82,7 @@ void ParentalGate::openUrl(const std::string& url) {
     device_.log("parental gate: the art has no complete " + std::string(kSymbol) + "; " + url + " stays closed");
     return;
   }
-  // Two digits to type: the sum of two numbers from 2 to 9 that is at least 10.
-  std::uniform_int_distribution<int> pick(2, 9);
-  do {
-    first_ = pick(random_), second_ = pick(random_);
-  } while (first_ + second_ < 10);
+  sum_ = draw(random_);
   url_ = url;
   typed_.clear();
   auto layer = std::make_shared<HitLayer>(display::Rect{0, 0, display::Stage::kWidth, display::Stage::kHeight});
@@ -76,18 +96,53 @@ void ParentalGate::openUrl(const std::string& url) {
   layer_ = layer;
   setText("question", question());
   setText("answer", "");
+  showKeys();  // a pause from the last gate still holds: closing and opening again does not end it
   stage_.overlay().addChild(layer);  // above everything, a full-screen advert included
   stage_.refreshHover();
 }
 
 void ParentalGate::keyPressed(int digit) {
+  if (keysPaused()) return;
   typed_ += static_cast<char>('0' + digit);
   setText("answer", typed_);
   if (typed_.size() < std::to_string(answer()).size()) return;
-  bool right = typed_ == std::to_string(answer());
+  if (typed_ != std::to_string(answer())) return pauseKeys();
+  misses_ = 0;
   std::string url = url_;
   close();
-  if (right) device_.openUrl(url);
+  device_.openUrl(url);
+}
+
+// After a wrong answer: a new question, and the keys wait.
+void ParentalGate::pauseKeys() {
+  ++misses_;
+  double pause = kFirstPauseMs;
+  for (int m = 1; m < misses_ && pause < kLongestPauseMs; ++m) pause *= 2;
+  pausedUntilMs_ = timer_.now() + std::min(pause, kLongestPauseMs);
+  sum_ = draw(random_);
+  typed_.clear();
+  setText("question", question());
+  setText("answer", "");
+  showKeys();
+  stage_.refreshHover();
+}
+
+void ParentalGate::showKeys() {
+  const bool active = !keysPaused();
+  for (int d = 0; d <= 9; ++d) {
+    display::Clip* key = card_->getChildByName("key" + std::to_string(d));
+    key->alpha = active ? 1.0f : kPausedAlpha;
+    key->mouseEnabled = key->mouseChildren = active;  // no hover or press look while paused
+  }
+  timer_.cancel(wake_);
+  wake_ = 0;
+  if (active) return;
+  wake_ = timer_.schedule(pausedUntilMs_ - timer_.now(), [this] {
+    wake_ = 0;
+    if (!showing()) return;
+    showKeys();
+    stage_.refreshHover();
+  });
 }
 
 // A text's words are the art's until the code writes them: the new text keeps the old one's look
@@ -110,6 +165,8 @@ void ParentalGate::setText(const char* name, const std::string& text) {
 }
 
 void ParentalGate::close() {
+  timer_.cancel(wake_);
+  wake_ = 0;
   if (layer_ && layer_->parent()) layer_->parent()->removeChild(layer_.get());
   layer_.reset();
   card_ = nullptr;

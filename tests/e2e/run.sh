@@ -254,6 +254,12 @@ check "the final stage follows the second break" at_stage 14
 shot final
 yes_quits "Yes at the final stage"
 
+# The software renderer chosen by hand keeps every GL driver out of the process, as it does when
+# the game finds a GL that rasterizes on the CPU.
+SDL_RENDER_DRIVER=software launch "$out/software.log"; wait_log "f2" 20; sleep 0.5
+check "SDL_RENDER_DRIVER=software loads no GL driver" bash -c "! grep -q -E 'libGLX_mesa|_dri\.so|libgallium' /proc/$game/maps"
+yes_quits "Yes with the software renderer chosen"
+
 launch "$out/quit-category.log"; wait_log "f2" 20; sleep 0.5
 to_dye_stage
 tap "container/Level_1/next_vopsea"
