@@ -20,6 +20,8 @@ constexpr LongHair kLongHair[] = {{1, true, true},   {2, true, true},   {3, true
                                   {6, true, true},   {10, true, true},  {12, true, true}, {13, true, true},
                                   {15, false, true}, {16, true, true}};
 
+constexpr std::uint32_t kOutline = 0x5b2a6e;
+
 struct DollPixels : PlayFixture, ::testing::Test {
   Frame frame{*h.content};
 
@@ -95,6 +97,8 @@ TEST_F(DollPixels, NoSceneryShowsInTheFaceOrBesideTheJawUnderAnyHairstyle) {
     frame.draw(h.stage);
     int showing = 0, checked = 0;
     auto look = [&](display::Point p) {
+      // the doll's outline and the scenery's share one colour: a pixel of it tells nothing
+      if ((bare[index(p)] & 0xffffff) == kOutline) return;
       ++checked;
       if (frame.pixels[index(p)] == bare[index(p)]) ++showing;
     };

@@ -867,13 +867,20 @@ def draw_makeup_gloss():
     fills most of each area."""
     p = Pic("makeup_gloss", 144, 100, 108, 104)
     for (cx, cy), s in zip(EYES, (-1, 1)):
+        # the lid's own roundness: light in the middle of the lid, a soft crease under the brow
+        p.path(eyelid_path(cx, cy), fill=p.rad(cx + 2 * s, cy - 20, 15, [(0, WHITE, 0.3), (1, WHITE, 0)], sy=0.6))
+        p.path("M%s,%s Q%s,%s %s,%s" % tuple(map(num, (cx - 19, cy - 20, cx, cy - 35, cx + 19, cy - 20))),
+               stroke=PLUM, sw=5, op=0.07)
         p.path("M%s,%s Q%s,%s %s,%s" % tuple(map(num, (cx - 20, cy - 4, cx, cy - 24, cx + 20, cy - 4))),
                stroke=PLUM, sw=2.4, op=0.16)
         p.path("M%s,%s Q%s,%s %s,%s" % tuple(map(num, (cx - 12, cy - 27, cx + 2 * s, cy - 30.5, cx + 14, cy - 26))),
-               stroke=WHITE, sw=2.2, op=0.55)
+               stroke=WHITE, sw=3, op=0.3)
         for dx, dy, r in ((-9, -21, 1.1), (6 * s, -24, 0.9), (13 * s, -18, 1.2), (-2, -26, 0.8)):
             p.circle(cx + dx, cy + dy, r, fill=WHITE, op=0.85)
     for (cx, cy), s in zip(CHEEKS, (-1, 1)):
+        # the cheek's curve: a little shade towards the jaw
+        p.circle(cx, cy, CHEEK_R, fill=p.rad(cx - 4 * s, cy - 8, CHEEK_R + 6, [(0, SKIN_SHADE, 0), (0.6, SKIN_SHADE, 0),
+                                                                                (1, SKIN_SHADE, 0.35)]))
         p.ellipse(cx + 7 * s, cy - 9, 9, 4.5, fill=p.rad(cx + 7 * s, cy - 9, 9, [(0, WHITE, 0.6), (1, WHITE, 0)],
                                                           sy=0.5))
         for dx, dy, r in ((11 * s, -2, 1.0), (-4 * s, -13, 0.8), (15 * s, -11, 0.9)):
@@ -887,10 +894,15 @@ def makeup_canvas(S):
     fond.ellipse(170, 86, 10, 4, fill=WHITE, op=0.12)
     mask = Pic("makeup_mask", 144, 100, 108, 104)
     for cx, cy in EYES:
-        mask.path(eyelid_path(cx, cy), fill="#ff66aa")
+        # eye shadow: deepest along the lash line, thinning towards the brow and the corners, and
+        # never quite opaque, so the lid's skin shows through
+        mask.path(eyelid_path(cx, cy), fill=mask.rad(cx, cy - 15, 27, [(0, "#ff66aa", 0.8), (0.4, "#ff66aa", 0.72),
+                                                                          (0.75, "#ff66aa", 0.32),
+                                                                          (1, "#ff66aa", 0)], sy=0.72))
     for cx, cy in CHEEKS:
-        # opaque in the middle, fading at the rim: blush with a soft edge
-        mask.circle(cx, cy, CHEEK_R, fill=mask.rad(cx, cy, CHEEK_R, [(0, "#ff66aa"), (0.62, "#ff66aa"),
+        # blush: a soft round flush that fades out over its whole radius
+        mask.circle(cx, cy, CHEEK_R, fill=mask.rad(cx, cy, CHEEK_R, [(0, "#ff66aa", 0.66), (0.35, "#ff66aa", 0.55),
+                                                                       (0.7, "#ff66aa", 0.25),
                                                                        (1, "#ff66aa", 0)]))
     hit = Pic("makeup_hit", 164, 188, 98, 41)
     hit.ellipse(*HEAD, fill=SKIN)
@@ -1539,9 +1551,9 @@ def play_screen(S):
         stage.place(**{"from": 14, "to": 14, "depth": 10}),
         {"name": "papusa", "symbol": "Papusa", "x": dx, "y": dy, "depth": 100},
         {"name": "ochi", "symbol": "Ochi", "x": dx, "y": dy, "depth": 110},
-        # the doll blinks where nothing is painted on her eyes
-        {"symbol": "Ochi_blink", "x": dx, "y": dy, "from": 1, "to": 1, "mouse": False, "depth": 115},
-        {"symbol": "Ochi_blink", "x": dx, "y": dy, "from": 5, "to": 14, "mouse": False, "depth": 115},
+        # the doll blinks where nothing is painted on her eyes; the lids close over the eye shadow
+        {"symbol": "Ochi_blink", "x": dx, "y": dy, "from": 1, "to": 1, "mouse": False, "depth": 135},
+        {"symbol": "Ochi_blink", "x": dx, "y": dy, "from": 5, "to": 14, "mouse": False, "depth": 135},
         dict(draw_spotlight().place(), **{"from": 14, "to": 14, "mouse": False, "depth": 50}),
         {"symbol": "Doll_Confetti", "from": 14, "to": 14, "mouse": False, "depth": 420},
         {"symbol": "Doll_Twinkles", "from": 14, "to": 14, "mouse": False, "depth": 421},

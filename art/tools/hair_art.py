@@ -427,8 +427,9 @@ def bbox(points):
     return min(xs), min(ys), max(xs), max(ys)
 
 
-def part_fill(svg, part, xf):
-    """The gradient of a part, its coordinates taken through the transform xf."""
+def part_fill(svg, part, xf, stops=None):
+    """The gradient of a part, its coordinates taken through the transform xf; stops, when given,
+    replace the colours of its hue."""
     if part.tie:
         x0, y0, x1, y1 = bbox([xf(p) for p in part.curve.points(3)])
         lt, base, dk = part.fill
@@ -439,11 +440,11 @@ def part_fill(svg, part, xf):
         g = ("lin", (x0 + x1) / 2, y0, (x0 + x1) / 2, y1)
     if g[0] == "lin":
         a, b = xf((g[1], g[2])), xf((g[3], g[4]))
-        return svg.lin(a[0], a[1], b[0], b[1], part.hue.stops())
+        return svg.lin(a[0], a[1], b[0], b[1], stops or part.hue.stops())
     c = xf((g[1], g[2]))
     r = length(sub(xf((g[1] + g[3], g[2])), c))
     sx, sy = (g[4], g[5]) if len(g) > 5 else (1, 1)
-    return svg.rad(c[0], c[1], r, part.hue.stops(), sx, sy)
+    return svg.rad(c[0], c[1], r, stops or part.hue.stops(), sx, sy)
 
 
 def draw_hair(svg, hd, xf=lambda p: p, window=None, sw=OUTLINE, strand_w=2.6):
@@ -468,23 +469,56 @@ def draw_hair(svg, hd, xf=lambda p: p, window=None, sw=OUTLINE, strand_w=2.6):
                     svg.path(poly_d(pl, False), stroke=col, sw=strand_w, sop=0.85)
 
 
-def draw_shine(svg, hd, xf=lambda p: p, window=None, scale=1.0, strands=False):
-    """The highlights; with strands, also the strand lines again, thin and see-through, so that they
-    still show through dye painted over the hair below."""
-    if strands:
-        for part in hd.parts:
-            if part.tie:
-                continue
-            for st in part.strands:
-                sc = st.map(xf)
-                svg.path(sc.d(), stroke=PLUM, sw=1.8 * scale, sop=0.3)
-                svg.path(sc.map(lambda p: (p[0] + 1.6 * scale, p[1])).d(), stroke=WHITE, sw=1.2 * scale, sop=0.35)
+def draw_shine(svg, hd, xf=lambda p: p, window=None, scale=1.0):
+    """The highlights of a hairstyle button: soft white streaks over the hair."""
     for curve, w, op in hd.shine:
         c = curve.map(xf)
         ds = [c.d()] if window is None else [poly_d(pl, False) for pl in clip_polyline(c.points(0.8), window)]
         for d in ds:
             svg.path(d, stroke=WHITE, sw=(w + 6) * scale, sop=op * 0.35)
             svg.path(d, stroke=WHITE, sw=w * scale, sop=op)
+
+
+def visible_runs(line, covers):
+    """The pieces of a polyline that no shape of covers hides: what of a lower part's outline or
+    strands the hair drawn above it leaves in sight."""
+    runs, run = [], []
+    for p in line:
+        if any(e.inside(p) for e in covers):
+            if len(run) > 1:
+                runs.append(run)
+            run = []
+        else:
+            run.append(p)
+    if len(run) > 1:
+        runs.append(run)
+    return runs
+
+
+def shade_stops(hue):
+    """The light and shade of a part's gradient as see-through white and dark: laid over dye, they
+    give it the hair's roundness, and over the undyed hair they deepen what is already there."""
+    return [(0, WHITE, 0.34), (0.3, WHITE, 0.08), (0.5, hue.dark, 0.06), (1, hue.dark, 0.5)]
+
+
+def draw_over_dye(svg, hd):
+    """What lies above the dye, so that dye tints the hair rather than covering it: the shading of
+    every part, its strand lines with a light beside each one, and the outlines, each cut where a
+    part drawn above hides it in the wig."""
+    edges = [Edges(part.curve.points(1.0)) for part in hd.parts]
+    for i, part in enumerate(hd.parts):
+        if part.tie:
+            continue
+        covers = edges[i + 1:]
+        svg.path(part.curve.d(), fill=part_fill(svg, part, lambda q: q, shade_stops(part.hue)))
+        for st in part.strands:
+            for run in visible_runs(st.points(0.8), covers):
+                svg.path(poly_d(run, False), stroke=part.hue.line, sw=2.4, sop=0.75)
+                lit = [(q[0] + 1.8, q[1] + 0.4) for q in run[:max(2, len(run) * 2 // 3)]]
+                svg.path(poly_d(lit, False), stroke=WHITE, sw=1.6, sop=0.4)
+        if part.outline:
+            for run in visible_runs(part.curve.points(0.8), covers):
+                svg.path(poly_d(run, False), stroke=PLUM, sw=OUTLINE)
 
 
 class Edges:
@@ -1092,11 +1126,12 @@ def hair_frames(styles):
         draw_hair(s, hd)
         wig.append(save(s, "wig_" + name, **span))
         s = Svg(w, h, x, y)
-        draw_shine(s, hd, scale=HEAD_SCALE, strands=True)
+        draw_over_dye(s, hd)
         shine.append(save(s, "shine_" + name, **span))
         s = Svg(w, h, x, y)
+        # the dye is never quite opaque: the hair's own colour shows through it a little
         for body, holes in mask_shapes(hd):
-            s.path(mask_d(body, holes), fill=PLUM)
+            s.path(mask_d(body, holes), fill=PLUM, fop=0.85)
         mask.append(save(s, "mask_" + name, **span))
         x, y, w, h = hair_box(hd, HIT_GROW + 2)
         s = Svg(w, h, x, y)
