@@ -880,7 +880,7 @@ def draw_makeup_gloss():
     for (cx, cy), s in zip(CHEEKS, (-1, 1)):
         # the cheek's curve: a little shade towards the jaw
         p.circle(cx, cy, CHEEK_R, fill=p.rad(cx - 4 * s, cy - 8, CHEEK_R + 6, [(0, SKIN_SHADE, 0), (0.6, SKIN_SHADE, 0),
-                                                                                (1, SKIN_SHADE, 0.35)]))
+                                                                                (1, SKIN_SHADE, 0.16)]))
         p.ellipse(cx + 7 * s, cy - 9, 9, 4.5, fill=p.rad(cx + 7 * s, cy - 9, 9, [(0, WHITE, 0.6), (1, WHITE, 0)],
                                                           sy=0.5))
         for dx, dy, r in ((11 * s, -2, 1.0), (-4 * s, -13, 0.8), (15 * s, -11, 0.9)):

@@ -495,22 +495,30 @@ def visible_runs(line, covers):
     return runs
 
 
-def shade_stops(hue):
-    """The light and shade of a part's gradient as see-through white and dark: laid over dye, they
-    give it the hair's roundness, and over the undyed hair they deepen what is already there."""
-    return [(0, WHITE, 0.34), (0.3, WHITE, 0.08), (0.5, hue.dark, 0.06), (1, hue.dark, 0.5)]
+def dye_d(hd):
+    """The dye's whole shape as one path: every part's ring turned the same way round and every
+    hole the other way, so that where parts overlap the shape is filled once, with no seam."""
+    rings = []
+    for body, holes in mask_shapes(hd):
+        rings.append(body if area(body) > 0 else body[::-1])
+        rings += [h if area(h) < 0 else h[::-1] for h in holes]
+    return " ".join(poly_d(r) for r in rings)
 
 
 def draw_over_dye(svg, hd):
-    """What lies above the dye, so that dye tints the hair rather than covering it: the shading of
-    every part, its strand lines with a light beside each one, and the outlines, each cut where a
-    part drawn above hides it in the wig."""
+    """What lies above the dye, so that dye tints the hair rather than covering it: the hair's
+    light and shade, see-through, over its whole shape; the strand lines with a light beside each
+    one; and the outlines, each cut where a part drawn above hides it in the wig."""
+    x0, y0, x1, y1 = bbox([p for part in hd.parts for p in part.curve.points(3)])
+    top = (180, y0 + (y1 - y0) * 0.08)
+    svg.path(dye_d(hd), fill=svg.rad(top[0], top[1], max(y1 - y0, x1 - x0) * 0.9,
+                                     [(0, WHITE, 0.32), (0.22, WHITE, 0.1), (0.4, hd.hue.dark, 0.04),
+                                      (1, hd.hue.dark, 0.55)]))
     edges = [Edges(part.curve.points(1.0)) for part in hd.parts]
     for i, part in enumerate(hd.parts):
         if part.tie:
             continue
         covers = edges[i + 1:]
-        svg.path(part.curve.d(), fill=part_fill(svg, part, lambda q: q, shade_stops(part.hue)))
         for st in part.strands:
             for run in visible_runs(st.points(0.8), covers):
                 svg.path(poly_d(run, False), stroke=part.hue.line, sw=2.4, sop=0.75)
@@ -764,14 +772,15 @@ def mirror_curve(c):
 def high_ponytail():
     """A high ponytail swinging out to one side, with a scrunchie."""
     h = Hairdo("high_ponytail", "chestnut")
-    tail = smooth([(194, 16, "c"), (214, 4), (246, 0), (280, 12), (306, 38), (321, 80), (326, 130), (322, 186),
+    # the tail arches no higher than the crown, clear of the valance along the top of the salon
+    tail = smooth([(194, 20, "c"), (214, 12), (246, 10), (280, 21), (306, 45), (321, 86), (326, 132), (322, 186),
                    (314, 240), (304, 286), (310, 324, "c"), (292, 306), (287, 326, "c"), (280, 298),
                    (274, 312, "c"), (276, 276), (286, 228), (294, 178), (295, 130), (288, 90), (272, 60),
                    (250, 44), (226, 38), (206, 36, "c")])
-    h.hair(tail, lines([(226, 16), (270, 30), (302, 74), (310, 140), (304, 210), (292, 270)],
-                       [(250, 26), (286, 60), (300, 120), (298, 190), (288, 252)],
-                       [(210, 24), (246, 16), (284, 28)]),
-           grad=("lin", 250, 0, 300, 320))
+    h.hair(tail, lines([(226, 22), (270, 36), (302, 78), (310, 140), (304, 210), (292, 270)],
+                       [(250, 31), (286, 64), (300, 122), (298, 190), (288, 252)],
+                       [(212, 26), (246, 21), (284, 34)]),
+           grad=("lin", 250, 10, 300, 320))
     cap = [(180, 25), (216, 28), (247, 45), (268, 74), (278, 106), (277, 122)] + BACK_LINE
     h.hair(sym(cap), lines([(180, 69), (184, 50), (194, 32)],
                            [(222, 80), (216, 56), (204, 32)],
@@ -781,7 +790,7 @@ def high_ponytail():
            grad=("rad", 160, 45, 240, 1, 1.1))
     h.tie(ellipse(203, 26, 15, 11, -25))
     h.gloss(smooth([(116, 84), (134, 58), (160, 44)], False), 7)
-    h.gloss(smooth([(258, 18), (286, 34)], False), 6)
+    h.gloss(smooth([(258, 25), (286, 40)], False), 6)
     h.gloss(smooth([(312, 120), (310, 170)], False), 5, 0.4)
     return h
 
@@ -984,7 +993,8 @@ def pixie():
 def fishtail():
     """A thick fishtail braid brought forward over one shoulder."""
     h = Hairdo("fishtail", "red")
-    path = smooth([(274, 238), (280, 300), (278, 362), (270, 420)], False).points(0.5)
+    # the braid falls from under the hair onto the chest, inside the shoulder, clear of the sleeve
+    path = smooth([(260, 240), (236, 296), (220, 356), (214, 416)], False).points(0.5)
     acc, marks = 0.0, [path[0]]
     for p, q in zip(path, path[1:]):
         acc += length(sub(q, p))
@@ -1006,8 +1016,9 @@ def fishtail():
                    (bx + 9, by, "c")])
     h.hair(tuft, lines([(bx, by + 6), (bx, by + 28)]))
     h.tie(ellipse(bx, by, 14, 7), (BUTTER, "#e0b23a"))
-    hair = smooth([(180, 19), (217, 23), (249, 41), (270, 71), (282, 108), (290, 160), (298, 204), (302, 246, "c"),
-                   (274, 238), (250, 248, "c"), (256.5, 226), (256.5, 176), (256.5, 122, "c"), (255.6, 110.5), (250, 105.5, "c"),
+    hair = smooth([(180, 19), (217, 23), (249, 41), (270, 71), (282, 108), (290, 160), (298, 204), (301, 232),
+                   (292, 254), (274, 262), (250, 256), (224, 246), (196, 242, "c"), (196, 231, "c"),
+                   (226, 229), (256.5, 222), (256.5, 176), (256.5, 122, "c"), (255.6, 110.5), (250, 105.5, "c"),
                    (222, 99), (194, 90), (168, 80), (150, 75, "c"), (134, 80), (118, 92), (106, 106),
                    (103.5, 118), (100, 126), (88, 130, "c"), (82, 104), (92, 70), (112, 42), (143, 23)])
     h.hair(hair, lines([(150, 75), (176, 50), (222, 42), (262, 74), (280, 130), (290, 210)],
@@ -1055,6 +1066,23 @@ def curve_through(points):
     return Curve([(points[i], points[i], points[(i + 1) % n], points[(i + 1) % n]) for i in range(n)], True)
 
 
+def lock_reach(poly, y, x0, s):
+    """How far out from the middle line (at cx = 180) a filling beside the face reaches on row y:
+    from x0 outward (s = 1 right, -1 left) to a little past where the lock's hair begins, and never
+    within a few units of where it ends."""
+    xs = []
+    n = len(poly)
+    for i in range(n):
+        (ax, ay), (bx, by) = poly[i], poly[(i + 1) % n]
+        if (ay > y) != (by > y):
+            xs.append(ax + (y - ay) * (bx - ax) / (by - ay))
+    out = sorted(abs(x - 180) for x in xs if (x - x0) * s > 0)
+    d = abs(x0 - 180)
+    # an odd count of edges further out: x0 lies in the hair already
+    enter, leave = (d, out[0]) if len(out) % 2 else ((out[0], out[1]) if len(out) >= 2 else (d, d))
+    return max(d, min(enter + 4, leave - 3))
+
+
 def fill_beside_face(hd):
     """Where a side lock hangs straight down beside the face, the space between the lock and the
     jaw would show the scenery through: hair fills it, from just outside the face's outline to over
@@ -1077,7 +1105,13 @@ def fill_beside_face(hd):
         for i in range(25):
             y = 163 + (224 - 163) * i / 24
             jaw.append((cx + s * (rx + 1.5) * math.sqrt(max(0.0, 1 - ((y - cy) / (ry + 1.5)) ** 2)), y))
-        outer = [(cx + s * 17, 236), (cx + s * (rx - 1.5), 232)]
+        # the outer side runs just under the lock's own inner edge, however that edge curls, so
+        # that no gap is left between the two and the lock's inner line is covered
+        lock_poly = lock.curve.points(1.0)
+        outer = [(cx + s * 17, 236)]
+        for i in range(15):
+            y = 232 - (232 - 163) * i / 14
+            outer.append((cx + s * (lock_reach(lock_poly, y, cx + s * (rx - 1.5), s)), y))
         ring = jaw + outer
         if s < 0:
             ring = ring[::-1]
@@ -1130,8 +1164,7 @@ def hair_frames(styles):
         shine.append(save(s, "shine_" + name, **span))
         s = Svg(w, h, x, y)
         # the dye is never quite opaque: the hair's own colour shows through it a little
-        for body, holes in mask_shapes(hd):
-            s.path(mask_d(body, holes), fill=PLUM, fop=0.85)
+        s.path(dye_d(hd), fill=PLUM, fop=0.85)
         mask.append(save(s, "mask_" + name, **span))
         x, y, w, h = hair_box(hd, HIT_GROW + 2)
         s = Svg(w, h, x, y)
