@@ -1189,6 +1189,44 @@ def draw_wardrobe_room():
     return p
 
 
+def draw_closet_contents():
+    """What the open wardrobe holds on the hub, before a category puts its racks there: dresses on
+    hangers along the rail, and shoes and bags on the shelf below."""
+    p = Pic("closet_contents", 388, 470, 862, 140)
+    cols = [(PINK, ROSE), (SKY, "#4f9fe0"), (MINT, "#3fb98a"), (LILAC, "#8c5fd6"), (BUTTER, "#e0b23a")]
+    for i, (base, dark) in enumerate(cols):
+        x = 918 + i * 69
+        # the hanger on the rail
+        p.path("M%s,150 q0,-10 8,-8 q6,2 0,10 l0,8" % num(x - 4), stroke="#8a6bb8", sw=2.5)
+        p.path("M%s,172 L%s,160 L%s,172" % (num(x - 24), num(x), num(x + 24)), stroke="#8a6bb8", sw=3)
+        length = 150 + (i % 2) * 34
+        dress = ("M%s,170 Q%s,178 %s,170 L%s,228 L%s,%s Q%s,%s %s,%s L%s,228 Z" % tuple(map(num, (
+            x - 14, x, x + 14, x + 16, x + 32, 170 + length, x, 178 + length, x - 32, 170 + length, x - 16))))
+        p.path(dress, fill=p.lin(x - 32, 0, x + 32, 0, [(0, mix(base, WHITE, 0.35)), (0.55, base), (1, dark)]),
+               **outline(2.5))
+        p.path("M%s,228 H%s" % (num(x - 16), num(x + 16)), stroke=dark, sw=4)
+        p.path("M%s,%s Q%s,%s %s,%s" % tuple(map(num, (x - 24, 150 + length, x, 157 + length, x + 24,
+                                                       150 + length))), stroke=WHITE, sw=2.5, op=0.6)
+    # shoes and bags on the shelf floor
+    floor = 596
+    for i, (x, base, dark) in enumerate(((902, ROSE, "#b0357f"), (1094, SKY, "#4f9fe0"))):
+        for dx in (0, 34):
+            sx = x + dx
+            p.path("M%s,%s Q%s,%s %s,%s L%s,%s Q%s,%s %s,%s L%s,%s Z" % tuple(map(num, (
+                sx, floor, sx, floor - 26, sx + 12, floor - 24, sx + 30, floor - 8, sx + 30, floor,
+                sx + 15, floor + 2, sx, floor))), fill=base, **outline(2))
+            p.path("M%s,%s V%s" % (num(sx + 3), num(floor), num(floor + 8)), stroke=dark, sw=4)
+    for x, base, dark in ((1000, LILAC, "#8c5fd6"), (1186, PEACH, "#e0784a")):
+        p.path("M%s,%s Q%s,%s %s,%s" % tuple(map(num, (x - 16, floor - 44, x, floor - 78, x + 16, floor - 44))),
+               stroke=PLUM, sw=5)
+        p.path("M%s,%s Q%s,%s %s,%s" % tuple(map(num, (x - 16, floor - 44, x, floor - 78, x + 16, floor - 44))),
+               stroke=base, sw=2.5)
+        p.path(rounded_rect(x - 34, floor - 50, 68, 50, 12),
+               fill=p.lin(0, floor - 50, 0, floor, [(0, mix(base, WHITE, 0.35)), (1, base)]), **outline(2.5))
+        p.path(heart_path(x, floor - 28, 9), fill=WHITE, op=0.85)
+    return p
+
+
 def draw_show_stage():
     p = Pic("bg_stage", 1280, 800)
     p.path("M0,0 H1280 V640 H0 Z", fill=p.lin(0, 0, 0, 640, [(0, "#3a2470"), (1, "#6a3f9e")]))
@@ -1358,7 +1396,7 @@ def draw_done():
 
 def draw_trophy():
     """The final stage's prize: a gold cup on a ribbon, flat on the scenery (nothing to press)."""
-    p = Pic("trophy", 320, 250, -160, -110)
+    p = Pic("trophy", 320, 268, -160, -110)  # down to y 158: the ribbon ends at 150, its outline past that
     # the ribbon behind the cup, its ends folded back
     for s in (-1, 1):
         p.path("M%s,100 L%s,126 L%s,112 L%s,150 L%s,150 Z" % tuple(map(num, (s * 120, s * 156, s * 150, s * 156,
@@ -1548,6 +1586,7 @@ def play_screen(S):
     kids = [
         salon.place(**{"from": 1, "to": 6, "depth": 10}),
         room.place(**{"from": 7, "to": 13, "depth": 10}),
+        dict(draw_closet_contents().place(), **{"from": 7, "to": 7, "mouse": False, "depth": 20}),
         stage.place(**{"from": 14, "to": 14, "depth": 10}),
         {"name": "papusa", "symbol": "Papusa", "x": dx, "y": dy, "depth": 100},
         {"name": "ochi", "symbol": "Ochi", "x": dx, "y": dy, "depth": 110},
@@ -1572,7 +1611,7 @@ def play_screen(S):
     for k in range(15):
         r, c = divmod(k, 3)
         kids.append({"name": "hairstyle%d" % (k + 1), "symbol": "Hairstyle_btn", "frame": k + 1,
-                     "x": 846 + c * 145, "y": 96 + r * 117, "from": 5, "to": 5, "hand": True, "depth": 500})
+                     "x": 846 + c * 145, "y": 104 + r * 115, "from": 5, "to": 5, "hand": True, "depth": 500})
     kids.append({"name": "next_vopsea", "symbol": "Doll_Done", "x": 902, "y": 540, "from": 6, "to": 6,
                  "hand": True, "depth": 500})
     kids.append({"name": "Next_btn", "symbol": "Doll_Trophy", "x": 225, "y": 250, "from": 14, "to": 14,
