@@ -107,6 +107,44 @@ TEST_F(PaintPixels, ARedScrubLetsTheFaceAndTheHairShowThrough) {
   }
 }
 
+// The blink's closed lids lie above the makeup: while the eyes are shut, the lids look the same
+// whether eye shadow is painted or not, and nothing of the makeup canvas (its shadow or its
+// lash-line shade) shows across them.
+TEST_F(PaintPixels, TheBlinkClosesTheLidsOverTheEyeShadow) {
+  press("machiaj_btn");
+  BrushCanvas& cv = canvas("machiaj");
+  pressIn("machiaj", "machiaj6");
+  display::Rect box = cv.child("masca").getBounds();
+  display::Point start = h.hitPoint(cv.child("hit_area"));
+  h.stage.pointerMove(start);
+  h.stage.pointerDown(start);
+  bool right = true;
+  for (float y = box.y; y <= box.y + box.h; y += 4, right = !right)
+    for (float t = 0; t <= 1.0f; t += 0.05f) h.stage.pointerMove({right ? box.x + box.w * t : box.x + box.w * (1 - t), y});
+  h.stage.pointerUp(start);
+  press("mana_mc");
+  ASSERT_EQ(level->stage(), 1);
+  // the blink: the clip at the doll's place that shows the closed lids for a few of its frames
+  display::Clip* blink = nullptr;
+  for (const auto& ch : level->children())
+    if (ch->visible && ch->name.empty() && ch->totalFrames() > 100 && ch->x == c("papusa").x) blink = ch.get();
+  ASSERT_NE(blink, nullptr);
+  blink->gotoAndStop(blink->totalFrames());
+  // the top of the closed left eye, just under where the shadow ends
+  display::Point lid = cv.localToGlobal({180 + 1.42f * (150 - 180), -14 + 1.42f * 127});
+  auto lidPixels = [&] {
+    frame.draw(h.stage);
+    std::vector<std::uint32_t> out;
+    for (float dx = -10; dx <= 10; dx += 1)
+      for (float dy = -2; dy <= 2; dy += 1) out.push_back(frame.rgb({lid.x + dx, lid.y + dy}));
+    return out;
+  };
+  cv.child("pensula").visible = false;
+  std::vector<std::uint32_t> painted = lidPixels();
+  cv.visible = false;
+  EXPECT_EQ(painted, lidPixels());
+}
+
 // The brush tip is drawn white and tinted, so on screen it is exactly the picked colour, for every
 // colour of both tinted palettes (the dye palette differs from the makeup one in seven places).
 TEST_F(PaintPixels, TheBrushTipShowsExactlyThePickedColour) {
