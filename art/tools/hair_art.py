@@ -401,11 +401,11 @@ class Part:
 
 
 class Hairdo:
-    """One hairstyle: its parts bottom first (hair and hair ties) and its shine streaks."""
+    """One hairstyle: its parts bottom first (hair and hair ties)."""
 
     def __init__(self, title, hue):
         self.title, self.hue = title, HUES[hue]
-        self.parts, self.shine = [], []
+        self.parts = []
 
     def hair(self, curve, strands=(), grad=None, hue=None):
         self.parts.append(Part(curve, HUES[hue] if hue else self.hue, grad, strands))
@@ -414,10 +414,6 @@ class Hairdo:
     def tie(self, curve, colours=(PINK, ROSE)):
         base, dark = colours
         self.parts.append(Part(curve, fill=(mix(base, WHITE, 0.45), base, dark), tie=True))
-        return self
-
-    def gloss(self, curve, w=7, op=0.5):
-        self.shine.append((curve, w, op))
         return self
 
 
@@ -469,14 +465,16 @@ def draw_hair(svg, hd, xf=lambda p: p, window=None, sw=OUTLINE, strand_w=2.6):
                     svg.path(poly_d(pl, False), stroke=col, sw=strand_w, sop=0.85)
 
 
-def draw_shine(svg, hd, xf=lambda p: p, window=None, scale=1.0):
-    """The highlights of a hairstyle button: soft white streaks over the hair."""
-    for curve, w, op in hd.shine:
-        c = curve.map(xf)
-        ds = [c.d()] if window is None else [poly_d(pl, False) for pl in clip_polyline(c.points(0.8), window)]
-        for d in ds:
-            svg.path(d, stroke=WHITE, sw=(w + 6) * scale, sop=op * 0.35)
-            svg.path(d, stroke=WHITE, sw=w * scale, sop=op)
+def draw_strand_lights(svg, hd, xf, window, sw):
+    """The shine of a hairstyle button: a thin light beside each strand line, along the hair."""
+    for part in hd.parts:
+        if part.tie:
+            continue
+        for st in part.strands:
+            pts = st.map(xf).points(0.8)
+            lit = [(q[0] + sw * 0.8, q[1]) for q in pts[:max(2, len(pts) * 2 // 3)]]
+            for pl in clip_polyline(lit, window):
+                svg.path(poly_d(pl, False), stroke=WHITE, sw=sw, sop=0.55)
 
 
 def visible_runs(line, covers):
@@ -672,10 +670,6 @@ def plain():
                              [(265, 262), (262, 236)],
                              [(240, 262), (236, 246)], mirror=True)[1:],
            grad=("rad", 160, 40, 250, 1, 1.3))
-    h.gloss(smooth([(118, 74), (136, 52), (162, 40)], False), 7)
-    h.gloss(smooth([(196, 38), (214, 41)], False), 6)
-    h.gloss(smooth([(90, 168), (91, 212)], False), 5, 0.4)
-    h.gloss(smooth([(270, 168), (271, 196)], False), 5, 0.4)
     return h
 
 
@@ -695,9 +689,6 @@ def bob():
                              [(276, 120), (281, 170), (280, 214)],
                              [(266, 86), (270, 120)], mirror=True) + lines([(180, 106), (180, 80)]),
            grad=("rad", 150, 40, 260, 1, 1.2))
-    h.gloss(smooth([(112, 82), (128, 56), (156, 38)], False), 8)
-    h.gloss(smooth([(196, 34), (222, 38)], False), 7)
-    h.gloss(smooth([(271, 140), (276, 190)], False), 5, 0.35)
     return h
 
 
@@ -715,10 +706,6 @@ def long_straight():
                              [(281, 428), (272, 360), (266, 290), (256, 250)],
                              [(258, 432), (252, 370), (244, 310)], mirror=True)[1:],
            grad=("lin", 180, 20, 180, 440))
-    h.gloss(smooth([(116, 76), (134, 52), (162, 39)], False), 7)
-    h.gloss(smooth([(196, 37), (216, 40)], False), 6)
-    for x in (80, 280):
-        h.gloss(smooth([(x, 250), (x + (2 if x < 180 else -2), 330)], False), 6, 0.4)
     return h
 
 
@@ -739,10 +726,6 @@ def long_curly():
              (272, 104, -1), (244, 48, 1), (208, 30, -1), (272, 246, 1)]
     marks += [(360 - x, y, -s) for x, y, s in marks]
     h.hair(sym(right), curl_marks(marks, 8), grad=("rad", 170, 60, 330, 1, 1.3))
-    h.gloss(smooth([(112, 70), (132, 44), (160, 30)], False), 7)
-    h.gloss(smooth([(192, 26), (214, 29)], False), 6)
-    h.gloss(smooth([(64, 200), (62, 236)], False), 5, 0.4)
-    h.gloss(smooth([(300, 250), (302, 280)], False), 5, 0.4)
     return h
 
 
@@ -789,9 +772,6 @@ def high_ponytail():
                            [(108, 110), (120, 72), (186, 30)]),
            grad=("rad", 160, 45, 240, 1, 1.1))
     h.tie(ellipse(203, 26, 15, 11, -25))
-    h.gloss(smooth([(116, 84), (134, 58), (160, 44)], False), 7)
-    h.gloss(smooth([(258, 25), (286, 40)], False), 6)
-    h.gloss(smooth([(312, 120), (310, 170)], False), 5, 0.4)
     return h
 
 
@@ -816,8 +796,6 @@ def two_braids():
     h.hair(sym(right), lines([(189, 44), (226, 50), (258, 82), (272, 140), (272, 230)],
                              [(200, 34), (240, 44), (270, 90)], mirror=True) + lines([(180, 68), (181, 46)]),
            grad=("rad", 160, 40, 240, 1, 1.2))
-    h.gloss(smooth([(118, 74), (136, 52), (162, 40)], False), 7)
-    h.gloss(smooth([(196, 38), (214, 41)], False), 6)
     return h
 
 
@@ -831,8 +809,6 @@ def top_bun():
     h.hair(ellipse(180, 26, 36, 25), [smooth([(182, 26), (192, 22), (186, 14), (170, 17), (166, 30), (186, 37),
                                               (208, 28), (202, 10), (178, 5), (152, 14), (146, 30)], False)],
            grad=("rad", 166, 12, 50, 1.3, 1))
-    h.gloss(smooth([(116, 86), (134, 60), (158, 50)], False), 7)
-    h.gloss(smooth([(154, 14), (170, 7)], False), 5)
     return h
 
 
@@ -852,10 +828,6 @@ def pigtails():
            + lines([(180, 68), (181, 46)]), grad=("rad", 160, 40, 240, 1, 1.1))
     for side in (1, -1):
         h.tie(ellipse(180 + side * 93, 101, 9, 15, side * -20))
-    h.gloss(smooth([(118, 72), (136, 50), (162, 40)], False), 7)
-    h.gloss(smooth([(196, 37), (214, 40)], False), 6)
-    h.gloss(smooth([(312, 140), (310, 180)], False), 5, 0.4)
-    h.gloss(smooth([(48, 140), (50, 180)], False), 5, 0.4)
     return h
 
 
@@ -877,9 +849,6 @@ def side_ponytail():
                       [(196, 60), (140, 56), (102, 84), (88, 140)]),
            grad=("rad", 200, 40, 250, 1, 1.2))
     h.tie(ellipse(91.5, 223, 12.5, 8.5, 8), (MINT, "#3fae86"))
-    h.gloss(smooth([(120, 66), (140, 44), (166, 34)], False), 7)
-    h.gloss(smooth([(226, 40), (244, 52)], False), 6)
-    h.gloss(smooth([(76, 300), (76, 350)], False), 5, 0.4)
     return h
 
 
@@ -895,10 +864,6 @@ def wavy_fringe():
                                    [(236, 94), (234, 66), (226, 42)], [(216, 96), (212, 60), (204, 36)],
                                    [(198, 92), (194, 58), (188, 34)], mirror=True),
            grad=("lin", 180, 20, 180, 420))
-    h.gloss(smooth([(116, 78), (134, 54), (160, 40)], False), 7)
-    h.gloss(smooth([(198, 36), (218, 40)], False), 6)
-    h.gloss(smooth([(70, 280), (66, 310)], False), 5, 0.4)
-    h.gloss(smooth([(292, 260), (298, 292)], False), 5, 0.4)
     return h
 
 
@@ -919,9 +884,6 @@ def afro_puffs():
         h.hair(puff(cx, 45, 40, 16), curl_marks([(cx - 14, 30, 1), (cx + 14, 40, -1), (cx - 4, 60, 1),
                                                 (cx + 20, 16, -1), (cx - 22, 54, -1)], 6),
                grad=("rad", cx - 12, 28, 56, 1, 1))
-    h.gloss(smooth([(96, 24), (110, 14)], False), 6)
-    h.gloss(smooth([(236, 14), (252, 10)], False), 6)
-    h.gloss(smooth([(150, 90), (166, 82)], False), 5, 0.4)
     return h
 
 
@@ -942,9 +904,6 @@ def side_fringe():
                        [(278, 410), (274, 330), (266, 280)], [(254, 410), (250, 340)],
                        [(82, 410), (86, 330), (94, 280)], [(106, 410), (110, 340)]),
            grad=("lin", 180, 20, 180, 420))
-    h.gloss(smooth([(184, 44), (214, 42), (240, 52)], False), 7)
-    h.gloss(smooth([(114, 64), (126, 50)], False), 6)
-    h.gloss(smooth([(80, 250), (80, 320)], False), 5, 0.4)
     return h
 
 
@@ -965,10 +924,6 @@ def space_buns():
                                                  (cx - 7 * side, 42), (cx + 14 * side, 40), (cx + 20 * side, 22),
                                                  (cx + 6 * side, 9), (cx - 14 * side, 10)], False)],
                grad=("rad", cx - 9, 17, 38, 1, 1))
-    h.gloss(smooth([(116, 92), (126, 76)], False), 6)
-    h.gloss(smooth([(222, 14), (234, 9)], False), 5)
-    h.gloss(smooth([(102, 14), (114, 9)], False), 5)
-    h.gloss(smooth([(90, 170), (91, 212)], False), 5, 0.4)
     return h
 
 
@@ -985,8 +940,6 @@ def pixie():
                        [(156, 90), (152, 64), (140, 46)], [(119, 93), (114, 72), (106, 62)],
                        [(252, 98), (250, 70), (238, 48)], [(268, 100), (264, 74)], [(92, 112), (90, 90)]),
            grad=("rad", 170, 40, 200, 1, 1.1))
-    h.gloss(smooth([(112, 64), (130, 44), (154, 34)], False), 7)
-    h.gloss(smooth([(198, 30), (218, 34)], False), 5)
     return h
 
 
@@ -1025,8 +978,6 @@ def fishtail():
                        [(172, 82), (216, 78), (252, 100), (270, 160), (276, 220)],
                        [(150, 75), (126, 66), (104, 90), (94, 118)]),
            grad=("rad", 200, 40, 240, 1, 1.2))
-    h.gloss(smooth([(186, 40), (214, 40), (240, 52)], False), 7)
-    h.gloss(smooth([(106, 82), (120, 60)], False), 6)
     return h
 
 
@@ -1048,10 +999,6 @@ def half_up():
     h.hair(sym(cap), lines([(200, 71), (212, 46), (200, 30)], [(226, 82), (240, 56), (222, 34)],
                            [(250, 104), (262, 74), (246, 46)], mirror=True) + lines([(180, 68), (180, 36)]),
            grad=("rad", 160, 40, 240, 1, 1.1))
-    h.gloss(smooth([(116, 80), (134, 56), (160, 42)], False), 7)
-    h.gloss(smooth([(196, 38), (214, 41)], False), 6)
-    h.gloss(smooth([(64, 200), (62, 240)], False), 5, 0.4)
-    h.gloss(smooth([(298, 250), (300, 276)], False), 5, 0.4)
     return h
 
 
@@ -1134,7 +1081,6 @@ def warped(hd):
             g = ("rad",) + warp((g[1], g[2])) + (g[3] * HEAD_SCALE,) + tuple(g[4:])
         out.parts.append(Part(p.curve.map(warp), p.hue, g, [st.map(warp) for st in p.strands], p.fill, p.tie,
                               p.outline))
-    out.shine = [(c.map(warp), w * HEAD_SCALE, op) for c, w, op in hd.shine]
     return out
 
 
@@ -1236,7 +1182,7 @@ def hairstyle_card(hd):
     svg.path(frame.d(), fill=svg.lin(0, wy, 0, wy + wh, [(0, "#f4eeff"), (1, "#ddd0fa")]))
     thumb_face(svg, window)
     draw_hair(svg, hd, thumb_xf, window, sw=2.0, strand_w=1.1)
-    draw_shine(svg, hd, thumb_xf, window, THUMB_SCALE * 1.3)
+    draw_strand_lights(svg, hd, thumb_xf, window, 0.9)
     svg.path(frame.d(), stroke=PLUM, sw=2.6)
     # a small gloss on the card's lower edge, so it reads as a raised button
     svg.path(smooth([(22, 97), (64, 99.5), (106, 97)], False).d(), stroke=WHITE, sw=2.4, sop=0.7)
