@@ -20,6 +20,8 @@ constexpr LongHair kLongHair[] = {{1, true, true},   {2, true, true},   {3, true
                                   {6, true, true},   {10, true, true},  {12, true, true}, {13, true, true},
                                   {15, false, true}, {16, true, true}};
 
+constexpr std::uint32_t kOutline = 0x5b2a6e;
+
 struct DollPixels : PlayFixture, ::testing::Test {
   Frame frame{*h.content};
 
@@ -95,6 +97,8 @@ TEST_F(DollPixels, NoSceneryShowsInTheFaceOrBesideTheJawUnderAnyHairstyle) {
     frame.draw(h.stage);
     int showing = 0, checked = 0;
     auto look = [&](display::Point p) {
+      // the doll's outline and the scenery's share one colour: a pixel of it tells nothing
+      if ((bare[index(p)] & 0xffffff) == kOutline) return;
       ++checked;
       if (frame.pixels[index(p)] == bare[index(p)]) ++showing;
     };
@@ -117,23 +121,34 @@ TEST_F(DollPixels, NoSceneryShowsInTheFaceOrBesideTheJawUnderAnyHairstyle) {
   }
 }
 
-// A bracelet is never hidden under long hair: with each long hairstyle, each bracelet draws
-// pixels of its own.
-TEST_F(DollPixels, EveryBraceletShowsWithEveryLongHairstyle) {
+// Bracelets and necklaces are never hidden under long hair: with each long hairstyle, each of them
+// shows as much of itself as it does with the hair taken away.
+TEST_F(DollPixels, EveryBraceletAndNecklaceShowsWholeWithEveryLongHairstyle) {
+  display::Clip& hair = c("hairstyle_holder");
+  // the pixels that the worn item changes, with the hair shown or not
+  auto own = [&](display::Clip& worn, bool withHair) {
+    hair.visible = withHair;
+    std::vector<std::uint32_t> bare = without({&worn});
+    frame.draw(h.stage);
+    hair.visible = true;
+    int n = 0;
+    for (size_t i = 0; i < bare.size(); i += 2) n += frame.pixels[i] != bare[i];
+    return n;
+  };
   for (const LongHair& l : kLongHair) {
     wearHairstyle(l.frame);
-    level->moveTo(7);
-    press("bratari_btn");
-    for (int slot = 1; slot <= kSlots; ++slot) {
-      SCOPED_TRACE("hairstyle frame " + std::to_string(l.frame) + ", bracelet " + std::to_string(slot));
-      h.press(c(rackName(Category::Bratari, slot)));
-      display::Clip& worn = c(layerName(Category::Bratari, slot));
-      ASSERT_TRUE(worn.visible);
-      std::vector<std::uint32_t> bare = without({&worn});
-      frame.draw(h.stage);
-      int own = 0;
-      for (size_t i = 0; i < bare.size(); i += 2) own += frame.pixels[i] != bare[i];
-      EXPECT_GT(own, 60);
+    for (Category cat : {Category::Bratari, Category::Lanturi}) {
+      level->moveTo(7);
+      press(cat == Category::Bratari ? "bratari_btn" : "lanturi_btn");
+      for (int slot = 1; slot <= kSlots; ++slot) {
+        SCOPED_TRACE("hairstyle frame " + std::to_string(l.frame) + ", " + layerName(cat, slot));
+        h.press(c(rackName(cat, slot)));
+        display::Clip& worn = c(layerName(cat, slot));
+        ASSERT_TRUE(worn.visible);
+        int bareHead = own(worn, false);
+        EXPECT_GT(bareHead, 60);
+        EXPECT_GE(own(worn, true), bareHead * 98 / 100);
+      }
     }
   }
 }

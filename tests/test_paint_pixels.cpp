@@ -1,6 +1,9 @@
 // What the player sees of the paint: the real play screen rendered by the software renderer.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <vector>
+
 #include "canvas/palettes.h"
 #include "tests/frame.h"
 #include "tests/play_fixture.h"
@@ -13,7 +16,7 @@ struct PaintPixels : PlayFixture, ::testing::Test {
   display::Point onStage(BrushCanvas& cv, float x, float y) { return cv.localToGlobal({x, y}); }
 };
 
-TEST_F(PaintPixels, PaintShowsInsideTheMaskInExactlyThePickedColourAndNowhereElse) {
+TEST_F(PaintPixels, PaintTintsTheInsideOfTheMaskInThePickedColourAndNothingElse) {
   press("machiaj_btn");
   BrushCanvas& cv = canvas("machiaj");
   pressIn("machiaj", "machiaj9");  // 0xFF0000
@@ -35,8 +38,111 @@ TEST_F(PaintPixels, PaintShowsInsideTheMaskInExactlyThePickedColourAndNowhereEls
   ASSERT_GT(cv.shapes->segmentCount(), 5u);
   cv.child("pensula").visible = false;  // keep the brush picture out of the reading
   frame.draw(h.stage);
-  EXPECT_EQ(frame.rgb(lid), 0xFF0000u);
+  // red over the lid's skin: red leads by far, and the skin still shows a little through it
+  std::uint32_t painted = frame.rgb(lid);
+  int r = painted >> 16 & 255, g = painted >> 8 & 255, b = painted & 255;
+  EXPECT_GT(r, 200);
+  EXPECT_GT(r, 2 * g);
+  EXPECT_GT(r, 2 * b);
+  EXPECT_NE(painted, 0xFF0000u);
   EXPECT_EQ(frame.rgb(forehead), foreheadBefore) << "paint outside the mask is not shown";
+}
+
+// A red scrub back and forth over the whole of a canvas's mask, and what it changes on screen:
+// how many pixels changed, and how many of them are the swatch's pure colour. Paint that reads as
+// makeup or dye lets the face or the hair show through most of it.
+struct ScrubReading {
+  int changed = 0, pure = 0;
+  double pureShare() const { return changed ? static_cast<double>(pure) / changed : 1.0; }
+};
+
+TEST_F(PaintPixels, ARedScrubLetsTheFaceAndTheHairShowThrough) {
+  auto scrub = [&](BrushCanvas& cv, std::uint32_t colour) {
+    cv.child("pensula").visible = false;
+    frame.draw(h.stage);
+    std::vector<std::uint32_t> before = frame.pixels;
+    display::Rect box = cv.child("masca").getBounds();
+    display::Point start = h.hitPoint(cv.child("hit_area"));
+    h.stage.pointerMove(start);
+    h.stage.pointerDown(start);
+    bool right = true;
+    for (float y = box.y; y <= box.y + box.h; y += 6, right = !right)
+      for (float t = 0; t <= 1.0f; t += 0.05f)
+        h.stage.pointerMove({right ? box.x + box.w * t : box.x + box.w * (1 - t), y});
+    h.stage.pointerUp({box.x, box.y + box.h});
+    cv.child("pensula").visible = false;
+    frame.draw(h.stage);
+    ScrubReading r;
+    auto near = [](std::uint32_t a, std::uint32_t b, int c) {
+      return std::abs(static_cast<int>((a >> c) & 255) - static_cast<int>((b >> c) & 255)) <= 6;
+    };
+    for (size_t i = 0; i < before.size(); ++i) {
+      std::uint32_t now = frame.pixels[i] & 0xffffff;
+      if (now == (before[i] & 0xffffff)) continue;
+      ++r.changed;
+      if (near(now, colour, 0) && near(now, colour, 8) && near(now, colour, 16)) ++r.pure;
+    }
+    return r;
+  };
+
+  press("machiaj_btn");
+  pressIn("machiaj", "machiaj9");  // 0xFF0000
+  ScrubReading face = scrub(canvas("machiaj"), 0xFF0000);
+  EXPECT_GT(face.changed, 3000) << "the scrub paints the eyelids and the cheeks";
+  EXPECT_LE(face.pureShare(), 0.15) << face.pure << " of " << face.changed;
+  press("mana_mc");
+
+  // every hairstyle, each picked afresh (which wipes the dye) from the hairstyle stage
+  reachDyeStage();
+  for (int style = 1; style <= 15; ++style) {
+    SCOPED_TRACE("hairstyle " + std::to_string(style));
+    press("mana_mc");
+    press("hairstyle" + std::to_string(style));
+    press("next1");
+    ASSERT_EQ(level->stage(), 6);
+    pressIn("hairstyle_holder", "machiaj9");  // 0xFF0000
+    ScrubReading hair = scrub(canvas("hairstyle_holder"), 0xFF0000);
+    EXPECT_GT(hair.changed, 8000) << "the scrub dyes the hair";
+    EXPECT_LE(hair.pureShare(), 0.30) << hair.pure << " of " << hair.changed;
+  }
+}
+
+// The blink's closed lids lie above the makeup: while the eyes are shut, the lids look the same
+// whether eye shadow is painted or not, and nothing of the makeup canvas (its shadow or its
+// lash-line shade) shows across them.
+TEST_F(PaintPixels, TheBlinkClosesTheLidsOverTheEyeShadow) {
+  press("machiaj_btn");
+  BrushCanvas& cv = canvas("machiaj");
+  pressIn("machiaj", "machiaj6");
+  display::Rect box = cv.child("masca").getBounds();
+  display::Point start = h.hitPoint(cv.child("hit_area"));
+  h.stage.pointerMove(start);
+  h.stage.pointerDown(start);
+  bool right = true;
+  for (float y = box.y; y <= box.y + box.h; y += 4, right = !right)
+    for (float t = 0; t <= 1.0f; t += 0.05f) h.stage.pointerMove({right ? box.x + box.w * t : box.x + box.w * (1 - t), y});
+  h.stage.pointerUp(start);
+  press("mana_mc");
+  ASSERT_EQ(level->stage(), 1);
+  // the blink: the clip at the doll's place that shows the closed lids for a few of its frames
+  display::Clip* blink = nullptr;
+  for (const auto& ch : level->children())
+    if (ch->visible && ch->name.empty() && ch->totalFrames() > 100 && ch->x == c("papusa").x) blink = ch.get();
+  ASSERT_NE(blink, nullptr);
+  blink->gotoAndStop(blink->totalFrames());
+  // the top of the closed left eye, just under where the shadow ends
+  display::Point lid = cv.localToGlobal({180 + 1.42f * (150 - 180), -14 + 1.42f * 127});
+  auto lidPixels = [&] {
+    frame.draw(h.stage);
+    std::vector<std::uint32_t> out;
+    for (float dx = -10; dx <= 10; dx += 1)
+      for (float dy = -2; dy <= 2; dy += 1) out.push_back(frame.rgb({lid.x + dx, lid.y + dy}));
+    return out;
+  };
+  cv.child("pensula").visible = false;
+  std::vector<std::uint32_t> painted = lidPixels();
+  cv.visible = false;
+  EXPECT_EQ(painted, lidPixels());
 }
 
 // The brush tip is drawn white and tinted, so on screen it is exactly the picked colour, for every

@@ -17,7 +17,7 @@ LIBRARY = ART / "library" / "doll.json"
 
 from look import PLUM, PINK, ROSE, LILAC, SKY, MINT, BUTTER, PEACH, CREAM, SKIN, SKIN_SHADE, WHITE, TEMPLATE
 from look import Gradients, num, socket, on_head, on_body
-from wardrobe_art import LAST_CATEGORY_STAGE, FINAL_STAGE
+from wardrobe_art import HUB_STAGE, LAST_CATEGORY_STAGE, FINAL_STAGE
 
 MAKEUP_COLOURS = ["#101EB2", "#0174E7", "#06A6FC", "#61E1FD", "#FC1DB4", "#A01EE0", "#47EB6E",
                   "#FEEB60", "#FF0000", "#FF7E7E", "#FF6B41", "#04F8FF", "#CE47FF", "#9A1E33",
@@ -868,13 +868,20 @@ def draw_makeup_gloss():
     fills most of each area."""
     p = Pic("makeup_gloss", 144, 100, 108, 104)
     for (cx, cy), s in zip(EYES, (-1, 1)):
+        # the lid's own roundness: light in the middle of the lid, a soft crease under the brow
+        p.path(eyelid_path(cx, cy), fill=p.rad(cx + 2 * s, cy - 20, 15, [(0, WHITE, 0.3), (1, WHITE, 0)], sy=0.6))
+        p.path("M%s,%s Q%s,%s %s,%s" % tuple(map(num, (cx - 19, cy - 20, cx, cy - 35, cx + 19, cy - 20))),
+               stroke=PLUM, sw=5, op=0.07)
         p.path("M%s,%s Q%s,%s %s,%s" % tuple(map(num, (cx - 20, cy - 4, cx, cy - 24, cx + 20, cy - 4))),
                stroke=PLUM, sw=2.4, op=0.16)
         p.path("M%s,%s Q%s,%s %s,%s" % tuple(map(num, (cx - 12, cy - 27, cx + 2 * s, cy - 30.5, cx + 14, cy - 26))),
-               stroke=WHITE, sw=2.2, op=0.55)
+               stroke=WHITE, sw=3, op=0.3)
         for dx, dy, r in ((-9, -21, 1.1), (6 * s, -24, 0.9), (13 * s, -18, 1.2), (-2, -26, 0.8)):
             p.circle(cx + dx, cy + dy, r, fill=WHITE, op=0.85)
     for (cx, cy), s in zip(CHEEKS, (-1, 1)):
+        # the cheek's curve: a little shade towards the jaw
+        p.circle(cx, cy, CHEEK_R, fill=p.rad(cx - 4 * s, cy - 8, CHEEK_R + 6, [(0, SKIN_SHADE, 0), (0.6, SKIN_SHADE, 0),
+                                                                                (1, SKIN_SHADE, 0.16)]))
         p.ellipse(cx + 7 * s, cy - 9, 9, 4.5, fill=p.rad(cx + 7 * s, cy - 9, 9, [(0, WHITE, 0.6), (1, WHITE, 0)],
                                                           sy=0.5))
         for dx, dy, r in ((11 * s, -2, 1.0), (-4 * s, -13, 0.8), (15 * s, -11, 0.9)):
@@ -888,10 +895,15 @@ def makeup_canvas(S):
     fond.ellipse(170, 86, 10, 4, fill=WHITE, op=0.12)
     mask = Pic("makeup_mask", 144, 100, 108, 104)
     for cx, cy in EYES:
-        mask.path(eyelid_path(cx, cy), fill="#ff66aa")
+        # eye shadow: deepest along the lash line, thinning towards the brow and the corners, and
+        # never quite opaque, so the lid's skin shows through
+        mask.path(eyelid_path(cx, cy), fill=mask.rad(cx, cy - 15, 27, [(0, "#ff66aa", 0.8), (0.4, "#ff66aa", 0.72),
+                                                                          (0.75, "#ff66aa", 0.32),
+                                                                          (1, "#ff66aa", 0)], sy=0.72))
     for cx, cy in CHEEKS:
-        # opaque in the middle, fading at the rim: blush with a soft edge
-        mask.circle(cx, cy, CHEEK_R, fill=mask.rad(cx, cy, CHEEK_R, [(0, "#ff66aa"), (0.62, "#ff66aa"),
+        # blush: a soft round flush that fades out over its whole radius
+        mask.circle(cx, cy, CHEEK_R, fill=mask.rad(cx, cy, CHEEK_R, [(0, "#ff66aa", 0.66), (0.35, "#ff66aa", 0.55),
+                                                                       (0.7, "#ff66aa", 0.25),
                                                                        (1, "#ff66aa", 0)]))
     hit = Pic("makeup_hit", 164, 188, 98, 41)
     hit.ellipse(*HEAD, fill=SKIN)
@@ -1178,6 +1190,44 @@ def draw_wardrobe_room():
     return p
 
 
+def draw_closet_contents():
+    """What the open wardrobe holds on the hub, before a category puts its racks there: dresses on
+    hangers along the rail, and shoes and bags on the shelf below."""
+    p = Pic("closet_contents", 388, 470, 862, 140)
+    cols = [(PINK, ROSE), (SKY, "#4f9fe0"), (MINT, "#3fb98a"), (LILAC, "#8c5fd6"), (BUTTER, "#e0b23a")]
+    for i, (base, dark) in enumerate(cols):
+        x = 918 + i * 69
+        # the hanger on the rail
+        p.path("M%s,150 q0,-10 8,-8 q6,2 0,10 l0,8" % num(x - 4), stroke="#8a6bb8", sw=2.5)
+        p.path("M%s,172 L%s,160 L%s,172" % (num(x - 24), num(x), num(x + 24)), stroke="#8a6bb8", sw=3)
+        length = 150 + (i % 2) * 34
+        dress = ("M%s,170 Q%s,178 %s,170 L%s,228 L%s,%s Q%s,%s %s,%s L%s,228 Z" % tuple(map(num, (
+            x - 14, x, x + 14, x + 16, x + 32, 170 + length, x, 178 + length, x - 32, 170 + length, x - 16))))
+        p.path(dress, fill=p.lin(x - 32, 0, x + 32, 0, [(0, mix(base, WHITE, 0.35)), (0.55, base), (1, dark)]),
+               **outline(2.5))
+        p.path("M%s,228 H%s" % (num(x - 16), num(x + 16)), stroke=dark, sw=4)
+        p.path("M%s,%s Q%s,%s %s,%s" % tuple(map(num, (x - 24, 150 + length, x, 157 + length, x + 24,
+                                                       150 + length))), stroke=WHITE, sw=2.5, op=0.6)
+    # shoes and bags on the shelf floor
+    floor = 596
+    for i, (x, base, dark) in enumerate(((902, ROSE, "#b0357f"), (1094, SKY, "#4f9fe0"))):
+        for dx in (0, 34):
+            sx = x + dx
+            p.path("M%s,%s Q%s,%s %s,%s L%s,%s Q%s,%s %s,%s L%s,%s Z" % tuple(map(num, (
+                sx, floor, sx, floor - 26, sx + 12, floor - 24, sx + 30, floor - 8, sx + 30, floor,
+                sx + 15, floor + 2, sx, floor))), fill=base, **outline(2))
+            p.path("M%s,%s V%s" % (num(sx + 3), num(floor), num(floor + 8)), stroke=dark, sw=4)
+    for x, base, dark in ((1000, LILAC, "#8c5fd6"), (1186, PEACH, "#e0784a")):
+        p.path("M%s,%s Q%s,%s %s,%s" % tuple(map(num, (x - 16, floor - 44, x, floor - 78, x + 16, floor - 44))),
+               stroke=PLUM, sw=5)
+        p.path("M%s,%s Q%s,%s %s,%s" % tuple(map(num, (x - 16, floor - 44, x, floor - 78, x + 16, floor - 44))),
+               stroke=base, sw=2.5)
+        p.path(rounded_rect(x - 34, floor - 50, 68, 50, 12),
+               fill=p.lin(0, floor - 50, 0, floor, [(0, mix(base, WHITE, 0.35)), (1, base)]), **outline(2.5))
+        p.path(heart_path(x, floor - 28, 9), fill=WHITE, op=0.85)
+    return p
+
+
 def draw_show_stage():
     p = Pic("bg_stage", 1280, 800)
     p.path("M0,0 H1280 V640 H0 Z", fill=p.lin(0, 0, 0, 640, [(0, "#3a2470"), (1, "#6a3f9e")]))
@@ -1347,7 +1397,7 @@ def draw_done():
 
 def draw_trophy():
     """The final stage's prize: a gold cup on a ribbon, flat on the scenery (nothing to press)."""
-    p = Pic("trophy", 320, 250, -160, -110)
+    p = Pic("trophy", 320, 268, -160, -110)  # down to y 158: the ribbon ends at 150, its outline past that
     # the ribbon behind the cup, its ends folded back
     for s in (-1, 1):
         p.path("M%s,100 L%s,126 L%s,112 L%s,150 L%s,150 Z" % tuple(map(num, (s * 120, s * 156, s * 150, s * 156,
@@ -1537,13 +1587,14 @@ def play_screen(S):
     dx, dy = DOLL_AT
     kids = [
         salon.place(**{"from": 1, "to": 6, "depth": 10}),
-        room.place(**{"from": 7, "to": last, "depth": 10}),
+        room.place(**{"from": HUB_STAGE, "to": last, "depth": 10}),
+        dict(draw_closet_contents().place(), **{"from": HUB_STAGE, "to": HUB_STAGE, "mouse": False, "depth": 20}),
         stage.place(**{"from": final, "to": final, "depth": 10}),
         {"name": "papusa", "symbol": "Papusa", "x": dx, "y": dy, "depth": 100},
         {"name": "ochi", "symbol": "Ochi", "x": dx, "y": dy, "depth": 110},
-        # the doll blinks where nothing is painted on her eyes
-        {"symbol": "Ochi_blink", "x": dx, "y": dy, "from": 1, "to": 1, "mouse": False, "depth": 115},
-        {"symbol": "Ochi_blink", "x": dx, "y": dy, "from": 5, "to": final, "mouse": False, "depth": 115},
+        # the doll blinks where nothing is painted on her eyes; the lids close over the eye shadow
+        {"symbol": "Ochi_blink", "x": dx, "y": dy, "from": 1, "to": 1, "mouse": False, "depth": 135},
+        {"symbol": "Ochi_blink", "x": dx, "y": dy, "from": 5, "to": final, "mouse": False, "depth": 135},
         dict(draw_spotlight().place(), **{"from": final, "to": final, "mouse": False, "depth": 50}),
         {"symbol": "Doll_Confetti", "from": final, "to": final, "mouse": False, "depth": 420},
         {"symbol": "Doll_Twinkles", "from": final, "to": final, "mouse": False, "depth": 421},
@@ -1562,7 +1613,7 @@ def play_screen(S):
     for k in range(15):
         r, c = divmod(k, 3)
         kids.append({"name": "hairstyle%d" % (k + 1), "symbol": "Hairstyle_btn", "frame": k + 1,
-                     "x": 846 + c * 145, "y": 96 + r * 117, "from": 5, "to": 5, "hand": True, "depth": 500})
+                     "x": 846 + c * 145, "y": 104 + r * 115, "from": 5, "to": 5, "hand": True, "depth": 500})
     kids.append({"name": "next_vopsea", "symbol": "Doll_Done", "x": 902, "y": 540, "from": 6, "to": 6,
                  "hand": True, "depth": 500})
     kids.append({"name": "Next_btn", "symbol": "Doll_Trophy", "x": 225, "y": 250, "from": final, "to": final,

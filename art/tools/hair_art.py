@@ -401,11 +401,11 @@ class Part:
 
 
 class Hairdo:
-    """One hairstyle: its parts bottom first (hair and hair ties) and its shine streaks."""
+    """One hairstyle: its parts bottom first (hair and hair ties)."""
 
     def __init__(self, title, hue):
         self.title, self.hue = title, HUES[hue]
-        self.parts, self.shine = [], []
+        self.parts = []
 
     def hair(self, curve, strands=(), grad=None, hue=None):
         self.parts.append(Part(curve, HUES[hue] if hue else self.hue, grad, strands))
@@ -416,10 +416,6 @@ class Hairdo:
         self.parts.append(Part(curve, fill=(mix(base, WHITE, 0.45), base, dark), tie=True))
         return self
 
-    def gloss(self, curve, w=7, op=0.5):
-        self.shine.append((curve, w, op))
-        return self
-
 
 def bbox(points):
     xs = [p[0] for p in points]
@@ -427,8 +423,9 @@ def bbox(points):
     return min(xs), min(ys), max(xs), max(ys)
 
 
-def part_fill(svg, part, xf):
-    """The gradient of a part, its coordinates taken through the transform xf."""
+def part_fill(svg, part, xf, stops=None):
+    """The gradient of a part, its coordinates taken through the transform xf; stops, when given,
+    replace the colours of its hue."""
     if part.tie:
         x0, y0, x1, y1 = bbox([xf(p) for p in part.curve.points(3)])
         lt, base, dk = part.fill
@@ -439,11 +436,11 @@ def part_fill(svg, part, xf):
         g = ("lin", (x0 + x1) / 2, y0, (x0 + x1) / 2, y1)
     if g[0] == "lin":
         a, b = xf((g[1], g[2])), xf((g[3], g[4]))
-        return svg.lin(a[0], a[1], b[0], b[1], part.hue.stops())
+        return svg.lin(a[0], a[1], b[0], b[1], stops or part.hue.stops())
     c = xf((g[1], g[2]))
     r = length(sub(xf((g[1] + g[3], g[2])), c))
     sx, sy = (g[4], g[5]) if len(g) > 5 else (1, 1)
-    return svg.rad(c[0], c[1], r, part.hue.stops(), sx, sy)
+    return svg.rad(c[0], c[1], r, stops or part.hue.stops(), sx, sy)
 
 
 def draw_hair(svg, hd, xf=lambda p: p, window=None, sw=OUTLINE, strand_w=2.6):
@@ -468,23 +465,66 @@ def draw_hair(svg, hd, xf=lambda p: p, window=None, sw=OUTLINE, strand_w=2.6):
                     svg.path(poly_d(pl, False), stroke=col, sw=strand_w, sop=0.85)
 
 
-def draw_shine(svg, hd, xf=lambda p: p, window=None, scale=1.0, strands=False):
-    """The highlights; with strands, also the strand lines again, thin and see-through, so that they
-    still show through dye painted over the hair below."""
-    if strands:
-        for part in hd.parts:
-            if part.tie:
-                continue
-            for st in part.strands:
-                sc = st.map(xf)
-                svg.path(sc.d(), stroke=PLUM, sw=1.8 * scale, sop=0.3)
-                svg.path(sc.map(lambda p: (p[0] + 1.6 * scale, p[1])).d(), stroke=WHITE, sw=1.2 * scale, sop=0.35)
-    for curve, w, op in hd.shine:
-        c = curve.map(xf)
-        ds = [c.d()] if window is None else [poly_d(pl, False) for pl in clip_polyline(c.points(0.8), window)]
-        for d in ds:
-            svg.path(d, stroke=WHITE, sw=(w + 6) * scale, sop=op * 0.35)
-            svg.path(d, stroke=WHITE, sw=w * scale, sop=op)
+def draw_strand_lights(svg, hd, xf, window, sw):
+    """The shine of a hairstyle button: a thin light beside each strand line, along the hair."""
+    for part in hd.parts:
+        if part.tie:
+            continue
+        for st in part.strands:
+            pts = st.map(xf).points(0.8)
+            lit = [(q[0] + sw * 0.8, q[1]) for q in pts[:max(2, len(pts) * 2 // 3)]]
+            for pl in clip_polyline(lit, window):
+                svg.path(poly_d(pl, False), stroke=WHITE, sw=sw, sop=0.55)
+
+
+def visible_runs(line, covers):
+    """The pieces of a polyline that no shape of covers hides: what of a lower part's outline or
+    strands the hair drawn above it leaves in sight."""
+    runs, run = [], []
+    for p in line:
+        if any(e.inside(p) for e in covers):
+            if len(run) > 1:
+                runs.append(run)
+            run = []
+        else:
+            run.append(p)
+    if len(run) > 1:
+        runs.append(run)
+    return runs
+
+
+def dye_d(hd):
+    """The dye's whole shape as one path: every part's ring turned the same way round and every
+    hole the other way, so that where parts overlap the shape is filled once, with no seam."""
+    rings = []
+    for body, holes in mask_shapes(hd):
+        rings.append(body if area(body) > 0 else body[::-1])
+        rings += [h if area(h) < 0 else h[::-1] for h in holes]
+    return " ".join(poly_d(r) for r in rings)
+
+
+def draw_over_dye(svg, hd):
+    """What lies above the dye, so that dye tints the hair rather than covering it: the hair's
+    light and shade, see-through, over its whole shape; the strand lines with a light beside each
+    one; and the outlines, each cut where a part drawn above hides it in the wig."""
+    x0, y0, x1, y1 = bbox([p for part in hd.parts for p in part.curve.points(3)])
+    top = (180, y0 + (y1 - y0) * 0.08)
+    svg.path(dye_d(hd), fill=svg.rad(top[0], top[1], max(y1 - y0, x1 - x0) * 0.9,
+                                     [(0, WHITE, 0.32), (0.22, WHITE, 0.1), (0.4, hd.hue.dark, 0.04),
+                                      (1, hd.hue.dark, 0.55)]))
+    edges = [Edges(part.curve.points(1.0)) for part in hd.parts]
+    for i, part in enumerate(hd.parts):
+        if part.tie:
+            continue
+        covers = edges[i + 1:]
+        for st in part.strands:
+            for run in visible_runs(st.points(0.8), covers):
+                svg.path(poly_d(run, False), stroke=part.hue.line, sw=2.4, sop=0.75)
+                lit = [(q[0] + 1.8, q[1] + 0.4) for q in run[:max(2, len(run) * 2 // 3)]]
+                svg.path(poly_d(lit, False), stroke=WHITE, sw=1.6, sop=0.4)
+        if part.outline:
+            for run in visible_runs(part.curve.points(0.8), covers):
+                svg.path(poly_d(run, False), stroke=PLUM, sw=OUTLINE)
 
 
 class Edges:
@@ -630,10 +670,6 @@ def plain():
                              [(265, 262), (262, 236)],
                              [(240, 262), (236, 246)], mirror=True)[1:],
            grad=("rad", 160, 40, 250, 1, 1.3))
-    h.gloss(smooth([(118, 74), (136, 52), (162, 40)], False), 7)
-    h.gloss(smooth([(196, 38), (214, 41)], False), 6)
-    h.gloss(smooth([(90, 168), (91, 212)], False), 5, 0.4)
-    h.gloss(smooth([(270, 168), (271, 196)], False), 5, 0.4)
     return h
 
 
@@ -653,9 +689,6 @@ def bob():
                              [(276, 120), (281, 170), (280, 214)],
                              [(266, 86), (270, 120)], mirror=True) + lines([(180, 106), (180, 80)]),
            grad=("rad", 150, 40, 260, 1, 1.2))
-    h.gloss(smooth([(112, 82), (128, 56), (156, 38)], False), 8)
-    h.gloss(smooth([(196, 34), (222, 38)], False), 7)
-    h.gloss(smooth([(271, 140), (276, 190)], False), 5, 0.35)
     return h
 
 
@@ -673,10 +706,6 @@ def long_straight():
                              [(281, 428), (272, 360), (266, 290), (256, 250)],
                              [(258, 432), (252, 370), (244, 310)], mirror=True)[1:],
            grad=("lin", 180, 20, 180, 440))
-    h.gloss(smooth([(116, 76), (134, 52), (162, 39)], False), 7)
-    h.gloss(smooth([(196, 37), (216, 40)], False), 6)
-    for x in (80, 280):
-        h.gloss(smooth([(x, 250), (x + (2 if x < 180 else -2), 330)], False), 6, 0.4)
     return h
 
 
@@ -697,10 +726,6 @@ def long_curly():
              (272, 104, -1), (244, 48, 1), (208, 30, -1), (272, 246, 1)]
     marks += [(360 - x, y, -s) for x, y, s in marks]
     h.hair(sym(right), curl_marks(marks, 8), grad=("rad", 170, 60, 330, 1, 1.3))
-    h.gloss(smooth([(112, 70), (132, 44), (160, 30)], False), 7)
-    h.gloss(smooth([(192, 26), (214, 29)], False), 6)
-    h.gloss(smooth([(64, 200), (62, 236)], False), 5, 0.4)
-    h.gloss(smooth([(300, 250), (302, 280)], False), 5, 0.4)
     return h
 
 
@@ -730,14 +755,15 @@ def mirror_curve(c):
 def high_ponytail():
     """A high ponytail swinging out to one side, with a scrunchie."""
     h = Hairdo("high_ponytail", "chestnut")
-    tail = smooth([(194, 16, "c"), (214, 4), (246, 0), (280, 12), (306, 38), (321, 80), (326, 130), (322, 186),
+    # the tail arches no higher than the crown, clear of the valance along the top of the salon
+    tail = smooth([(194, 20, "c"), (214, 12), (246, 10), (280, 21), (306, 45), (321, 86), (326, 132), (322, 186),
                    (314, 240), (304, 286), (310, 324, "c"), (292, 306), (287, 326, "c"), (280, 298),
                    (274, 312, "c"), (276, 276), (286, 228), (294, 178), (295, 130), (288, 90), (272, 60),
                    (250, 44), (226, 38), (206, 36, "c")])
-    h.hair(tail, lines([(226, 16), (270, 30), (302, 74), (310, 140), (304, 210), (292, 270)],
-                       [(250, 26), (286, 60), (300, 120), (298, 190), (288, 252)],
-                       [(210, 24), (246, 16), (284, 28)]),
-           grad=("lin", 250, 0, 300, 320))
+    h.hair(tail, lines([(226, 22), (270, 36), (302, 78), (310, 140), (304, 210), (292, 270)],
+                       [(250, 31), (286, 64), (300, 122), (298, 190), (288, 252)],
+                       [(212, 26), (246, 21), (284, 34)]),
+           grad=("lin", 250, 10, 300, 320))
     cap = [(180, 25), (216, 28), (247, 45), (268, 74), (278, 106), (277, 122)] + BACK_LINE
     h.hair(sym(cap), lines([(180, 69), (184, 50), (194, 32)],
                            [(222, 80), (216, 56), (204, 32)],
@@ -746,9 +772,6 @@ def high_ponytail():
                            [(108, 110), (120, 72), (186, 30)]),
            grad=("rad", 160, 45, 240, 1, 1.1))
     h.tie(ellipse(203, 26, 15, 11, -25))
-    h.gloss(smooth([(116, 84), (134, 58), (160, 44)], False), 7)
-    h.gloss(smooth([(258, 18), (286, 34)], False), 6)
-    h.gloss(smooth([(312, 120), (310, 170)], False), 5, 0.4)
     return h
 
 
@@ -773,8 +796,6 @@ def two_braids():
     h.hair(sym(right), lines([(189, 44), (226, 50), (258, 82), (272, 140), (272, 230)],
                              [(200, 34), (240, 44), (270, 90)], mirror=True) + lines([(180, 68), (181, 46)]),
            grad=("rad", 160, 40, 240, 1, 1.2))
-    h.gloss(smooth([(118, 74), (136, 52), (162, 40)], False), 7)
-    h.gloss(smooth([(196, 38), (214, 41)], False), 6)
     return h
 
 
@@ -788,8 +809,6 @@ def top_bun():
     h.hair(ellipse(180, 26, 36, 25), [smooth([(182, 26), (192, 22), (186, 14), (170, 17), (166, 30), (186, 37),
                                               (208, 28), (202, 10), (178, 5), (152, 14), (146, 30)], False)],
            grad=("rad", 166, 12, 50, 1.3, 1))
-    h.gloss(smooth([(116, 86), (134, 60), (158, 50)], False), 7)
-    h.gloss(smooth([(154, 14), (170, 7)], False), 5)
     return h
 
 
@@ -809,10 +828,6 @@ def pigtails():
            + lines([(180, 68), (181, 46)]), grad=("rad", 160, 40, 240, 1, 1.1))
     for side in (1, -1):
         h.tie(ellipse(180 + side * 93, 101, 9, 15, side * -20))
-    h.gloss(smooth([(118, 72), (136, 50), (162, 40)], False), 7)
-    h.gloss(smooth([(196, 37), (214, 40)], False), 6)
-    h.gloss(smooth([(312, 140), (310, 180)], False), 5, 0.4)
-    h.gloss(smooth([(48, 140), (50, 180)], False), 5, 0.4)
     return h
 
 
@@ -834,9 +849,6 @@ def side_ponytail():
                       [(196, 60), (140, 56), (102, 84), (88, 140)]),
            grad=("rad", 200, 40, 250, 1, 1.2))
     h.tie(ellipse(91.5, 223, 12.5, 8.5, 8), (MINT, "#3fae86"))
-    h.gloss(smooth([(120, 66), (140, 44), (166, 34)], False), 7)
-    h.gloss(smooth([(226, 40), (244, 52)], False), 6)
-    h.gloss(smooth([(76, 300), (76, 350)], False), 5, 0.4)
     return h
 
 
@@ -852,10 +864,6 @@ def wavy_fringe():
                                    [(236, 94), (234, 66), (226, 42)], [(216, 96), (212, 60), (204, 36)],
                                    [(198, 92), (194, 58), (188, 34)], mirror=True),
            grad=("lin", 180, 20, 180, 420))
-    h.gloss(smooth([(116, 78), (134, 54), (160, 40)], False), 7)
-    h.gloss(smooth([(198, 36), (218, 40)], False), 6)
-    h.gloss(smooth([(70, 280), (66, 310)], False), 5, 0.4)
-    h.gloss(smooth([(292, 260), (298, 292)], False), 5, 0.4)
     return h
 
 
@@ -876,9 +884,6 @@ def afro_puffs():
         h.hair(puff(cx, 45, 40, 16), curl_marks([(cx - 14, 30, 1), (cx + 14, 40, -1), (cx - 4, 60, 1),
                                                 (cx + 20, 16, -1), (cx - 22, 54, -1)], 6),
                grad=("rad", cx - 12, 28, 56, 1, 1))
-    h.gloss(smooth([(96, 24), (110, 14)], False), 6)
-    h.gloss(smooth([(236, 14), (252, 10)], False), 6)
-    h.gloss(smooth([(150, 90), (166, 82)], False), 5, 0.4)
     return h
 
 
@@ -899,9 +904,6 @@ def side_fringe():
                        [(278, 410), (274, 330), (266, 280)], [(254, 410), (250, 340)],
                        [(82, 410), (86, 330), (94, 280)], [(106, 410), (110, 340)]),
            grad=("lin", 180, 20, 180, 420))
-    h.gloss(smooth([(184, 44), (214, 42), (240, 52)], False), 7)
-    h.gloss(smooth([(114, 64), (126, 50)], False), 6)
-    h.gloss(smooth([(80, 250), (80, 320)], False), 5, 0.4)
     return h
 
 
@@ -922,10 +924,6 @@ def space_buns():
                                                  (cx - 7 * side, 42), (cx + 14 * side, 40), (cx + 20 * side, 22),
                                                  (cx + 6 * side, 9), (cx - 14 * side, 10)], False)],
                grad=("rad", cx - 9, 17, 38, 1, 1))
-    h.gloss(smooth([(116, 92), (126, 76)], False), 6)
-    h.gloss(smooth([(222, 14), (234, 9)], False), 5)
-    h.gloss(smooth([(102, 14), (114, 9)], False), 5)
-    h.gloss(smooth([(90, 170), (91, 212)], False), 5, 0.4)
     return h
 
 
@@ -942,15 +940,14 @@ def pixie():
                        [(156, 90), (152, 64), (140, 46)], [(119, 93), (114, 72), (106, 62)],
                        [(252, 98), (250, 70), (238, 48)], [(268, 100), (264, 74)], [(92, 112), (90, 90)]),
            grad=("rad", 170, 40, 200, 1, 1.1))
-    h.gloss(smooth([(112, 64), (130, 44), (154, 34)], False), 7)
-    h.gloss(smooth([(198, 30), (218, 34)], False), 5)
     return h
 
 
 def fishtail():
     """A thick fishtail braid brought forward over one shoulder."""
     h = Hairdo("fishtail", "red")
-    path = smooth([(274, 238), (280, 300), (278, 362), (270, 420)], False).points(0.5)
+    # the braid falls from under the hair onto the chest, inside the shoulder, clear of the sleeve
+    path = smooth([(260, 240), (236, 296), (220, 356), (214, 416)], False).points(0.5)
     acc, marks = 0.0, [path[0]]
     for p, q in zip(path, path[1:]):
         acc += length(sub(q, p))
@@ -972,16 +969,15 @@ def fishtail():
                    (bx + 9, by, "c")])
     h.hair(tuft, lines([(bx, by + 6), (bx, by + 28)]))
     h.tie(ellipse(bx, by, 14, 7), (BUTTER, "#e0b23a"))
-    hair = smooth([(180, 19), (217, 23), (249, 41), (270, 71), (282, 108), (290, 160), (298, 204), (302, 246, "c"),
-                   (274, 238), (250, 248, "c"), (256.5, 226), (256.5, 176), (256.5, 122, "c"), (255.6, 110.5), (250, 105.5, "c"),
+    hair = smooth([(180, 19), (217, 23), (249, 41), (270, 71), (282, 108), (290, 160), (298, 204), (301, 232),
+                   (292, 254), (274, 262), (250, 256), (224, 246), (196, 242, "c"), (196, 231, "c"),
+                   (226, 229), (256.5, 222), (256.5, 176), (256.5, 122, "c"), (255.6, 110.5), (250, 105.5, "c"),
                    (222, 99), (194, 90), (168, 80), (150, 75, "c"), (134, 80), (118, 92), (106, 106),
                    (103.5, 118), (100, 126), (88, 130, "c"), (82, 104), (92, 70), (112, 42), (143, 23)])
     h.hair(hair, lines([(150, 75), (176, 50), (222, 42), (262, 74), (280, 130), (290, 210)],
                        [(172, 82), (216, 78), (252, 100), (270, 160), (276, 220)],
                        [(150, 75), (126, 66), (104, 90), (94, 118)]),
            grad=("rad", 200, 40, 240, 1, 1.2))
-    h.gloss(smooth([(186, 40), (214, 40), (240, 52)], False), 7)
-    h.gloss(smooth([(106, 82), (120, 60)], False), 6)
     return h
 
 
@@ -1003,10 +999,6 @@ def half_up():
     h.hair(sym(cap), lines([(200, 71), (212, 46), (200, 30)], [(226, 82), (240, 56), (222, 34)],
                            [(250, 104), (262, 74), (246, 46)], mirror=True) + lines([(180, 68), (180, 36)]),
            grad=("rad", 160, 40, 240, 1, 1.1))
-    h.gloss(smooth([(116, 80), (134, 56), (160, 42)], False), 7)
-    h.gloss(smooth([(196, 38), (214, 41)], False), 6)
-    h.gloss(smooth([(64, 200), (62, 240)], False), 5, 0.4)
-    h.gloss(smooth([(298, 250), (300, 276)], False), 5, 0.4)
     return h
 
 
@@ -1019,6 +1011,23 @@ def curve_through(points):
     """A closed curve of straight segments through the points."""
     n = len(points)
     return Curve([(points[i], points[i], points[(i + 1) % n], points[(i + 1) % n]) for i in range(n)], True)
+
+
+def lock_reach(poly, y, x0, s):
+    """How far out from the middle line (at cx = 180) a filling beside the face reaches on row y:
+    from x0 outward (s = 1 right, -1 left) to a little past where the lock's hair begins, and never
+    within a few units of where it ends."""
+    xs = []
+    n = len(poly)
+    for i in range(n):
+        (ax, ay), (bx, by) = poly[i], poly[(i + 1) % n]
+        if (ay > y) != (by > y):
+            xs.append(ax + (y - ay) * (bx - ax) / (by - ay))
+    out = sorted(abs(x - 180) for x in xs if (x - x0) * s > 0)
+    d = abs(x0 - 180)
+    # an odd count of edges further out: x0 lies in the hair already
+    enter, leave = (d, out[0]) if len(out) % 2 else ((out[0], out[1]) if len(out) >= 2 else (d, d))
+    return max(d, min(enter + 4, leave - 3))
 
 
 def fill_beside_face(hd):
@@ -1043,7 +1052,13 @@ def fill_beside_face(hd):
         for i in range(25):
             y = 163 + (224 - 163) * i / 24
             jaw.append((cx + s * (rx + 1.5) * math.sqrt(max(0.0, 1 - ((y - cy) / (ry + 1.5)) ** 2)), y))
-        outer = [(cx + s * 17, 236), (cx + s * (rx - 1.5), 232)]
+        # the outer side runs just under the lock's own inner edge, however that edge curls, so
+        # that no gap is left between the two and the lock's inner line is covered
+        lock_poly = lock.curve.points(1.0)
+        outer = [(cx + s * 17, 236)]
+        for i in range(15):
+            y = 232 - (232 - 163) * i / 14
+            outer.append((cx + s * (lock_reach(lock_poly, y, cx + s * (rx - 1.5), s)), y))
         ring = jaw + outer
         if s < 0:
             ring = ring[::-1]
@@ -1066,7 +1081,6 @@ def warped(hd):
             g = ("rad",) + warp((g[1], g[2])) + (g[3] * HEAD_SCALE,) + tuple(g[4:])
         out.parts.append(Part(p.curve.map(warp), p.hue, g, [st.map(warp) for st in p.strands], p.fill, p.tie,
                               p.outline))
-    out.shine = [(c.map(warp), w * HEAD_SCALE, op) for c, w, op in hd.shine]
     return out
 
 
@@ -1092,11 +1106,11 @@ def hair_frames(styles):
         draw_hair(s, hd)
         wig.append(save(s, "wig_" + name, **span))
         s = Svg(w, h, x, y)
-        draw_shine(s, hd, scale=HEAD_SCALE, strands=True)
+        draw_over_dye(s, hd)
         shine.append(save(s, "shine_" + name, **span))
         s = Svg(w, h, x, y)
-        for body, holes in mask_shapes(hd):
-            s.path(mask_d(body, holes), fill=PLUM)
+        # the dye is never quite opaque: the hair's own colour shows through it a little
+        s.path(dye_d(hd), fill=PLUM, fop=0.85)
         mask.append(save(s, "mask_" + name, **span))
         x, y, w, h = hair_box(hd, HIT_GROW + 2)
         s = Svg(w, h, x, y)
@@ -1168,7 +1182,7 @@ def hairstyle_card(hd):
     svg.path(frame.d(), fill=svg.lin(0, wy, 0, wy + wh, [(0, "#f4eeff"), (1, "#ddd0fa")]))
     thumb_face(svg, window)
     draw_hair(svg, hd, thumb_xf, window, sw=2.0, strand_w=1.1)
-    draw_shine(svg, hd, thumb_xf, window, THUMB_SCALE * 1.3)
+    draw_strand_lights(svg, hd, thumb_xf, window, 0.9)
     svg.path(frame.d(), stroke=PLUM, sw=2.6)
     # a small gloss on the card's lower edge, so it reads as a raised button
     svg.path(smooth([(22, 97), (64, 99.5), (106, 97)], False).d(), stroke=WHITE, sw=2.4, sop=0.7)

@@ -1371,8 +1371,9 @@ ICONS = {"rochii": (4, 1), "pantofi": (2, 3), "genti": (2, 1), "lanturi": (1, 1)
          "chestiipar": (1, 1)}
 
 DOLL_X, DOLL_Y = 460, 20
-# bracelets lie above the hair (depth 300), so long hair falling over the arms leaves them in sight
-LAYER_DEPTH = {"pantofi": 201, "rochii": 211, "genti": 231, "lanturi": 241, "bratari": 305, "chestiipar": 351}
+# bracelets and necklaces lie above the hair (depth 300), so long hair falling over the arms and the
+# shoulders leaves them in sight
+LAYER_DEPTH = {"pantofi": 201, "rochii": 211, "genti": 231, "lanturi": 311, "bratari": 305, "chestiipar": 351}
 
 
 def worn(word, placements):

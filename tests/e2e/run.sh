@@ -66,6 +66,18 @@ same_colour() {
     (( d >= -2 && d <= 2 )) || return 1
   done
 }
+# tinted BEFORE AFTER RRGGBB: paint that lets the face show through: AFTER has come most of the way
+# from BEFORE to the paint's colour (at most two thirds of the distance left), yet is not the
+# paint's pure colour.
+tinted() {
+  [[ "$2" != "$3" ]] || return 1
+  local a=$((16#$1)) b=$((16#$2)) c=$((16#$3)) shift da=0 db=0 t
+  for shift in 0 8 16; do
+    t=$(( ((a >> shift) & 255) - ((c >> shift) & 255) )); da=$((da + t * t))
+    t=$(( ((b >> shift) & 255) - ((c >> shift) & 255) )); db=$((db + t * t))
+  done
+  (( db * 9 <= da * 4 ))
+}
 
 launch() {  # launch LOG: starts the game with its log in LOG and waits for its window
   log=$1
@@ -146,7 +158,7 @@ drag $lid $(at "$s" "container/Level_1/machiaj/masca" 0.36 0.12) $(at "$s" "cont
   $forehead $(at "$s" "container/Level_1/machiaj/masca" 0.6 -0.12)
 xdotool mousemove 300 400; sleep 0.3
 shot makeup
-check "eye shadow shows on the eyelid in the picked colour" test "$(pixel makeup $lid)" = FC1DB4
+check "eye shadow tints the eyelid in the picked colour" tinted "$(pixel play $lid)" "$(pixel makeup $lid)" FC1DB4
 check "no paint shows outside the eyelids" same_colour "$(pixel makeup $forehead)" "$(pixel play $forehead)"
 tap "container/Level_1/mana_mc"
 tap "container/Level_1/ruj_btn"
