@@ -1143,7 +1143,7 @@ def build_levels():
         sym(f"Look_frame_{k}", [place(draw_look_frame(k, kind, dress))])
     for k, (x, y, r) in enumerate(((96, 190, -2), (386, 206, 1.5), (676, 196, -1), (966, 210, 2)), start=1):
         frames.append(place(f"Look_frame_{k}", x, y, rotation=r))
-    simple_button("More_btn_simple", 300, 96, BTN["sky"], "More games", 34, "more")
+    simple_button("More_btn_simple", 284, 96, BTN["sky"], "More games", 32, "more")
     icon_button_symbol("Home_look", 128, 104, BTN["rose"], "home")
     sym("LevelSelection", [
         place(bg),
@@ -1151,7 +1151,8 @@ def build_levels():
         *frames,
         place("Fx_sparkle", 360, 170, scale=.6), place("Fx_star", 1220, 560, scale=.5),
         place("Home_look", 30, 20, name="Home_btn"),  # back to the title, by touch
-        place("More_btn_simple", 940, 24, name="Morebtn"),  # the bottom middle is the banner's
+        # bottom left, clear of the music button above every screen; the bottom middle is the banner's
+        place("More_btn_simple", 24, 684, name="Morebtn"),
         place("Studio_logo_btn", 1030, 674, name="yourLogoSmll"),
     ], cls="LevelSelection")
 
