@@ -11,4 +11,4 @@ build/artcheck art
 (cd build && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ctest --output-on-failure -j"$(nproc)" --timeout 300)
 tests/e2e/run.sh build/dressup
 scripts/web.sh --test
-node --test --test-concurrency=1 web/play.test.mjs web/fetch.test.mjs
+node --test --test-concurrency=1 web/serve.test.mjs web/play.test.mjs web/fetch.test.mjs
