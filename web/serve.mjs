@@ -91,7 +91,6 @@ export async function serve(folder, host = '127.0.0.1', port = 0) {
       Vary: 'Accept-Encoding',
       'X-Content-Type-Options': 'nosniff',
     };
-    if (path.basename(file) === 'sw.js') headers['Service-Worker-Allowed'] = '/';
     const match = String(req.headers['if-none-match'] || '').split(/\s*,\s*/);
     if (match.includes(headers.ETag)) {
       res.writeHead(304, headers).end();
