@@ -34,7 +34,9 @@ async function firstFrame(page, loads = 5) {
   const game = await openGame(site, page);
   const times = [];
   try {
+    // Every load a first visit: no browser cache and no service worker.
     await game.page.setCacheEnabled(false);
+    await game.page.setBypassServiceWorker(true);
     for (let i = 0; i < loads; ++i) {
       await game.page.goto(game.url);
       await game.page.waitForFunction(() => window.dressupFirstFrameMs !== undefined, { timeout: 20000 });

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the web version of the game into a folder of static files (build-web/site by default):
-# our own page, the game's JavaScript and WebAssembly, and the art as one preloaded data file.
+# our own page, the game's JavaScript and WebAssembly, and the art as one preloaded data file
+# (named after their content), the service worker, the app's manifest and icons.
 #
 # Everything comes from Debian: emscripten from apt, and SDL2, SDL2_image, SDL2_mixer, SDL2_ttf,
 # freetype and libsodium built from Debian's source packages (emscripten's own ports download from
@@ -117,9 +118,7 @@ emcmake cmake -S . -B "$out/build" -DCMAKE_BUILD_TYPE=Release -DDRESSUP_WERROR=O
   -DDRESSUP_WEB_DEPS="$deps/prefix" >/dev/null
 cmake --build "$out/build" -j"$jobs"
 site=$out/site
-rm -rf "$site"
-mkdir -p "$site"
-cp "$out/build/dressup.js" "$out/build/dressup.wasm" "$out/build/dressup.data" web/index.html "$site/"
+node web/site.mjs "$out/build" "$site"
 echo "web build: $site"
 
 # --- what the browser test needs ---------------------------------------------------------------

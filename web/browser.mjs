@@ -34,9 +34,10 @@ function listenToSound() {
 }
 
 // Starts chromium on the served build. Nothing leaves the machine: every request to another
-// address than the loopback one is refused.
-export async function openGame(site, { width = 1280, height = 800, scale = 1 } = {}) {
-  const { server, url } = await serve(site);
+// address than the loopback one is refused, and so is any request `refuse(url)` names.
+// `before(game)` runs before the page is opened.
+export async function openGame(site, { width = 1280, height = 800, scale = 1, refuse = () => false, intercept = true, before, waitUntil = 'load' } = {}) {
+  const { server, url, sent } = await serve(site);
   // No host name resolves: an outbound link opens its tab, and nothing leaves the machine.
   const args = ['--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1', '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
                 '--autoplay-policy=user-gesture-required', '--enable-unsafe-swiftshader',
@@ -49,20 +50,29 @@ export async function openGame(site, { width = 1280, height = 800, scale = 1 } =
   const log = [];
   page.on('console', (m) => log.push(m.text()));
   page.on('pageerror', (e) => log.push(`pageerror: ${e.message}`));
-  await page.setRequestInterception(true);
-  page.on('request', (r) => (r.url().startsWith(url) || r.url().startsWith('data:') ? r.continue() : r.abort()));
+  // Chromium holds back a service worker's update checks from a page whose requests are
+  // intercepted, so a test of the worker turns interception off (host names still resolve nowhere).
+  if (intercept) {
+    await page.setRequestInterception(true);
+    page.on('request', (r) => ((r.url().startsWith(url) || r.url().startsWith('data:')) && !refuse(r.url()) ? r.continue() : r.abort()));
+  }
   await page.setViewport({ width, height, deviceScaleFactor: scale, hasTouch: true });
   await page.evaluateOnNewDocument(listenToSound);
+  // What the page's Content-Security-Policy refuses reaches the log (chromium reports it only to
+  // its own console otherwise).
+  await page.evaluateOnNewDocument(() => document.addEventListener('securitypolicyviolation', (e) =>
+    console.log(`Content Security Policy refused ${e.blockedURI} (${e.effectiveDirective})`)));
   const cdp = await page.createCDPSession();
   await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
-  const game = new Game(browser, server, page, cdp, log, url);
-  await page.goto(url);
+  const game = new Game(browser, server, page, cdp, log, url, sent);
+  if (before) await before(game);
+  await page.goto(url, { waitUntil });
   return game;
 }
 
 export class Game {
-  constructor(browser, server, page, cdp, log, url) {
-    Object.assign(this, { browser, server, page, cdp, log, url });
+  constructor(browser, server, page, cdp, log, url, sent) {
+    Object.assign(this, { browser, server, page, cdp, log, url, sent });
   }
 
   soundLevel() {
@@ -99,7 +109,9 @@ export class Game {
     const dpr = this.page.viewport().deviceScaleFactor;
     const at = points.map((p) => [Math.floor(p.x * dpr), Math.floor(p.y * dpr)]);
     return this.page.evaluate(async (data, at) => {
-      const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${data}`)).blob());
+      // Decoded here rather than fetched as a data: address, which the page's policy refuses.
+      const bytes = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
+      const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
       const c = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
       c.drawImage(bitmap, 0, 0);
       return at.map(([x, y]) => [...c.getImageData(x, y, 1, 1).data.slice(0, 3)].map((v) => v.toString(16).padStart(2, '0')).join(''));
@@ -124,6 +136,23 @@ export class Game {
   async close() {
     await this.browser.close();
     this.server.close();
+    this.server.closeAllConnections();
+  }
+
+  // The server goes away: from now on the page has no network.
+  offline() {
+    this.server.close();
+    this.server.closeAllConnections();
+  }
+
+  // Whether the page element with this id is shown.
+  shown(id) {
+    return this.page.evaluate((id) => document.getElementById(id).classList.contains('shown'), id);
+  }
+
+  // Waits until the game has drawn its first frame.
+  started(ms = 30000) {
+    return this.page.waitForFunction(() => window.dressupFirstFrameMs !== undefined, { timeout: ms });
   }
 
   // Waits for a console line that contains `text`, at or after line `from`; returns its index.
@@ -141,6 +170,16 @@ export class Game {
     await this.page.evaluate(() => window.dressupScene());
     const i = await this.waitLog('scene: ', { from, ms: 5000 });
     return new Scene(JSON.parse(this.log[i].slice(this.log[i].indexOf('scene: ') + 7)));
+  }
+
+  // Waits until a clip is on the display and visible (the title comes after the intro).
+  async waitClip(path, ms = 20000) {
+    await this.started(30000);
+    for (const end = Date.now() + ms; Date.now() < end; await sleep(200)) {
+      const c = (await this.scene()).get(path);
+      if (c && c.visible) return c;
+    }
+    throw new Error(`no ${path} on the display within ${ms} ms`);
   }
 
   // Touch points: [{x, y, id}] in CSS pixels; CDP turns each change into a real touch event.

@@ -5,7 +5,8 @@
 //   node --test web/play.test.mjs        (after scripts/web.sh --test)
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { mkdirSync, rmSync } from 'node:fs';
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { openGame, sleep } from './browser.mjs';
@@ -23,8 +24,21 @@ mkdirSync(shots, { recursive: true });
 const eyes = 'container/Level_1/machiaj/masca';
 const lips = 'container/Level_1/ruj_holder/masca';
 
+// Every screen wake lock the page takes, in window.wakeLocks.
+function recordWakeLocks(game) {
+  return game.page.evaluateOnNewDocument(() => {
+    window.wakeLocks = [];
+    const request = navigator.wakeLock.request.bind(navigator.wakeLock);
+    navigator.wakeLock.request = async (type) => {
+      const sentinel = await request(type);
+      window.wakeLocks.push(sentinel);
+      return sentinel;
+    };
+  });
+}
+
 test('a whole game by touch in the browser', { timeout: 240000 }, async (t) => {
-  const game = await openGame(site, { width: 1000, height: 700, scale: 2 });
+  const game = await openGame(site, { width: 1000, height: 700, scale: 2, before: recordWakeLocks });
   const L = 'container/Level_1';
   let step = 0;
   const shot = (name) => game.screenshot(path.join(shots, `${String(++step).padStart(2, '0')}-${name}.png`));
@@ -32,8 +46,7 @@ test('a whole game by touch in the browser', { timeout: 240000 }, async (t) => {
   const noScroll = async () => assert.deepEqual(await game.page.evaluate(() => [scrollX, scrollY, visualViewport.scale]), [0, 0, 1]);
 
   try {
-    await game.waitLog('f2', { ms: 30000 });
-    await sleep(500);
+    await game.waitClip('container/SplashScreen/playBtn');
     await shot('title');
 
     await t.test('no sound before the first touch, the music after it', async () => {
@@ -152,17 +165,21 @@ test('a whole game by touch in the browser', { timeout: 240000 }, async (t) => {
       assert.ok((await game.soundLevel()) > 0.01, 'playing again');
     });
 
-    await t.test('a hidden page silences the music; shown again, it plays', async () => {
+    await t.test('a hidden page silences the music and lets the screen sleep; shown again, it plays and keeps it on', async () => {
+      const held = () => game.page.evaluate(() => window.wakeLocks.filter((s) => !s.released).length);
+      assert.equal(await held(), 1, 'the screen is kept on while the game plays');
       const other = await game.browser.newPage();
       await other.bringToFront();
       await sleep(800);
       assert.equal(await game.page.evaluate(() => document.visibilityState), 'hidden');
       assert.ok((await game.soundLevel()) < 0.001, 'silent while hidden');
+      assert.equal(await held(), 0, 'the wake lock is let go');
       await other.close();
       await game.page.bringToFront();
       await sleep(1000);
       assert.equal(await game.page.evaluate(() => document.visibilityState), 'visible');
       assert.ok((await game.soundLevel()) > 0.01, 'playing again');
+      assert.equal(await held(), 1, 'the wake lock is taken again');
     });
 
     await t.test('an outbound link asks a grown-up, then opens a new tab', async () => {
@@ -214,12 +231,14 @@ test('a whole game by touch in the browser', { timeout: 240000 }, async (t) => {
       const from = game.log.length;
       await game.tap(again.x, again.y);
       await game.waitLog('f2', { from, ms: 30000 });
-      await sleep(500);
+      await game.waitClip('container/SplashScreen/playBtn');
       await shot('played-again');
     });
 
-    await t.test('turned to portrait, the canvas follows at the pixel density; a mouse plays too', async () => {
-      await game.page.setViewport({ width: 700, height: 1000, deviceScaleFactor: 2, hasTouch: true });
+    await t.test('a window taller than wide without touch: the canvas follows at the pixel density; a mouse plays too', async () => {
+      // Set through the protocol: puppeteer reloads the page when its viewport's touch changes.
+      await game.cdp.send('Emulation.setTouchEmulationEnabled', { enabled: false });
+      await game.cdp.send('Emulation.setDeviceMetricsOverride', { width: 700, height: 1000, deviceScaleFactor: 2, mobile: false });
       await sleep(800);
       const canvas = await game.page.evaluate(() => [canvas.width, canvas.height]);
       assert.deepEqual(canvas, [1400, 2000], 'the canvas has the real pixels of the page');
@@ -231,10 +250,182 @@ test('a whole game by touch in the browser', { timeout: 240000 }, async (t) => {
       await sleep(400);
       assert.equal(await stageOf(), 1);
       await shot('portrait-play');
+      assert.equal(await game.shown('turn'), false, 'only a touch device is asked to turn');
     });
 
-    const errors = game.log.filter((l) => l.startsWith('pageerror'));
+    const errors = game.log.filter((l) => l.startsWith('pageerror') || /Content Security Policy/.test(l));
     assert.deepEqual(errors, []);
+  } finally {
+    await game.close();
+  }
+});
+
+const phone = { width: 844, height: 390, scale: 3 };
+const tablet = { width: 1180, height: 820, scale: 2 };
+const noErrors = (game) => assert.deepEqual(game.log.filter((l) => l.startsWith('pageerror') || /Content Security Policy/.test(l)), []);
+
+test('held upright, a phone shows the turn-me picture and the game waits beneath it', { timeout: 90000 }, async () => {
+  const game = await openGame(site, phone);
+  try {
+    await game.waitClip('container/SplashScreen/playBtn');
+    await game.screenshot(path.join(shots, 'phone-title.png'));
+    await game.tapClip('container/SplashScreen/playBtn');
+    await sleep(1000);
+    assert.ok((await game.soundLevel()) > 0.01, 'the music plays');
+    assert.equal(await game.shown('turn'), false);
+
+    await game.page.setViewport({ width: 390, height: 844, deviceScaleFactor: 3, hasTouch: true });
+    await sleep(800);
+    assert.equal(await game.shown('turn'), true, 'the turn-me picture');
+    await game.screenshot(path.join(shots, 'phone-portrait.png'));
+    assert.ok((await game.soundLevel()) < 0.001, 'the game waits, silent');
+    // A picture that moves: two moments of it differ.
+    const a = await game.page.screenshot({ encoding: 'base64' });
+    await sleep(700);
+    assert.notEqual(await game.page.screenshot({ encoding: 'base64' }), a, 'the picture moves');
+    await game.tap(195, 600);
+
+    await game.page.setViewport({ width: 844, height: 390, deviceScaleFactor: 3, hasTouch: true });
+    await sleep(1000);
+    assert.equal(await game.shown('turn'), false, 'turned back');
+    assert.ok((await game.soundLevel()) > 0.01, 'the music goes on');
+    assert.equal((await game.scene()).field('container/Level_1', 'frame'), 1, 'the game is where it was');
+    await game.screenshot(path.join(shots, 'phone-stage-1.png'));
+    noErrors(game);
+  } finally {
+    await game.close();
+  }
+});
+
+test('the first visit installs the app; a new build replaces it; with no network it starts and plays', { timeout: 120000 }, async (t) => {
+  // A copy of the site, so that a second build can be put in its place.
+  const copy = mkdtempSync(path.join(tmpdir(), 'dressup-site-'));
+  cpSync(site, copy, { recursive: true });
+  const game = await openGame(copy, { ...tablet, intercept: false });
+  // Opens only the cache waited for: opening a deleted one would make it again.
+  const cached = (name) => game.page.evaluate(async (name) => {
+    const names = await caches.keys();
+    const files = names.includes(name) ? (await (await caches.open(name)).keys()).length : 0;
+    return { names, files, controlled: !!navigator.serviceWorker.controller };
+  }, name);
+  const waitCached = async (name) => {
+    for (let i = 0; i < 100; ++i, await sleep(200)) {
+      const c = await cached(name);
+      if (c.controlled && c.names.length === 1 && c.names[0] === name && c.files === expected) return c;
+    }
+    throw new Error(`the cache is not ${name}: ${JSON.stringify(await cached(name))}`);
+  };
+  const worker = readFileSync(path.join(copy, 'sw.js'), 'utf8');
+  const version = worker.match(/'(dressup-[0-9a-f]+)'/)[1];
+  const expected = JSON.parse(worker.match(/const files = (\[.*\]);/)[1]).length;
+  const reload = async () => {
+    const from = game.log.length;
+    await game.page.reload();
+    await game.waitLog('f2', { from, ms: 30000 });
+  };
+  try {
+    await game.waitClip('container/SplashScreen/playBtn');
+    await game.screenshot(path.join(shots, 'tablet-title.png'));
+    await waitCached(version);
+    t.diagnostic(`the first visit downloaded ${game.sent.bytes} bytes`);
+    assert.ok(game.sent.bytes <= 2.6e6, `the first visit downloaded ${game.sent.bytes} bytes`);
+    const { installabilityErrors } = await game.cdp.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, [], 'installable');
+
+    // The next build: when the browser checks the worker, the new one takes over and the old
+    // build's cache goes.
+    writeFileSync(path.join(copy, 'sw.js'), worker.replace(version, 'dressup-0123456789abcdef'));
+    await game.page.evaluate(async () => (await navigator.serviceWorker.getRegistration()).update());
+    await waitCached('dressup-0123456789abcdef');
+
+    game.offline();
+    await reload();
+    await game.waitClip('container/SplashScreen/playBtn');
+    await game.tapClip('container/SplashScreen/playBtn');
+    assert.equal((await game.scene()).field('container/Level_1', 'frame'), 1, 'plays with no network');
+    await game.screenshot(path.join(shots, 'tablet-offline-stage-1.png'));
+    noErrors(game);
+  } finally {
+    await game.close();
+    rmSync(copy, { recursive: true, force: true });
+  }
+});
+
+test('a failed download shows a picture and a button that tries again', { timeout: 90000 }, async () => {
+  let refusing = true;
+  const game = await openGame(site, { ...phone, refuse: (url) => refusing && url.endsWith('.data') });
+  try {
+    await game.page.waitForFunction(() => document.getElementById('failed').classList.contains('shown'), { timeout: 20000 });
+    await game.waitLog('dressup: download of dressup.');
+    assert.match(game.log.find((l) => l.startsWith('dressup: ')), /\.data failed/, 'the console says what failed');
+    await game.screenshot(path.join(shots, 'phone-failed.png'));
+    refusing = false;
+    const retry = await game.page.evaluate(() => {
+      const r = document.getElementById('retry').getBoundingClientRect();
+      return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+    });
+    await game.tap(retry.x, retry.y);
+    await game.waitLog('f2', { ms: 30000 });
+    assert.equal(await game.shown('failed'), false);
+    noErrors(game);
+  } finally {
+    await game.close();
+  }
+});
+
+test('on a slow network something moves on the screen while the game loads', { timeout: 90000 }, async (t) => {
+  const slow = (game) => game.cdp.send('Network.emulateNetworkConditions', {
+    offline: false, latency: 150, downloadThroughput: 1.6e6 / 8, uploadThroughput: 0.75e6 / 8 });
+  const game = await openGame(site, { ...phone, before: slow, waitUntil: 'domcontentloaded' });
+  try {
+    const at = async (ms) => {
+      await game.page.waitForFunction((ms) => performance.now() >= ms, { polling: 10 }, ms);
+      const png = await game.page.screenshot({ encoding: 'base64' });
+      return { png, ms: await game.page.evaluate(() => performance.now()) };
+    };
+    const first = await at(1500);
+    const second = await at(2000);
+    t.diagnostic(`pictures at ${first.ms.toFixed(0)} ms and ${second.ms.toFixed(0)} ms`);
+    assert.ok(second.ms <= 2500, `the second picture came at ${second.ms} ms`);
+    assert.notEqual(second.png, first.png, 'something moved');
+    assert.equal(await game.shown('loading'), true, 'the game is still loading');
+    await game.screenshot(path.join(shots, 'phone-loading.png'));
+  } finally {
+    await game.close();
+  }
+});
+
+test('a browser that refuses to start sound throws nothing at the page', { timeout: 90000 }, async () => {
+  const refuse = (game) => game.page.evaluateOnNewDocument(() => {
+    AudioContext.prototype.resume = () => Promise.reject(new DOMException('no sound here', 'NotAllowedError'));
+  });
+  const game = await openGame(site, { ...phone, before: refuse });
+  try {
+    await game.waitClip('container/SplashScreen/playBtn');
+    await game.tapClip('container/SplashScreen/playBtn');
+    await sleep(500);
+    assert.equal((await game.scene()).field('container/Level_1', 'frame'), 1, 'the game plays on');
+    assert.ok(game.log.some((l) => l.startsWith('sound: the browser refused')), 'the refusal is noted');
+    noErrors(game);
+  } finally {
+    await game.close();
+  }
+});
+
+test('the page reaches only its own origin and the panel addresses', { timeout: 60000 }, async () => {
+  const game = await openGame(site, { width: 800, height: 500 });
+  try {
+    await game.waitLog('f2', { ms: 30000 });
+    const from = game.log.length;
+    const reach = (url) => game.page.evaluate((url) => fetch(url).then(() => 'answered', (e) => e.message), url);
+    // The build's settings, beside its site.
+    const { panels } = JSON.parse(readFileSync(path.join(site, '..', 'build', 'page.json'), 'utf8'));
+    for (const url of [`${game.url}manifest.webmanifest`, ...panels, 'https://elsewhere.example/x.png'])
+      await reach(url);
+    await sleep(300);
+    const refused = game.log.slice(from).filter((l) => l.startsWith('Content Security Policy refused'));
+    assert.deepEqual(refused, ['Content Security Policy refused https://elsewhere.example/x.png (connect-src)']);
+    assert.equal(await game.page.evaluate(() => document.querySelector('meta[name=referrer]').content), 'no-referrer');
   } finally {
     await game.close();
   }

@@ -10,8 +10,14 @@ namespace platform::sdl {
 void SdlDevice::log(const std::string& line) { SDL_Log("%s", line.c_str()); }
 
 void SdlDevice::setIdleMode(IdleMode mode) {
+#ifdef __EMSCRIPTEN__
+  // A page keeps the screen on with the browser's wake lock, which the page holds and takes
+  // again whenever it is shown.
+  EM_ASM({ if (Module.keepAwake) Module.keepAwake($0 !== 0); }, mode == IdleMode::KeepAwake ? 1 : 0);
+#else
   if (mode == IdleMode::KeepAwake) SDL_DisableScreenSaver();
   else SDL_EnableScreenSaver();
+#endif
 }
 
 void SdlDevice::openUrl(const std::string& url) {

@@ -68,6 +68,11 @@ target_link_options(dressup PRIVATE
   "SHELL:--preload-file ${web_art}/music/bgmusic.ogg@/art/music/bgmusic.ogg")
 set_property(TARGET dressup APPEND PROPERTY LINK_DEPENDS ${web_art}/library)
 
+# What the page needs to know of the build: the panel addresses, which its content security
+# policy lets it fetch (web/site.mjs).
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/page.json
+     CONTENT [[{"panels": ["@DRESSUP_EXIT_PANEL_URL@", "@DRESSUP_FINAL_PANEL_URL@"]}]] @ONLY)
+
 # The browser's fetch backend on its own, for the browser test of fetching (web/fetch.test.mjs).
 add_executable(fetch_check tests/web/fetch_check.cpp)
 target_link_libraries(fetch_check PRIVATE backends)
