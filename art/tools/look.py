@@ -168,9 +168,22 @@ def art_dir(argv):
     return TOOLS.parent
 
 
-def is_hand_made(text):
+def _root_attribute(text, name):
     root = _ROOT.search(text)
-    return bool(root) and re.search(r"\s%s\s*=" % HAND_MADE, root.group(0)) is not None
+    found = root and re.search(r"""\s%s\s*=\s*["']([^"']*)["']""" % name, root.group(0))
+    return found.group(1) if found else None
+
+
+def is_hand_made(text):
+    return _root_attribute(text, HAND_MADE) is not None
+
+
+def svg_size(text):
+    """The width and height of an SVG's root in units (a number, perhaps with "px"), or None."""
+    try:
+        return tuple(float(_root_attribute(text, a).removesuffix("px")) for a in ("width", "height"))
+    except (AttributeError, ValueError):
+        return None
 
 
 class Pictures:

@@ -28,7 +28,7 @@ import re
 import sys
 
 from look import PLUM as OUTLINE, WHITE, CREAM, SKIN, SKIN_SHADE
-from look import Pictures, Svg, art_dir, on_head, on_body, num as fmt, path_element, write_library
+from look import Pictures, Svg, art_dir, on_head, on_body, num as fmt, path_element, svg_size, write_library
 GOLD = "#ffd65a"
 GOLD_SHADE = "#eaa63c"
 LEAF = "#6fd6a4"
@@ -1394,9 +1394,10 @@ class Built:
         self.pictures.keep(name, text)
         hand = self.pictures.hand_made(self.art, name)
         if hand:
-            size = re.search(r'<svg\b[^>]*?\swidth="([0-9.]+)(?:px)?"[^>]*?\sheight="([0-9.]+)(?:px)?"', hand)
-            assert size, "%s: the hand-made picture gives no width and height" % name
-            box = (box[0], box[1], float(size.group(1)), float(size.group(2)))
+            size = svg_size(hand)
+            if not size:
+                sys.exit("wardrobe/%s.svg: the hand-made picture's <svg> gives no width and height" % name)
+            box = (box[0], box[1]) + size
         self.pics[name] = (box, pic)
         return box
 
