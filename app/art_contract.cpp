@@ -1,5 +1,6 @@
 #include "app/art_contract.h"
 
+#include <iterator>
 #include <string>
 
 #include "app/intro.h"
