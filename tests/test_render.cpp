@@ -619,6 +619,32 @@ TEST_P(RenderTest, AScaledCopyLooksTheSameEachTimeItIsDrawn) {
   }
 }
 
+// The areas a frame shows are cut to the window's surface: after the window shrank, an area laid
+// out for the larger window may start beyond the surface's edge, which the window system turns
+// into a negative width (X then ends the program).
+TEST(ClipToSurface, KeepsOnlyWhatLiesInsideTheSurface) {
+  struct Case {
+    SDL_Rect rect;
+    std::vector<SDL_Rect> inside;  // in a 600 x 400 surface
+  };
+  const std::vector<Case> cases = {
+      {{10, 20, 30, 40}, {{10, 20, 30, 40}}},
+      {{580, 390, 40, 40}, {{580, 390, 20, 10}}},   // over the right and bottom edges
+      {{976, 496, 36, 4}, {}},                      // beyond the edge altogether
+      {{180, 509, 36, 4}, {}},                      // below it
+      {{-10, -5, 20, 20}, {{0, 0, 10, 15}}},        // over the top-left corner
+      {{0, 0, 1280, 800}, {{0, 0, 600, 400}}},
+      {{50, 50, 0, 10}, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<SDL_Rect> got = platform::sdl::clipToSurface({c.rect}, 600, 400);
+    ASSERT_EQ(got.size(), c.inside.size()) << c.rect.x << "," << c.rect.y;
+    for (size_t i = 0; i < got.size(); ++i)
+      EXPECT_TRUE(SDL_RectEquals(&got[i], &c.inside[i])) << c.rect.x << "," << c.rect.y << " -> " << got[i].x << ","
+                                                          << got[i].y << " " << got[i].w << "x" << got[i].h;
+  }
+}
+
 // A new window size or a window that lost its pixels gets a whole frame even when the stage
 // is still.
 TEST_P(RenderTest, AResizeOrAnExposeDrawsTheWholeFrame) {

@@ -136,6 +136,10 @@ class SdlHost : public DesktopHost {
     SDL_Event e;
     while (!ending() && SDL_PollEvent(&e)) handle(e);
     if (ending()) return false;
+    // The window may have changed size with its event still queued: SDL stops a poll at the end
+    // of what it had read when the poll began, but takes the new size at once. The frame is laid
+    // out for the window as it is.
+    updateOutputSize();
     // A timer or a fetch's answer may change what comes next (an advert chosen) with no new picture.
     bool due = timer_.nextDue() <= nowMs(), fetching = net_.busy();
     loop_.advance(nowMs());
@@ -234,10 +238,11 @@ class SdlHost : public DesktopHost {
     SDL_SetCursor(c == display::Cursor::Hand ? hand_ : arrow_);
   }
 
+  // The renderer's idea of the window's size, from the window itself.
   void updateOutputSize() {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
-    renderer_->setOutputSize(w, h);
+    if (SDL_GetRendererOutputSize(sdlRenderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    if (w != renderer_->outputWidth() || h != renderer_->outputHeight()) renderer_->setOutputSize(w, h);
   }
 
   display::Point toStage(int x, int y) {
