@@ -276,7 +276,19 @@ check "the title is laid out for the window after the storms" \
 xdotool windowsize "$win" 600 400; sleep 0.5
 s=$(scene)
 check "a smaller window gets the stage at its size" test "$(field "$s" "overlay/house_banner" y)" = 340
+# F11 with no window manager (as here): nobody makes the window fullscreen, so it keeps its size
+# and the stage stays laid out for it, after the first F11 and after the second.
+banner() { local s; s=$(scene); echo "$(field "$s" overlay/house_banner x),$(field "$s" overlay/house_banner y),$(field "$s" overlay/house_banner w),$(field "$s" overlay/house_banner h)"; }
+xdotool windowsize "$win" 1002 338; sleep 0.5
+fitted=$(banner)
+check "the banner lies inside a 1002x338 window" test "$fitted" = 365,296,271,42
+xdotool key --window "$win" F11; sleep 0.8
+shot fullscreen-without-wm
+check "F11 without a window manager keeps the stage laid out for the window" test "$(banner)" = "$fitted"
+xdotool key --window "$win" F11; sleep 0.8
+check "a second F11 leaves it laid out for the window" test "$(banner)" = "$fitted"
 xdotool windowsize "$win" 1280 800; sleep 0.5
+check "the window grown again gets the stage at its size" test "$(banner)" = 320,700,640,100
 yes_quits "Yes after the resize storms"
 
 echo "e2e: $passed passed, $failed failed"
