@@ -209,15 +209,15 @@ intro_storm() {  # a second or so into the intro, the window shrunk and grown ba
 # What a scene offers, one line each: "stage N" (Level_1's frame, 0 elsewhere), then "KIND X Y W H
 # PATH" for what may be pressed, at the middle of its box: gate (the grown-up gate's keys and
 # close), no and yes (the exit dialog), close (an advert's), on (what leads along the road), out
-# (links, the level button, Restart before the end, music), play (anything else that answers a
+# (links, the level button, music), restart (Restart before the end), play (anything else that answers a
 # press: tools, swatches, hairstyles, dyes, categories, racks), and mask (a paint mask, for strokes).
 road_view() {  # road_view SCENE
   jq -r --argjson W "$width" --argjson H "$height" '
     (map(select(.path == "container/Level_1" and .visible)) | .[0].frame // 0) as $stage
     | map(select(.visible and .w > 0 and .h > 0
         and .x + .w / 2 >= 0 and .x + .w / 2 < $W and .y + .h / 2 >= 0 and .y + .h / 2 < $H)) as $shown
-    | ($shown | any(.path == "overlay/parental_gate")) as $gate
-    | ($shown | any(.path == "options_mc")) as $exit
+    | (map(select(.visible)) | any(.path == "overlay/parental_gate")) as $gate
+    | (map(select(.visible)) | any(.path == "options_mc")) as $exit
     | ($shown | map(select(.path | test("^overlay/.*/close_btn$")))) as $close
     | "stage \($stage)",
       ($shown[]
@@ -228,7 +228,8 @@ road_view() {  # road_view SCENE
           elif $name == "masca" then "mask"
           elif (.pressable | not) then empty
           elif ($name | test("^(playBtn|next1|next_vopsea)$")) or ($name == "Restart_btn" and $stage == 14) then "on"
-          elif ($name | test("^(Morebtn|yourLogoSmll|privacy_policy|rate_us_btn|Level_btn|Restart_btn|songs_btn)$")) then "out"
+          elif $name == "Restart_btn" then "restart"
+          elif ($name | test("^(Morebtn|yourLogoSmll|privacy_policy|rate_us_btn|Level_btn|songs_btn)$")) then "out"
           else "play" end) as $kind
        | "\($kind) \((.x + .w / 2) | floor) \((.y + .h / 2) | floor) \(.w | floor) \(.h | floor) \(.path) \(.path | sub("[0-9]+$"; ""))")' <<<"$1"
 }
@@ -251,6 +252,7 @@ road_step() {  # one step along the road, or a detour, from the scene S
   if [[ "$stage" != "$at" ]]; then
     at=$stage
     ((stage == 0)) || visits[stage]=$((${visits[stage]:-0} + 1))
+    echo "stage $stage after event $sent" >>"$elog"
     # `here` counts the steps since the road last went further; off Level_1 a new road begins.
     if ((stage == 0)); then best=0 here=0; elif ((stage > best)); then best=$stage here=0; fi
   fi
@@ -260,7 +262,7 @@ road_step() {  # one step along the road, or a detour, from the scene S
     read -r kind tx ty tw th what <<<"$it"; send click "$tx" "$ty" tap "$what"; return
   fi
   if pick no; then
-    if ((r < 4)) && pick yes; then :; elif ((r < 10)); then send key Escape; return; fi
+    if ((r < 2)) && pick yes; then :; elif ((r < 8)); then send key Escape; return; fi
     read -r kind tx ty tw th what <<<"$it"; send click "$tx" "$ty" tap "$what"; return
   fi
   if ((r < 14)); then road_detour; return; fi
@@ -287,7 +289,8 @@ road_step() {  # one step along the road, or a detour, from the scene S
 road_detour() {
   local d=$((RANDOM % 100)) kind tx ty tw th what
   if ((d < 12)); then send key Escape
-  elif ((d < 24)) && pick out; then read -r kind tx ty tw th what <<<"$it"; send click "$tx" "$ty" tap "$what"
+  elif ((d < 22)) && pick out; then read -r kind tx ty tw th what <<<"$it"; send click "$tx" "$ty" tap "$what"
+  elif ((d < 24)) && pick restart; then read -r kind tx ty tw th what <<<"$it"; send click "$tx" "$ty" tap "$what"
   elif ((d < 44)); then send click $((RANDOM % width)) $((RANDOM % height))
   elif ((d < 60)); then
     send drag $((RANDOM % width)) $((RANDOM % height)) $((RANDOM % width)) $((RANDOM % height)) \
@@ -380,14 +383,14 @@ echo "monkey: $delivered events delivered ($sent sent) in $((SECONDS - began)) s
 ((full)) && xdotool key --window "$win" F11
 for _ in $(seq 8); do
   ended && break
-  xdotool key --window "$win" Escape
+  xdotool key --window "$win" Escape 2>/dev/null || true  # (the game may be ending)
   sleep 0.5
   s=$(scene || true)
   box=$(jq -r 'map(select(.path == "options_mc/Yes_btn" and .visible)) | .[0] // empty | "\(.x) \(.y) \(.w) \(.h)"' <<<"$s" 2>/dev/null || true)
   if [[ -n "$box" ]]; then
     read -r x y w h <<<"$box"
-    xdotool mousemove --window "$win" $((x + w / 2)) $((y + h / 2)) click 1
-    for _ in $(seq 100); do ended && break; sleep 0.1; done
+    xdotool mousemove --window "$win" $((x + w / 2)) $((y + h / 2)) click 1 2>/dev/null || true
+    for _ in $(seq 300); do ended && break; sleep 0.1; done
   fi
 done
 if ended; then
