@@ -236,7 +236,7 @@ void Renderer::present() {
   if (window) {
     SDL_RenderFlush(sdl_);
     int w = 0, h = 0;
-    SDL_GetWindowSizeInPixels(window, &w, &h);
+    SDL_GetRendererOutputSize(sdl_, &w, &h);
     // The areas were placed for a window of outW_ x outH_. Once its size has changed they mean
     // nothing there: the whole window is shown, and drawn again for its new size.
     SDL_Surface* surface = w == outW_ && h == outH_ ? SDL_GetWindowSurface(window) : nullptr;
