@@ -818,6 +818,37 @@ TEST(WindowWithoutAlpha, ShowsTheColoursOfASurfaceWithAlpha) {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// A window that changes size while its event waits in the queue: the areas of a frame laid out
+// for the old size are not sent to the new surface; the window is shown whole, and the next draw
+// draws the whole frame even though the stage did not change.
+TEST(WindowResizedUnderTheFrame, IsShownWholeAndDrawnAgain) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  {
+    ContentSdl content(kFont);
+    setContentSource(&content);
+    ArtFixture art(R"({"symbols": {"S": {"children": [{"name": "r", "picture": "r.svg", "x": 100, "y": 100}]}}})",
+                   {{"r.svg", ArtFixture::rectSvg(200, 200, "#ff0000")}});
+    ClassRegistry classes;
+    ClipFactory factory(art.library, classes);
+    Stage stage;
+    auto s = factory.create("S");
+    stage.setRoot(s);
+    SoftwareView window(content, true);
+    ASSERT_TRUE(window.renderer) << SDL_GetError();
+    ASSERT_TRUE(window.renderer->draw(stage));
+    window.renderer->present();
+    SDL_SetWindowSize(window.window, 320, 200);
+    s->child("r").x = 140;
+    ASSERT_TRUE(window.renderer->draw(stage));
+    EXPECT_LT(window.renderer->stats().drawnPixels, 1280 / 2 * 800 / 2);  // only where the picture moved
+    window.renderer->present();
+    EXPECT_TRUE(window.renderer->draw(stage)) << "the window shown for its old size is drawn again";
+  }
+  setContentSource(nullptr);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 // The window's renderer: SDL's own software one where the GL rasterizes on the CPU.
 TEST(RendererChoice, SoftwareGlIsToldFromGpusByItsRendererString) {
   struct Case {
