@@ -3,6 +3,9 @@
 // starts and ends within one frame is never lost; only mouse events are read (SDL turns touches
 // into them), so there is one pointer stream.
 #include <SDL.h>
+#ifdef DRESSUP_X11
+#include <SDL_syswm.h>
+#endif
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -12,6 +15,7 @@
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "build_settings.h"
 #include "platform/desktop.h"
@@ -138,6 +142,10 @@ class SdlHost : public DesktopHost {
     SDL_Event e;
     while (!ending() && SDL_PollEvent(&e)) handle(e);
     if (ending()) return false;
+    // The window may have changed size with its event still queued: SDL stops a poll at the end
+    // of what it had read when the poll began, but takes the new size at once. The frame is laid
+    // out for the window as it is.
+    updateOutputSize();
     // A timer or a fetch's answer may change what comes next (an advert chosen) with no new picture.
     bool due = timer_.nextDue() <= nowMs(), fetching = net_.busy();
     loop_.advance(nowMs());
@@ -240,10 +248,11 @@ class SdlHost : public DesktopHost {
     SDL_SetCursor(c == display::Cursor::Hand ? hand_ : arrow_);
   }
 
+  // The renderer's idea of the window's size, from the window itself.
   void updateOutputSize() {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
-    renderer_->setOutputSize(w, h);
+    if (SDL_GetRendererOutputSize(sdlRenderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    if (w != renderer_->outputWidth() || h != renderer_->outputHeight()) renderer_->setOutputSize(w, h);
   }
 
   display::Point toStage(int x, int y) {
@@ -310,10 +319,36 @@ class SdlHost : public DesktopHost {
     }
   }
 
+  // Without a window manager nobody carries out a fullscreen request, yet SDL takes the window to
+  // have the desktop's size from then on (and keeps that size when fullscreen ends). When the
+  // window system says otherwise, the window stays windowed and SDL is told the size it has.
   void toggleFullscreen() {
     bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    int w = 0, h = 0, sdlW = 0, sdlH = 0;
+    SDL_GetWindowSize(window_, &sdlW, &sdlH);
+    if (windowSystemSize(w, h) && (w != sdlW || h != sdlH)) {
+      if (!full) SDL_SetWindowFullscreen(window_, 0);
+      SDL_SetWindowSize(window_, w, h);
+      device_.log("fullscreen: the window stays " + std::to_string(w) + "x" + std::to_string(h));
+    }
     updateOutputSize();
+  }
+
+  // The window's size as the window system has it, where it can be asked.
+  bool windowSystemSize(int& w, int& h) const {
+#ifdef DRESSUP_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    XWindowAttributes a;
+    if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11 &&
+        XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a)) {
+      w = a.width, h = a.height;
+      return true;
+    }
+#endif
+    (void)w, (void)h;
+    return false;
   }
 
   static constexpr double kPlanEveryMs = 250;

@@ -235,9 +235,30 @@ void Renderer::present() {
   SDL_Window* window = shown_.empty() ? nullptr : SDL_RenderGetWindow(sdl_);
   if (window) {
     SDL_RenderFlush(sdl_);
-    if (SDL_UpdateWindowSurfaceRects(window, shown_.data(), static_cast<int>(shown_.size())) == 0) return;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl_, &w, &h);
+    // The areas were placed for a window of outW_ x outH_. Once its size has changed they mean
+    // nothing there: the whole window is shown, and drawn again for its new size.
+    SDL_Surface* surface = w == outW_ && h == outH_ ? SDL_GetWindowSurface(window) : nullptr;
+    if (surface) {
+      std::vector<SDL_Rect> inside = clipToSurface(shown_, surface->w, surface->h);
+      if (inside.empty() ||
+          SDL_UpdateWindowSurfaceRects(window, inside.data(), static_cast<int>(inside.size())) == 0)
+        return;
+    }
+    whole_ = true;
   }
   SDL_RenderPresent(sdl_);
+}
+
+std::vector<SDL_Rect> clipToSurface(const std::vector<SDL_Rect>& rects, int w, int h) {
+  std::vector<SDL_Rect> inside;
+  const SDL_Rect surface{0, 0, w, h};
+  for (const SDL_Rect& r : rects) {
+    SDL_Rect part;
+    if (SDL_IntersectRect(&r, &surface, &part)) inside.push_back(part);
+  }
+  return inside;
 }
 
 void Renderer::giveBackScreenThatLeft() {

@@ -35,6 +35,10 @@
 
 namespace platform::sdl {
 
+// The parts of `rects` inside a surface of w x h, empty ones left out: the window system refuses
+// a rectangle that reaches past the surface (X ends the program for it).
+std::vector<SDL_Rect> clipToSurface(const std::vector<SDL_Rect>& rects, int w, int h);
+
 class Renderer {
  public:
   // With no workers every picture is made on the drawing thread when a frame needs it, and
@@ -50,6 +54,8 @@ class Renderer {
 
   // The window's size in pixels; the render scale follows it unless fixed with setRenderScale.
   void setOutputSize(int w, int h);
+  int outputWidth() const { return outW_; }
+  int outputHeight() const { return outH_; }
   // Stage pixels per stage unit; 0 (the default) fits the window.
   void setRenderScale(float scale);
   float renderScale() const { return scale_; }
@@ -61,7 +67,9 @@ class Renderer {
   // software renderer copies only the areas that changed, as the window keeps its pixels.
   bool draw(display::Stage& stage);
   // Shows what the last draw copied to the window: with the software renderer only the areas
-  // that changed go to the screen, not the whole window.
+  // that changed go to the screen, not the whole window, each clipped to the window's surface.
+  // A window whose size is no longer the one the frame was laid out for is shown whole, and the
+  // next draw draws it whole.
   void present();
   // The next draw draws the whole frame and copies it to the window (the window lost its pixels).
   void invalidate() { whole_ = true; }
