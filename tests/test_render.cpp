@@ -24,7 +24,7 @@
 #include "platform/display/stroke_layer.h"
 #include "platform/display/stroke_raster.h"
 #include "platform/sdl/content_sdl.h"
-#include "platform/sdl/gl_probe.h"
+#include "platform/desktop/gl_probe.h"
 #include "platform/sdl/renderer.h"
 #include "tests/art_fixture.h"
 #include "tests/driver_required.h"
@@ -880,5 +880,5 @@ TEST(RendererChoice, SoftwareGlIsToldFromGpusByItsRendererString) {
       {"virgl", false},
       {"", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(platform::sdl::softwareGl(c.name), c.software) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(platform::desktop::softwareGl(c.name), c.software) << c.name;
 }

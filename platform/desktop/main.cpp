@@ -5,7 +5,7 @@
 #include "app/art_contract.h"
 #include "app/game.h"
 #include "build_settings.h"
-#include "platform/desktop.h"
+#include "platform/desktop/desktop_host.h"
 #include "platform/display/art_check.h"
 #include "platform/display/library.h"
 
@@ -14,9 +14,9 @@ int main(int argc, char** argv) {
   // The art folder may be moved next to an installed program.
   if (argc > 2 && std::string(argv[1]) == "--art") artDir = argv[2];
   try {
-    platform::DesktopHost::prepare();  // under way while the art loads
+    platform::desktop::prepare();  // under way while the art loads
     display::ArtLibrary library = display::ArtLibrary::load(artDir);
-    auto host = platform::DesktopHost::create(library);  // checks the font and the texts
+    auto host = platform::desktop::createHost(library);  // checks the font and the texts
     // Every instance and frame the code names, before the game starts: art lacking one would
     // otherwise play until the screen that needs it.
     if (std::vector<std::string> unmet = display::checkRequirements(library, artContract()); !unmet.empty()) {

@@ -1,14 +1,10 @@
-// The desktop host: an SDL window with a renderer, the game loop, and the one place where SDL's
+// The SDL host: an SDL window with a renderer, the game loop, and the one place where SDL's
 // events become the display list's input. Input is handled in the order it came, so a tap that
 // starts and ends within one frame is never lost; only mouse events are read (SDL turns touches
 // into them), so there is one pointer stream.
+#include "platform/sdl/sdl_host.h"
+
 #include <SDL.h>
-#ifdef DRESSUP_X11
-#include <SDL_syswm.h>
-#endif
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +14,6 @@
 #include <string>
 
 #include "build_settings.h"
-#include "platform/desktop.h"
 #include "platform/display/art_check.h"
 #include "platform/display/content.h"
 #include "platform/display/scene_dump.h"
@@ -26,49 +21,20 @@
 #include "platform/game_loop.h"
 #include "platform/sdl/ads_local.h"
 #include "platform/sdl/content_sdl.h"
-#ifndef __EMSCRIPTEN__
-#include "platform/sdl/gl_probe.h"
-#endif
 #include "platform/sdl/parental_gate.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/sdl_device.h"
 #include "platform/sdl/sound_sdl.h"
-#ifdef __EMSCRIPTEN__
-#include "platform/web/fetch_net.h"
-#else
-#include "platform/curl/curl_net.h"
-#endif
 
 namespace platform {
 
 namespace {
 
-// In a web page the browser fetches; the desktop fetches with libcurl, trusting the build's CA
-// file if it names one (tests), else the system's.
-#ifdef __EMSCRIPTEN__
-using HostNet = web::FetchNet;
-#else
-struct HostNet : curl::CurlNet {
-  HostNet() : CurlNet(DRESSUP_CA_FILE) {}
-};
-#endif
-
-#ifndef __EMSCRIPTEN__
-std::unique_ptr<sdl::GlProbe> prepared;  // by DesktopHost::prepare, for the host to take
-#endif
-
-class SdlHost : public DesktopHost {
+class SdlHost : public Host {
  public:
-  explicit SdlHost(const display::ArtLibrary& library) : library_(library), gateFactory_(library, gateClasses_) {
-#ifdef __GLIBC__
-    // Pictures come and go by the megabyte, made and freed on worker threads. Past glibc's sliding
-    // threshold, freed images would stay in the heap (each thread's own); above a fixed one every
-    // large block is mapped on its own and goes back to the system when freed.
-    mallopt(M_MMAP_THRESHOLD, 256 << 10);
-#endif
-#ifndef __EMSCRIPTEN__
-    gl_ = prepared ? std::move(prepared) : std::make_unique<sdl::GlProbe>();  // first: it forks, and no thread runs yet
-#endif
+  SdlHost(const display::ArtLibrary& library, std::unique_ptr<sdl::SdlTarget> target)
+      : library_(library), target_(std::move(target)), device_(target_->makeDevice()), net_(target_->net()),
+        gateFactory_(library, gateClasses_) {
     // The font is art: without it the game would run with no text, so it is bad art like any other.
     content_ = std::make_unique<sdl::ContentSdl>(library.fontFile());
     if (!content_->fontLoaded()) throw display::ArtError(library.fontFile(), content_->fontProblem());
@@ -83,22 +49,22 @@ class SdlHost : public DesktopHost {
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
     display::setContentSource(content_.get());
-#ifdef __EMSCRIPTEN__
-    createRenderer(false);
-    renderer_ = std::make_unique<sdl::Renderer>(sdlRenderer_, *content_, sdl::RasterPool::defaultWorkers());
-    updateOutputSize();
-#else
-    // The GL probe answers in about 0.1 s. Until then a renderer without SDL's makes the first
-    // pictures on the workers, as soon as the game is built and the first frame asks for them.
-    int w = 0, h = 0;
-    SDL_GetWindowSizeInPixels(window_, &w, &h);
-    launch_ = std::make_unique<sdl::Renderer>(nullptr, *content_, sdl::RasterPool::defaultWorkers());
-    launch_->setOutputSize(w, h);
-#endif
+    if (target_->glKnownAtStart()) {
+      createRenderer(target_->softwareGl());
+      renderer_ = std::make_unique<sdl::Renderer>(sdlRenderer_, *content_, sdl::RasterPool::defaultWorkers());
+      updateOutputSize();
+    } else {
+      // The GL answers in about 0.1 s. Until then a renderer without SDL's makes the first
+      // pictures on the workers, as soon as the game is built and the first frame asks for them.
+      int w = 0, h = 0;
+      SDL_GetWindowSizeInPixels(window_, &w, &h);
+      launch_ = std::make_unique<sdl::Renderer>(nullptr, *content_, sdl::RasterPool::defaultWorkers());
+      launch_->setOutputSize(w, h);
+    }
     sound_ = std::make_unique<SoundSdl>(library.musicDir(), library.soundsDir(),
-                                        [this](const std::string& l) { device_.log(l); });
+                                        [this](const std::string& l) { device_->log(l); });
 #ifdef DRESSUP_PARENTAL_GATE
-    gate_ = std::make_unique<ParentalGate>(device_, stage_, gateFactory_, timer_);
+    gate_ = std::make_unique<ParentalGate>(*device_, stage_, gateFactory_, timer_);
 #endif
     hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
@@ -109,9 +75,7 @@ class SdlHost : public DesktopHost {
     stage_.setRoot(nullptr);
     ads_.reset();
     gate_.reset();
-#ifndef __EMSCRIPTEN__
     launch_.reset();
-#endif
     renderer_.reset();
     display::setContentSource(nullptr);
     content_.reset();
@@ -126,7 +90,7 @@ class SdlHost : public DesktopHost {
   display::Stage& stage() override { return stage_; }
   Sound& sound() override { return *sound_; }
   // With the grown-up gate built in, every address the game opens passes it first.
-  Device& device() override { return gate_ ? static_cast<Device&>(*gate_) : device_; }
+  Device& device() override { return gate_ ? static_cast<Device&>(*gate_) : *device_; }
   Timer& timer() override { return timer_; }
   Net& net() override { return net_; }
   Ads& ads(display::ClipFactory& factory) override {
@@ -135,9 +99,7 @@ class SdlHost : public DesktopHost {
   }
 
   bool frame() override {
-#ifndef __EMSCRIPTEN__
     if (!renderer_) startRenderer();
-#endif
     loop_.catchUp(nowMs());
     SDL_Event e;
     while (!ending() && SDL_PollEvent(&e)) handle(e);
@@ -171,11 +133,11 @@ class SdlHost : public DesktopHost {
 
   int run() override {
     while (frame()) waitForWork();
-    return device_.exitRequested() ? device_.status() : 0;
+    return device_->exitRequested() ? device_->status() : 0;
   }
 
  private:
-  bool ending() const { return quit_ || device_.exitRequested(); }
+  bool ending() const { return quit_ || device_->exitRequested(); }
   double nowMs() const { return static_cast<double>(SDL_GetTicks64() - start_); }
 
   // Sleeps until an event comes or the game loop has work; the event stays queued for frame().
@@ -201,19 +163,15 @@ class SdlHost : public DesktopHost {
     renderer_->prefetch(display::upcoming(stage_, library_));
   }
 
-#ifndef __EMSCRIPTEN__
-  // On the first frame, with the game built: the workers start on what it shows while the GL
-  // probe answers, and the renderer made then takes them over with what they made.
+  // On the first frame, with the game built: the workers start on what it shows while the target
+  // finds the kind of GL, and the renderer made then takes them over with what they made.
   void startRenderer() {
     launch_->prefetch(display::upcoming(stage_, library_));
-    const bool softwareGl = gl_->isSoftware();
-    gl_.reset();
-    createRenderer(softwareGl);
+    createRenderer(target_->softwareGl());
     renderer_ = std::make_unique<sdl::Renderer>(sdlRenderer_, *content_, launch_->takePool());
     launch_.reset();
     updateOutputSize();
   }
-#endif
 
   // SDL's GL renderer, unless the GL rasterizes on the CPU: then SDL's own software renderer, which
   // draws as fast without the driver's memory. Either falls back to the other.
@@ -237,9 +195,7 @@ class SdlHost : public DesktopHost {
   void releaseScreenThatLeft() {
     renderer_->giveBackScreenThatLeft();
     content_->releaseRasters();
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
+    target_->returnFreeMemory();
   }
 
   void showCursor(display::Cursor c) {
@@ -290,7 +246,7 @@ class SdlHost : public DesktopHost {
           case SDLK_F11: toggleFullscreen(); break;
 #ifdef DRESSUP_SCENE_DUMP
           case SDLK_F12:
-            device_.log("scene: " + display::sceneDump(stage_, [this](display::Rect r) {
+            device_->log("scene: " + display::sceneDump(stage_, [this](display::Rect r) {
               return renderer_->stageToWindow(r);
             }));
             break;
@@ -330,45 +286,29 @@ class SdlHost : public DesktopHost {
     if (windowSystemSize(w, h) && (w != sdlW || h != sdlH)) {
       if (!full) SDL_SetWindowFullscreen(window_, 0);
       SDL_SetWindowSize(window_, w, h);
-      device_.log("fullscreen: the window stays " + std::to_string(w) + "x" + std::to_string(h));
+      device_->log("fullscreen: the window stays " + std::to_string(w) + "x" + std::to_string(h));
     }
     updateOutputSize();
   }
 
-  // The window's size as the window system has it, where it can be asked.
-  bool windowSystemSize(int& w, int& h) const {
-#ifdef DRESSUP_X11
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    XWindowAttributes a;
-    if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11 &&
-        XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a)) {
-      w = a.width, h = a.height;
-      return true;
-    }
-#endif
-    (void)w, (void)h;
-    return false;
-  }
+  bool windowSystemSize(int& w, int& h) const { return target_->windowSystemSize(window_, w, h); }
 
   static constexpr double kPlanEveryMs = 250;
   // Main-thread time a frame gives to uploading what was made ahead, after its present: about
   // one stage-sized texture at the largest render scale.
   static constexpr double kUploadAheadMs = 4;
   const display::ArtLibrary& library_;
+  std::unique_ptr<sdl::SdlTarget> target_;  // made first and gone last: the network backend is its
   double plannedAtMs_ = -kPlanEveryMs;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
   std::unique_ptr<sdl::ContentSdl> content_;
   std::unique_ptr<sdl::Renderer> renderer_;
-#ifndef __EMSCRIPTEN__
-  std::unique_ptr<sdl::GlProbe> gl_;
   std::unique_ptr<sdl::Renderer> launch_;  // until the first frame makes renderer_
-#endif
+  std::unique_ptr<sdl::SdlDevice> device_;
+  Net& net_;
   std::unique_ptr<SoundSdl> sound_;
-  sdl::SdlDevice device_;
   Timer timer_;
-  HostNet net_;
   display::Stage stage_;
   std::unique_ptr<LocalAds> ads_;
   display::ClassRegistry gateClasses_;  // none: the gate's art is plain clips and buttons
@@ -388,14 +328,12 @@ class SdlHost : public DesktopHost {
 
 }  // namespace
 
-void DesktopHost::prepare() {
-#ifndef __EMSCRIPTEN__
-  if (!prepared) prepared = std::make_unique<sdl::GlProbe>();
-#endif
-}
-
-std::unique_ptr<DesktopHost> DesktopHost::create(const display::ArtLibrary& library) {
-  return std::make_unique<SdlHost>(library);
-}
-
 }  // namespace platform
+
+namespace platform::sdl {
+
+std::unique_ptr<Host> makeHost(const display::ArtLibrary& library, std::unique_ptr<SdlTarget> target) {
+  return std::make_unique<SdlHost>(library, std::move(target));
+}
+
+}  // namespace platform::sdl
