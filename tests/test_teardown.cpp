@@ -17,7 +17,7 @@
 namespace {
 
 struct Running {
-  display::ArtLibrary library = display::ArtLibrary::load(artDir());
+  display::ArtLibrary library = display::ArtLibrary::load(artDir(), artFiles());
   std::unique_ptr<platform::Host> host;
   std::unique_ptr<Game> game;
   double nowMs = 0;

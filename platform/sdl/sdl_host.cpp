@@ -36,7 +36,7 @@ class SdlHost : public Host {
       : library_(library), target_(std::move(target)), device_(target_->makeDevice()), net_(target_->net()),
         gateFactory_(library, gateClasses_) {
     // The font is art: without it the game would run with no text, so it is bad art like any other.
-    content_ = std::make_unique<sdl::ContentSdl>(library.fontFile());
+    content_ = std::make_unique<sdl::ContentSdl>(library.sharedAssets(), library.fontFile());
     if (!content_->fontLoaded()) throw display::ArtError(library.fontFile(), content_->fontProblem());
     display::checkTexts(library, *content_);
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
@@ -61,7 +61,7 @@ class SdlHost : public Host {
       launch_ = std::make_unique<sdl::Renderer>(nullptr, *content_, sdl::RasterPool::defaultWorkers());
       launch_->setOutputSize(w, h);
     }
-    sound_ = std::make_unique<SoundSdl>(library.musicDir(), library.soundsDir(),
+    sound_ = std::make_unique<SoundSdl>(library.sharedAssets(), library.musicDir(), library.soundsDir(),
                                         [this](const std::string& l) { device_->log(l); });
 #ifdef DRESSUP_PARENTAL_GATE
     gate_ = std::make_unique<ParentalGate>(*device_, stage_, gateFactory_, timer_);

@@ -16,6 +16,7 @@
 #include "build_settings.h"
 #include "platform/display/art_check.h"
 #include "platform/display/library.h"
+#include "platform/sdl/assets_sdl.h"
 #include "platform/web/web_host.h"
 
 namespace {
@@ -83,7 +84,7 @@ EMSCRIPTEN_KEEPALIVE double dressup_heap_bytes() { return static_cast<double>(ma
 int main() {
   SDL_LogSetOutputFunction(logToConsole, nullptr);
   try {
-    auto r = std::make_unique<Running>(Running{display::ArtLibrary::load(DRESSUP_ART_DIR), nullptr, nullptr});
+    auto r = std::make_unique<Running>(Running{display::ArtLibrary::load(DRESSUP_ART_DIR, std::make_shared<platform::sdl::SdlAssets>()), nullptr, nullptr});
     r->host = platform::web::createHost(r->library);
     // The instances and frames the code names, before the game starts, as the desktop does.
     if (std::vector<std::string> unmet = display::checkRequirements(r->library, artContract()); !unmet.empty())
