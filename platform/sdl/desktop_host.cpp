@@ -80,6 +80,9 @@ class SdlHost : public DesktopHost {
 #ifdef __EMSCRIPTEN__
     createRenderer(false);
     renderer_ = std::make_unique<sdl::Renderer>(sdlRenderer_, *content_, sdl::RasterPool::defaultWorkers());
+    // No workers in a page: a tap shows its screen at once, and pictures not made ahead come a
+    // frame or two later.
+    renderer_->setWaitForPictures(false);
     updateOutputSize();
 #else
     // The GL probe answers in about 0.1 s. Until then a renderer without SDL's makes the first
@@ -185,7 +188,7 @@ class SdlHost : public DesktopHost {
   // held back by that is made when it is due, not at the next change: a new screen that then
   // stands still has its next pictures made at once, not seconds later while the player waits.
   void planAhead() {
-    if (!planWanted_ || !renderer_->pool().threaded() || nowMs() < plannedAtMs_ + kPlanEveryMs) return;
+    if (!planWanted_ || nowMs() < plannedAtMs_ + kPlanEveryMs) return;
     planWanted_ = false;
     plannedAtMs_ = nowMs();
     renderer_->prefetch(display::upcoming(stage_, library_));
@@ -312,8 +315,13 @@ class SdlHost : public DesktopHost {
 
   static constexpr double kPlanEveryMs = 250;
   // Main-thread time a frame gives to uploading what was made ahead, after its present: about
-  // one stage-sized texture at the largest render scale.
+  // one stage-sized texture at the largest render scale. Without workers (a page) the pictures
+  // are made in that time too, a band at a time.
+#ifdef __EMSCRIPTEN__
+  static constexpr double kUploadAheadMs = 8;
+#else
   static constexpr double kUploadAheadMs = 4;
+#endif
   const display::ArtLibrary& library_;
   double plannedAtMs_ = -kPlanEveryMs;
   SDL_Window* window_ = nullptr;

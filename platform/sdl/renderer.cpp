@@ -655,18 +655,31 @@ Renderer::Tex* Renderer::pictureTexture(const display::Picture& pic, float q, st
 }
 
 void Renderer::resolvePending() {
+  // Without workers, a frame that may show its pictures late makes what it needs for a few
+  // milliseconds and draws without the rest, which come on the frames that follow.
+  const bool late = !waitForPictures_ && !pool_->threaded() && !pending_.empty();
+  if (late) pool_->step(kLateMakeMs);
   // A picture drawn in two tints is made once.
   std::map<RasterPool::Key, Raster> made = std::move(madeAhead_);
   madeAhead_.clear();
   for (const Pending& p : pending_) {
     DrawItem& item = items_[p.item];
+    item.texture = nullptr;
     std::optional<Color> tint;
     if (item.tint != kNoTint) tint = item.tint;
     PictureKey key{p.picture, std::lround(static_cast<double>(p.scale) * 1024), item.tint};
     auto it = pictures_.find(key);
     if (it == pictures_.end()) {
       auto [m, fresh] = made.try_emplace(RasterPool::keyOf(*p.picture, p.scale));
-      if (fresh) m->second = pool_->take(*p.picture, p.scale), ++stats_.rasterizations;
+      if (fresh) {
+        bool done = true;
+        m->second = late ? pool_->takeIfDone(*p.picture, p.scale, done) : pool_->take(*p.picture, p.scale);
+        if (!done) {
+          made.erase(m);
+          continue;
+        }
+        ++stats_.rasterizations;
+      }
       it = pictures_.emplace(key, textureOf(*p.picture, m->second, p.scale, tint, software_ && turned(item.m))).first;
     }
     it->second.lastUsed = frame_;
@@ -748,7 +761,14 @@ bool Renderer::uploadAhead(double ms) {
   RasterPool::Job job;
   Raster r;
   bool took = false;
-  while (timeLeft() && pool_->takeNearestAhead(job, r)) {
+  while (timeLeft()) {
+    if (!pool_->takeNearestAhead(job, r)) {
+      // Without workers the pictures are made here, a band at a time, in the time left.
+      double left = ms - static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000 /
+                             static_cast<double>(SDL_GetPerformanceFrequency());
+      if (pool_->threaded() || !pool_->step(left)) break;
+      continue;
+    }
     took = true;
     auto [it, fresh] = pictures_.try_emplace({job.picture, std::lround(static_cast<double>(job.scale) * 1024), kNoTint});
     if (!fresh) continue;

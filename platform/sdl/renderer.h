@@ -75,6 +75,11 @@ class Renderer {
   // least one): the frame that first draws them then only copies them. Called between frames,
   // after a present; returns whether time ran out with work left.
   bool uploadAhead(double ms);
+  // Whether a frame waits for every picture it shows (the default). Without workers, one that does
+  // not makes what it needs for a few milliseconds and leaves out the rest, which the frames
+  // after it draw as they are made (by uploadAhead, between frames): a tap that brings a new
+  // screen shows it at once, never a frozen frame.
+  void setWaitForPictures(bool wait) { waitForPictures_ = wait; }
   // A new screen's first frame that had nothing to upload leaves the textures of the screen that
   // left to be given back here, after its present (or else at the next draw).
   void giveBackScreenThatLeft();
@@ -264,6 +269,9 @@ class Renderer {
     float scale;
   };
   std::vector<Pending> pending_;
+  bool waitForPictures_ = true;
+  // What a frame that does not wait spends making the pictures it needs.
+  static constexpr double kLateMakeMs = 8;
   bool screenChanged_ = false;  // this frame is a new screen's first
   std::map<RasterPool::Key, Raster> madeAhead_;  // taken from the pool, uploaded by resolvePending
   bool leftBehind_ = false;       // the last frame was a new screen's, and the old textures stay
