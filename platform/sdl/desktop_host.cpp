@@ -158,7 +158,7 @@ class SdlHost : public DesktopHost {
       screen_ = stage_.screen();
       releaseScreenThatLeft();
     }
-    aheadLeft_ = renderer_->uploadAhead(kUploadAheadMs);
+    aheadLeft_ = renderer_->uploadAhead(kUploadAheadMs, nowMs() >= touchedAtMs_ + kQuietAfterTouchMs);
     return !ending();
   }
 
@@ -262,9 +262,11 @@ class SdlHost : public DesktopHost {
       case SDL_QUIT: quit_ = true; break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT) stage_.pointerDown(toStage(e.button.x, e.button.y));
+        touchedAtMs_ = nowMs();
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT) stage_.pointerUp(toStage(e.button.x, e.button.y));
+        touchedAtMs_ = nowMs();
         break;
       case SDL_MOUSEMOTION: stage_.pointerMove(toStage(e.motion.x, e.motion.y)); break;
       case SDL_KEYDOWN:
@@ -314,6 +316,10 @@ class SdlHost : public DesktopHost {
   }
 
   static constexpr double kPlanEveryMs = 250;
+  // After a touch the screen it brings, and its animations, come first: pictures are made ahead
+  // again (without workers) once it has stood still this long.
+  static constexpr double kQuietAfterTouchMs = 1000;
+  double touchedAtMs_ = -kQuietAfterTouchMs;
   // Main-thread time a frame gives to uploading what was made ahead, after its present: about
   // one stage-sized texture at the largest render scale. Without workers (a page) the pictures
   // are made in that time too, a band at a time.

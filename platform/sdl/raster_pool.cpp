@@ -240,16 +240,23 @@ bool RasterPool::step(double ms) {
       e.bands = std::make_unique<SvgBands>(content_.startPicture(*e.job.picture, e.job.scale));
     }
     SvgBands& b = *e.bands;
-    // As many rows as the time left has room for at the pace seen so far; a first band is small.
+    // Every band parses the whole SVG again: the first, small, band tells about what that costs,
+    // and the bands after it fill the time left, yet are never so short that the parse takes more
+    // than half of a band (a slice may then run past the time asked for, rather than parse a
+    // complex picture once for every few rows).
     int width = std::max(b.width(), 1);
-    int rows = pixelsPerMs_ > 0 ? static_cast<int>(left * pixelsPerMs_ / width) : kFirstBandPixels / width;
-    rows = std::max(rows, kLeastBandRows);
+    double pixels = static_cast<double>(kFirstBandPixels);
+    if (e.parseMs > 0) pixels = std::max(left - e.parseMs, e.parseMs) / e.msPerPixel;
+    int before = b.rowsDone();
     const auto began = Clock::now();
-    b.step(rows);
+    b.step(static_cast<int>(std::clamp(pixels / width, double{kLeastBandRows}, double{1 << 20})));
     double took = std::chrono::duration<double, std::milli>(Clock::now() - began).count();
-    if (b.banded() && took > 0) {
-      double pace = static_cast<double>(rows) * width / took;
-      pixelsPerMs_ = pixelsPerMs_ > 0 ? (pixelsPerMs_ + pace) / 2 : pace;
+    double made = static_cast<double>(b.rowsDone() - before) * width;
+    if (made > 0 && e.parseMs == 0) {
+      e.parseMs = std::max(took, 1e-3), e.msPerPixel = e.parseMs / made;
+    } else if (made > 0) {
+      // A band timed below its parse (the clock's jitter) still grows the next one at most 8x.
+      e.msPerPixel = std::max((took - e.parseMs) / made, e.parseMs / made / 8);
     }
     if (b.done()) finish(it, Raster::of(b.take(), oneColour_));
   }

@@ -102,6 +102,7 @@ class RasterPool {
     size_t order = 0;  // position in the work ahead
     Raster raster;
     std::unique_ptr<SvgBands> bands;  // part made by step()
+    double parseMs = 0, msPerPixel = 0;  // what a band of it costs, as its bands so far tell
   };
   void work();
   // The next queued entry a worker may start (needed first, then ahead while the bytes fit).
@@ -125,7 +126,6 @@ class RasterPool {
   size_t needs_ = 0;  // needed entries so far, in the order they were asked for
   int made_ = 0;
   bool stopping_ = false;
-  double pixelsPerMs_ = 0;  // of step()'s bands so far, their parses included
   std::vector<std::thread> workers_;
 };
 

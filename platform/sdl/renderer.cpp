@@ -750,7 +750,7 @@ void Renderer::prefetch(const display::Upcoming& upcoming) {
   sendAhead();
 }
 
-bool Renderer::uploadAhead(double ms) {
+bool Renderer::uploadAhead(double ms, bool make) {
   const Uint64 start = SDL_GetPerformanceCounter();
   const double ticks = ms * static_cast<double>(SDL_GetPerformanceFrequency()) / 1000;
   auto timeLeft = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - start) < ticks; };
@@ -766,7 +766,7 @@ bool Renderer::uploadAhead(double ms) {
       // Without workers the pictures are made here, a band at a time, in the time left.
       double left = ms - static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000 /
                              static_cast<double>(SDL_GetPerformanceFrequency());
-      if (pool_->threaded() || !pool_->step(left)) break;
+      if (!make || pool_->threaded() || !pool_->step(left)) break;
       continue;
     }
     took = true;

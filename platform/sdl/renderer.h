@@ -73,8 +73,10 @@ class Renderer {
   void prefetch(const display::Upcoming& upcoming);
   // Uploads the images made ahead and makes the texts, nearest first, for about `ms` (and at
   // least one): the frame that first draws them then only copies them. Called between frames,
-  // after a present; returns whether time ran out with work left.
-  bool uploadAhead(double ms);
+  // after a present; returns whether time ran out with work left. Without workers the pictures
+  // are made here too, a band at a time, unless `make` is false (the moments after a touch,
+  // when a band that parses a complex picture would hold up the answer).
+  bool uploadAhead(double ms, bool make = true);
   // Whether a frame waits for every picture it shows (the default). Without workers, one that does
   // not makes what it needs for a few milliseconds and leaves out the rest, which the frames
   // after it draw as they are made (by uploadAhead, between frames): a tap that brings a new
