@@ -183,8 +183,15 @@ std::map<RasterPool::Key, RasterPool::Entry>::iterator RasterPool::nextStep() {
     });
   };
   if (auto it = running(true); it != entries_.end()) return it;
+  // Of what a frame needs, the smallest first: a frame that does not wait shows the most of its
+  // pictures at once, and the stage-sized ones a frame or two later.
+  auto smallest = entries_.end();
+  for (auto it = entries_.begin(); it != entries_.end(); ++it)
+    if (it->second.needed && it->second.state == State::Queued &&
+        (smallest == entries_.end() || bytesOf(it->second.job) < bytesOf(smallest->second.job)))
+      smallest = it;
+  if (smallest != entries_.end()) return smallest;
   auto queued = next();
-  if (queued != entries_.end() && queued->second.needed) return queued;
   if (auto it = running(false); it != entries_.end()) return it;
   return queued;
 }
@@ -229,11 +236,12 @@ bool RasterPool::step(double ms) {
   const auto start = Clock::now();
   auto elapsed = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); };
   std::unique_lock lock(mutex_);
-  for (;;) {
+  for (bool first = true;; first = false) {
     auto it = nextStep();
     if (it == entries_.end()) return false;
-    double left = ms - elapsed();
-    if (left <= 0) return true;
+    // At least one band a call, however little the time.
+    double left = std::max(ms - elapsed(), 0.0);
+    if (left <= 0 && !first) return true;
     Entry& e = it->second;
     if (!e.bands) {
       e.state = State::Running;

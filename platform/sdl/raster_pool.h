@@ -74,9 +74,9 @@ class RasterPool {
   // The hit mask of a finished raster of the picture at any scale, left for its taker; null if
   // none is done.
   std::shared_ptr<const HitMask> anyDone(const display::Picture& picture) const;
-  // With no workers: makes what is needed, then the work ahead nearest first, a band of rows
-  // at a time for about `ms`, keeping a picture part made until the next call. Returns whether
-  // work is left.
+  // With no workers: makes what is needed (the smallest first), then the work ahead nearest
+  // first, a band of rows at a time for about `ms` (and at least one band), keeping a picture
+  // part made until the next call. Returns whether work is left.
   bool step(double ms);
   // Replaces the work ahead: `soon` (pictures on show that are to be made again) and then
   // `later`, nearest first, while the finished images fit in `bytes`. Queued work and finished

@@ -111,14 +111,13 @@ bool SvgBands::parseRoot(int w, int h) {
   if (!width || !height || !(*width > 0) || !(*height > 0)) return false;
   float vx = 0, vy = 0, vw = *width, vh = *height;
   if (hasView && view[2] > 0 && view[3] > 0) vx = view[0], vy = view[1], vw = view[2], vh = view[3];
-  // As the parser maps the view into the root's size (fitted whole, centred), and SDL_image the
-  // root's size into w x h.
-  float fit = std::min(*width / vw, *height / vh);
-  float tx = -vx + (*width - vw * fit) * 0.5f / fit, ty = -vy + (*height - vh * fit) * 0.5f / fit;
+  // As the parser maps the view onto the root's size (each axis on its own: it fits nothing
+  // unless asked to), and SDL_image the root's size into w x h (fitted whole).
   float scale = std::min(static_cast<float>(w) / *width, static_cast<float>(h) / *height);
   int iw = static_cast<int>(std::ceil(*width * scale)), ih = static_cast<int>(std::ceil(*height * scale));
   if (iw <= 0 || ih <= 0 || iw > w + 1 || ih > h + 1) return false;
-  originX_ = -tx, originY_ = -ty, pixelsPerUnit_ = fit * scale;
+  originX_ = vx, originY_ = vy;
+  pixelsPerUnitX_ = *width / vw * scale, pixelsPerUnitY_ = *height / vh * scale;
   head_ = std::move(kept);
   tail_ = svg_.substr(i);
   image_ = std::make_shared<display::Image>();
@@ -150,11 +149,11 @@ void SvgBands::step(int rows) {
     doc = svg_;  // all of it: the document as it is
   } else {
     char root[200];
-    float unit = pixelsPerUnit_;
     std::snprintf(root, sizeof root, " width=\"%d\" height=\"%d\" viewBox=\"%.9g %.9g %.9g %.9g\" preserveAspectRatio=\"none\"",
                   image_->width, band, static_cast<double>(originX_),
-                  static_cast<double>(originY_ + static_cast<float>(row_) / unit),
-                  static_cast<double>(static_cast<float>(image_->width) / unit), static_cast<double>(static_cast<float>(band) / unit));
+                  static_cast<double>(originY_ + static_cast<float>(row_) / pixelsPerUnitY_),
+                  static_cast<double>(static_cast<float>(image_->width) / pixelsPerUnitX_),
+                  static_cast<double>(static_cast<float>(band) / pixelsPerUnitY_));
     doc.reserve(head_.size() + tail_.size() + sizeof root);
     doc.append(head_).append(root).append(tail_);
   }

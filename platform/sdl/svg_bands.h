@@ -40,8 +40,8 @@ class SvgBands {
 
   std::string svg_;                 // the whole document
   std::string head_, tail_;         // around the root's own size and view, when banded
-  float originX_ = 0, originY_ = 0; // the user point at pixel (0, 0)
-  float pixelsPerUnit_ = 1;
+  float originX_ = 0, originY_ = 0;  // the user point at pixel (0, 0)
+  float pixelsPerUnitX_ = 1, pixelsPerUnitY_ = 1;
   int w_ = 0, h_ = 0;               // the size asked for
   std::shared_ptr<display::Image> image_;  // the image being made; null until a document not banded is drawn
   int row_ = 0;
