@@ -13,6 +13,7 @@ namespace display {
 struct UpcomingPicture {
   const Picture* picture = nullptr;
   float scale = 1;  // stage units per picture unit, the larger of the two axes
+  int steps = 0;    // to showing it (see upcoming)
 };
 
 struct UpcomingText {

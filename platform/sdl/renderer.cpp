@@ -705,7 +705,7 @@ void Renderer::prefetch(const display::Upcoming& upcoming) {
   // again (a palette closed, the blink's lids) is kept as made ahead, so that the next screen's
   // first frame does not give back what its plan would make again.
   std::set<const Tex*> kept;
-  const size_t budget = aheadBudget();
+  const size_t budget = aheadBound(upcoming);
   size_t bytes = 0;
   for (const display::UpcomingPicture& u : upcoming.pictures) {
     float rs = scale_ * quantizeScale(u.scale);
@@ -909,6 +909,28 @@ void Renderer::collectLoader(Clip& c, const Matrix& m, Uint8 alpha, std::optiona
 // large scale the next screen's images and the textures of the one on show would add up.
 size_t Renderer::aheadBudget() const {
   return static_cast<size_t>(static_cast<double>(kAheadBytes) * scale_ * std::sqrt(scale_));
+}
+
+// What the next touch may show is every picture at the nearest distance past those on show (the
+// palettes and stages the game names, else the next screen); the bound holds them and a little
+// more (the next frames of the timelines on show), so that a screen whose next step is small
+// holds little ahead, within the ceiling of aheadBudget.
+size_t Renderer::aheadBound(const display::Upcoming& upcoming) const {
+  size_t next = 0;
+  int nearest = -1;
+  for (const display::UpcomingPicture& u : upcoming.pictures) {
+    float rs = scale_ * quantizeScale(u.scale);
+    auto it = pictures_.lower_bound({u.picture, std::lround(static_cast<double>(rs) * 1024), 0});
+    bool made = it != pictures_.end() && it->first.picture == u.picture &&
+                it->first.scale == std::lround(static_cast<double>(rs) * 1024) && it->second.texture;
+    if (made && it->second.lastUsed == frame_ && !it->second.ahead) continue;  // on show
+    if (nearest >= 0 && u.steps > nearest) break;
+    nearest = u.steps;
+    auto [w, h] = ContentSdl::rasterSize(*u.picture, rs);
+    next += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+  }
+  const size_t more = static_cast<size_t>(static_cast<double>(kAheadMoreBytes) * scale_ * scale_);
+  return std::min(aheadBudget(), next + more);
 }
 
 size_t Renderer::textureBudget() const {

@@ -118,6 +118,10 @@ class Renderer {
   // scale^1.5 (aheadBudget), slower than the textures.
   static constexpr size_t kAheadBytes = size_t{24} << 20;
   size_t aheadBudget() const;
+  // The bound of one plan: what the next touch may show, and this much more at render scale 1
+  // (growing with the square of the scale), within aheadBudget.
+  static constexpr size_t kAheadMoreBytes = size_t{4} << 20;
+  size_t aheadBound(const display::Upcoming& upcoming) const;
   // The workers' pool (tests look at what it made and holds).
   const RasterPool& pool() const { return *pool_; }
   // Gives up the workers, for the renderer that follows this one; only destruction may follow.
