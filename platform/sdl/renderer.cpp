@@ -916,6 +916,9 @@ size_t Renderer::aheadBudget() const {
 // more (the next frames of the timelines on show), so that a screen whose next step is small
 // holds little ahead, within the ceiling of aheadBudget.
 size_t Renderer::aheadBound(const display::Upcoming& upcoming) const {
+  // Without workers, what was not made ahead is made after the touch, on the thread that draws:
+  // the whole share is kept.
+  if (!pool_->threaded()) return aheadBudget();
   size_t next = 0;
   int nearest = -1;
   for (const display::UpcomingPicture& u : upcoming.pictures) {
