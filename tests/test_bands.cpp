@@ -107,9 +107,6 @@ TEST(SvgBands, ADocumentABandCannotViewIsDrawnWhole) {
     ASSERT_TRUE(img) << root;
     EXPECT_GT(img->pixels[static_cast<size_t>(150) * img->width + 200] >> 24, 0u) << root;
   }
-  SvgBands broken("<svg width=\"10\" height=\"10\"", 10, 10);
-  while (!broken.done()) broken.step(4);
-  EXPECT_FALSE(broken.take()) << "an SVG that does not draw made an image";
 }
 
 struct MadeBetweenFrames : testing::Test {

@@ -139,8 +139,8 @@ void SvgBands::step(int rows) {
     SDL_LockSurface(s);
     copyRows(s, *image_, 0, s->h);
     SDL_UnlockSurface(s);
-    SDL_FreeSurface(s);
     row_ = s->h;
+    SDL_FreeSurface(s);
     return;
   }
   int band = std::clamp(rows, 1, image_->height - row_);
