@@ -15,7 +15,7 @@ namespace {
 // three steps and one more for each frame further; a hidden clip it did not name is shown by code
 // at some point, likely not soon.
 constexpr int kNamedSteps = 1;
-constexpr int kComingNextSteps = 2;
+constexpr int kComingNextSteps = kNextTouchSteps;
 constexpr int kTimelineSteps = 2;
 constexpr int kHiddenSteps = 3;
 

@@ -26,6 +26,10 @@ struct Upcoming {
   std::vector<UpcomingText> texts;
 };
 
+// The steps to what the next touch may show: a part the application named (a palette it opens),
+// and the next screen.
+constexpr int kNextTouchSteps = 2;
+
 // Nearest first, each picture (or text) at each scale once; those on show are among them.
 // Nearness counts the steps to showing it: each frame a timeline must move, the move to another
 // screen, and each hidden clip around it that the application did not name. Among the same

@@ -911,24 +911,21 @@ size_t Renderer::aheadBudget() const {
   return static_cast<size_t>(static_cast<double>(kAheadBytes) * scale_ * std::sqrt(scale_));
 }
 
-// What the next touch may show is every picture at the nearest distance past those on show (the
-// palettes and stages the game names, else the next screen); the bound holds them and a little
-// more (the next frames of the timelines on show), so that a screen whose next step is small
-// holds little ahead, within the ceiling of aheadBudget.
+// The bound holds what the next touch may show (the parts the game named, the next screen), and a
+// little more (the next frames of the timelines on show, hidden clips), within the ceiling of
+// aheadBudget: a screen whose next touch shows little holds little ahead.
 size_t Renderer::aheadBound(const display::Upcoming& upcoming) const {
   // Without workers, what was not made ahead is made after the touch, on the thread that draws:
   // the whole share is kept.
   if (!pool_->threaded()) return aheadBudget();
   size_t next = 0;
-  int nearest = -1;
   for (const display::UpcomingPicture& u : upcoming.pictures) {
+    if (u.steps > display::kNextTouchSteps) break;
     float rs = scale_ * quantizeScale(u.scale);
-    auto it = pictures_.lower_bound({u.picture, std::lround(static_cast<double>(rs) * 1024), 0});
-    bool made = it != pictures_.end() && it->first.picture == u.picture &&
-                it->first.scale == std::lround(static_cast<double>(rs) * 1024) && it->second.texture;
+    long scaleKey = std::lround(static_cast<double>(rs) * 1024);
+    auto it = pictures_.lower_bound({u.picture, scaleKey, 0});
+    bool made = it != pictures_.end() && it->first.picture == u.picture && it->first.scale == scaleKey && it->second.texture;
     if (made && it->second.lastUsed == frame_ && !it->second.ahead) continue;  // on show
-    if (nearest >= 0 && u.steps > nearest) break;
-    nearest = u.steps;
     auto [w, h] = ContentSdl::rasterSize(*u.picture, rs);
     next += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
   }
