@@ -86,6 +86,9 @@ class SdlHost : public DesktopHost {
 #ifdef __EMSCRIPTEN__
     createRenderer(false);
     renderer_ = std::make_unique<sdl::Renderer>(sdlRenderer_, *content_, sdl::RasterPool::defaultWorkers());
+    // No workers in a page: a tap shows its screen at once, and pictures not made ahead come a
+    // frame or two later.
+    renderer_->setWaitForPictures(false);
     updateOutputSize();
 #else
     // The GL probe answers in about 0.1 s. Until then a renderer without SDL's makes the first
@@ -165,7 +168,7 @@ class SdlHost : public DesktopHost {
       screen_ = stage_.screen();
       releaseScreenThatLeft();
     }
-    aheadLeft_ = renderer_->uploadAhead(kUploadAheadMs);
+    aheadLeft_ = renderer_->uploadAhead(kUploadAheadMs, nowMs() >= touchedAtMs_ + kQuietAfterTouchMs);
     return !ending();
   }
 
@@ -195,7 +198,7 @@ class SdlHost : public DesktopHost {
   // held back by that is made when it is due, not at the next change: a new screen that then
   // stands still has its next pictures made at once, not seconds later while the player waits.
   void planAhead() {
-    if (!planWanted_ || !renderer_->pool().threaded() || nowMs() < plannedAtMs_ + kPlanEveryMs) return;
+    if (!planWanted_ || nowMs() < plannedAtMs_ + kPlanEveryMs) return;
     planWanted_ = false;
     plannedAtMs_ = nowMs();
     renderer_->prefetch(display::upcoming(stage_, library_));
@@ -274,9 +277,11 @@ class SdlHost : public DesktopHost {
       case SDL_QUIT: quit_ = true; break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT) stage_.pointerDown(toStage(e.button.x, e.button.y));
+        touchedAtMs_ = nowMs();
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT) stage_.pointerUp(toStage(e.button.x, e.button.y));
+        touchedAtMs_ = nowMs();
         break;
       case SDL_MOUSEMOTION: stage_.pointerMove(toStage(e.motion.x, e.motion.y)); break;
       case SDL_KEYDOWN:
@@ -352,9 +357,18 @@ class SdlHost : public DesktopHost {
   }
 
   static constexpr double kPlanEveryMs = 250;
+  // After a touch the screen it brings, and its animations, come first: pictures are made ahead
+  // again (without workers) once it has stood still this long.
+  static constexpr double kQuietAfterTouchMs = 1000;
+  double touchedAtMs_ = -kQuietAfterTouchMs;
   // Main-thread time a frame gives to uploading what was made ahead, after its present: about
-  // one stage-sized texture at the largest render scale.
+  // one stage-sized texture at the largest render scale. Without workers (a page) the pictures
+  // are made in that time too, a band at a time.
+#ifdef __EMSCRIPTEN__
+  static constexpr double kUploadAheadMs = 8;
+#else
   static constexpr double kUploadAheadMs = 4;
+#endif
   const display::ArtLibrary& library_;
   double plannedAtMs_ = -kPlanEveryMs;
   SDL_Window* window_ = nullptr;
