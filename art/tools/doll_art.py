@@ -440,6 +440,8 @@ def draw_smile():
     return p
 
 
+TROPHY_POP = [(1, 0.01, None), (8, 0.01, None), (22, 1.18, "out"), (29, 0.94, "inout"), (35, 1, "inout")]
+
 BLINK_EVERY = 200  # frames between blinks (a little over three seconds at 60 a second)
 BLINK_FOR = 8
 
@@ -1588,8 +1590,12 @@ def play_screen(S):
     S["Doll_Home"] = button_symbol([draw_home().place()], 84, 90)
     S["Doll_Back"] = button_symbol([draw_back_hand().place()], 126, 92)
     S["Doll_Done"] = button_symbol([draw_done().place(), text("Done!", 110, 28, 180, 52, outline_=4)], 306, 126)
-    S["Doll_Trophy"] = {"class": "", "children": [draw_trophy().place(),
-                                                   text("Well done!", -150, 92, 300, 40, outline_=4)]}
+    S["Doll_Trophy_look"] = {"class": "", "children": [draw_trophy().place(),
+                                                        text("Well done!", -150, 92, 300, 40, outline_=4)]}
+    # the trophy pops in: from nothing, a little past its size, and settles; then it stands
+    S["Doll_Trophy"] = {"class": "", "frames": TROPHY_POP[-1][0], "actions": {str(TROPHY_POP[-1][0]): "stop"},
+                        "children": [{"name": "trofeu", "symbol": "Doll_Trophy_look", "keys": [
+                            dict({"f": f, "scale": sc}, **({"ease": e} if e else {})) for f, sc, e in TROPHY_POP]}]}
     S["Doll_Again_label"] = {"class": "", "children": [draw_again_ring().place(),
                                                         text("Play again", -130, 96, 260, 38, outline_=4)]}
     # idle: a grey arrow that stands still; offered: the bright arrow breathing gently about its middle
