@@ -53,7 +53,8 @@ bool DollLife::dancing() const { return dance_ >= 0 && t_ - dance_ < kDanceMs; }
 // Her clock runs while she is free to move.
 void DollLife::advance() {
   double now = timer_.now();
-  if (!holding() && !covered()) t_ += now - last_;
+  if (holding()) rest_ = now + kRestAfterPaintMs;
+  else if (now >= rest_ && !covered()) t_ += now - std::max(last_, rest_);
   last_ = now;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The doll lives. On every stage she breathes and sways a little, her hair following a moment
-// behind; while a finger paints on her she holds still, so the stroke lands where the finger is.
+// behind; while a finger paints on her she holds still, so the stroke lands where the finger is,
+// and she rests a moment after it, so the next stroke meets the last.
 // At each pick she smiles and gives a small bounce; on the final stage she dances.
 //
 // She moves by whole stage units only, and only when that moves her, so the renderer copies her
@@ -22,6 +23,7 @@ class DollLife {
   static constexpr double kStepMs = 125;                // idle: a step a few times a second
   static constexpr double kQuickStepMs = 1000.0 / 30;   // a bounce or the dance
   static constexpr double kEaseInMs = 1500;             // the motion grows from rest over this long
+  static constexpr double kRestAfterPaintMs = 1000;     // still a moment after a stroke, for the next
   static constexpr double kBounceMs = 420;
   static constexpr double kSmileMs = 1500;
   static constexpr double kDanceMs = 4800;
@@ -69,6 +71,7 @@ class DollLife {
   std::function<bool()> painting_;
   platform::Timer::Id step_ = 0, smileEnd_ = 0;
   double last_ = 0;   // the timer's time at the last step
+  double rest_ = 0;   // the timer's time until which she rests after painting
   double t_ = 0;      // motion time
   double bounce_ = -1, dance_ = -1;  // motion times a bounce and the dance began, or -1
   bool smiling_ = false;

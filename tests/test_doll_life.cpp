@@ -81,7 +81,7 @@ TEST_F(DollLife_, HerPaintAndFaceMoveTogether) {
 }
 
 // A finger down on a canvas holds her still, and the stroke lands under the finger although she
-// stands off her place; once the finger lifts she moves on.
+// stands off her place; a moment after the finger lifts she moves on.
 TEST_F(DollLife_, SheHoldsStillUnderAPaintingFingerAndTheStrokeLandsUnderIt) {
   press("machiaj_btn");
   pressIn("machiaj", "machiaj9");
@@ -106,7 +106,9 @@ TEST_F(DollLife_, SheHoldsStillUnderAPaintingFingerAndTheStrokeLandsUnderIt) {
     EXPECT_NEAR(landed.y, at.y, 0.01);
   }
   h.stage.pointerUp(next);
-  h.advanceMs(1000);
+  h.advanceMs(DollLife::kRestAfterPaintMs - 200);
+  EXPECT_EQ(life().motionMs(), clock) << "she rests a moment for the next stroke";
+  h.advanceMs(500);
   EXPECT_GT(life().motionMs(), clock);
 }
 
