@@ -33,8 +33,14 @@ double smoothstep(double x) {
 Point rounded(double x, double y) { return {static_cast<float>(std::lround(x)), static_cast<float>(std::lround(y))}; }
 }  // namespace
 
-DollLife::DollLife(Level_1& level, display::Stage& stage, platform::Timer& timer, std::function<bool()> painting)
-    : level_(level), stage_(stage), timer_(timer), painting_(std::move(painting)), last_(timer.now()) {
+DollLife::DollLife(Level_1& level, display::Stage& stage, platform::Timer& timer, std::function<bool()> painting,
+                   std::function<bool()> aiming)
+    : level_(level),
+      stage_(stage),
+      timer_(timer),
+      painting_(std::move(painting)),
+      aiming_(std::move(aiming)),
+      last_(timer.now()) {
   step_ = timer_.schedule(kStepMs, [this] { step(); });
 }
 
@@ -50,11 +56,16 @@ bool DollLife::covered() const { return level_.child("ecran_negru").visible || l
 
 bool DollLife::dancing() const { return dance_ >= 0 && t_ - dance_ < kDanceMs; }
 
-// Her clock runs while she is free to move.
+// Her clocks run while she is free to move: nothing moves under a painting finger, and while a
+// brush is aimed at her only a bounce plays out.
 void DollLife::advance() {
   double now = timer_.now();
   if (holding()) rest_ = now + kRestAfterPaintMs;
-  else if (now >= rest_ && !covered()) t_ += now - std::max(last_, rest_);
+  else if (now >= rest_ && !covered()) {
+    double free = now - std::max(last_, rest_);
+    bounceClock_ += free;
+    if (!aiming_()) t_ += free;
+  }
   last_ = now;
 }
 
@@ -62,7 +73,7 @@ void DollLife::step() {
   step_ = 0;
   advance();
   apply();
-  bool quick = dancing() || (bounce_ >= 0 && t_ - bounce_ < kBounceMs + kHairLagMs);
+  bool quick = dancing() || (bounce_ >= 0 && bounceClock_ - bounce_ < kBounceMs + kHairLagMs);
   step_ = timer_.schedule(quick ? kQuickStepMs : kStepMs, [this] { step(); });
 }
 
@@ -78,9 +89,10 @@ Point DollLife::bodyAt(double t) const {
     x += in * kDanceUnits * wave(u, 2 * kDanceBeatMs);
     y -= in * kDanceHopUnits * std::fabs(wave(u, 2 * kDanceBeatMs));
   }
-  return {static_cast<float>(x), static_cast<float>(y + bounceAt(t))};
+  return {static_cast<float>(x), static_cast<float>(y)};
 }
 
+// How high the bounce lifts her at a time of the bounce's clock.
 double DollLife::bounceAt(double t) const {
   if (bounce_ < 0 || t < bounce_ || t - bounce_ >= kBounceMs) return 0;
   return -kBounceUnits * std::sin(kPi * (t - bounce_) / kBounceMs);
@@ -88,10 +100,10 @@ double DollLife::bounceAt(double t) const {
 
 void DollLife::apply() {
   Point b = bodyAt(t_);
-  body_ = rounded(b.x, b.y);
+  body_ = rounded(b.x, b.y + bounceAt(bounceClock_));
   // The hair swings a little about her head and lands a moment after a bounce.
   double grown = smoothstep(t_ / kEaseInMs);
-  hair_ = rounded(b.x + grown * kHairUnits * wave(t_, kHairMs), b.y - bounceAt(t_) + bounceAt(t_ - kHairLagMs));
+  hair_ = rounded(b.x + grown * kHairUnits * wave(t_, kHairMs), b.y + bounceAt(bounceClock_ - kHairLagMs));
 
   for (auto it = moved_.begin(); it != moved_.end();) it = it->second.clip.expired() ? moved_.erase(it) : std::next(it);
   for (const char* name : {"papusa", "ochi", "clipire", "zambet"}) place(level_.getChildByName(name), body_);
@@ -121,7 +133,7 @@ void DollLife::place(Clip* c, Point d) {
 
 void DollLife::picked() {
   advance();
-  bounce_ = t_;
+  bounce_ = bounceClock_;
   smile(true, kEyesHappy);
   if (smileEnd_) timer_.cancel(smileEnd_);
   smileEnd_ = timer_.schedule(kSmileMs, [this] { endSmile(); });

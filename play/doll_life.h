@@ -1,7 +1,8 @@
 #pragma once
-// The doll lives. On every stage she breathes and sways a little, her hair following a moment
-// behind; while a finger paints on her she holds still, so the stroke lands where the finger is,
-// and she rests a moment after it, so the next stroke meets the last.
+// The doll lives. On every stage she breathes and sways a little, her hair swinging about her head.
+// Painting never chases a moving target: she stands still while a brush is aimed at her, holds
+// still under a painting finger, so the stroke lands where the finger is, and rests a moment after
+// it, so the next stroke meets the last.
 // At each pick she smiles and gives a small bounce; on the final stage she dances.
 //
 // She moves by whole stage units only, and only when that moves her, so the renderer copies her
@@ -28,8 +29,9 @@ class DollLife {
   static constexpr double kSmileMs = 1500;
   static constexpr double kDanceMs = 4800;
 
-  // `painting`: whether a finger is painting on her now.
-  DollLife(Level_1& level, display::Stage& stage, platform::Timer& timer, std::function<bool()> painting);
+  // `painting`: whether a finger is painting on her now; `aiming`: whether a brush is in hand.
+  DollLife(Level_1& level, display::Stage& stage, platform::Timer& timer, std::function<bool()> painting,
+           std::function<bool()> aiming);
   ~DollLife();
   DollLife(const DollLife&) = delete;
   DollLife& operator=(const DollLife&) = delete;
@@ -44,7 +46,7 @@ class DollLife {
   // How far she and her hair stand off their places in the art now, in stage units.
   display::Point body() const { return body_; }
   display::Point hair() const { return hair_; }
-  // Her motion's own clock: it stands while she holds still.
+  // Her idle motion's own clock: it stands while she holds still.
   double motionMs() const { return t_; }
 
  private:
@@ -68,12 +70,13 @@ class DollLife {
   Level_1& level_;
   display::Stage& stage_;
   platform::Timer& timer_;
-  std::function<bool()> painting_;
+  std::function<bool()> painting_, aiming_;
   platform::Timer::Id step_ = 0, smileEnd_ = 0;
   double last_ = 0;   // the timer's time at the last step
   double rest_ = 0;   // the timer's time until which she rests after painting
-  double t_ = 0;      // motion time
-  double bounce_ = -1, dance_ = -1;  // motion times a bounce and the dance began, or -1
+  double t_ = 0;      // motion time: of the idle motion and the dance
+  double bounceClock_ = 0;  // the bounce's own time, which runs also while a brush is aimed
+  double bounce_ = -1, dance_ = -1;  // when the last bounce and the dance began on their clocks, or -1
   bool smiling_ = false;
   display::Point body_, hair_;
   std::map<const display::Clip*, Moved> moved_;

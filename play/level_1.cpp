@@ -58,7 +58,11 @@ Level_1::Level_1(const display::ClipInit& init, Services& services)
   homeConfirm_ = std::make_unique<HomeConfirm>(child("home_confirm"), [this] { goHome(); });
   guide_ = std::make_unique<Guide>(*this, services_.stage, services_.timer);
   brushSound_ = std::make_unique<BrushSound>(*this, services_.timer, [this] { return painting(); });
-  life_ = std::make_unique<DollLife>(*this, services_.stage, services_.timer, [this] { return painting(); });
+  life_ = std::make_unique<DollLife>(*this, services_.stage, services_.timer, [this] { return painting(); }, [this] {
+    for (const char* c : {"machiaj", "ruj_holder", "hairstyle_holder"})
+      if (canvas(c).child("pensula").visible) return true;
+    return false;
+  });
   guide_->stageEntered();
 }
 

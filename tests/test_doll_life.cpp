@@ -80,12 +80,18 @@ TEST_F(DollLife_, HerPaintAndFaceMoveTogether) {
   EXPECT_EQ(region(where, now.x - was.x, now.y - was.y), first);
 }
 
-// A finger down on a canvas holds her still, and the stroke lands under the finger although she
-// stands off her place; a moment after the finger lifts she moves on.
-TEST_F(DollLife_, SheHoldsStillUnderAPaintingFingerAndTheStrokeLandsUnderIt) {
+// With a brush in hand she stands still (a pick's bounce aside); a finger down on a canvas holds
+// her still altogether, and the stroke lands under the finger although she stands off her place;
+// once the brush is put away she moves on, a moment after the last stroke.
+TEST_F(DollLife_, SheHoldsStillForThePaintingAndTheStrokeLandsUnderTheFinger) {
+  untilOffPlace();
   press("machiaj_btn");
   pressIn("machiaj", "machiaj9");
-  untilOffPlace();
+  h.advanceMs(DollLife::kBounceMs + 100);
+  display::Point aimed = life().body();
+  h.advanceMs(1500);
+  EXPECT_EQ(life().body().x, aimed.x);
+  EXPECT_EQ(life().body().y, aimed.y);
   BrushCanvas& cv = canvas("machiaj");
   display::Point finger = h.hitPoint(cv.child("hit_area"));
   h.stage.pointerMove(finger);
@@ -106,6 +112,7 @@ TEST_F(DollLife_, SheHoldsStillUnderAPaintingFingerAndTheStrokeLandsUnderIt) {
     EXPECT_NEAR(landed.y, at.y, 0.01);
   }
   h.stage.pointerUp(next);
+  press("mana_mc");
   h.advanceMs(DollLife::kRestAfterPaintMs - 200);
   EXPECT_EQ(life().motionMs(), clock) << "she rests a moment for the next stroke";
   h.advanceMs(500);
