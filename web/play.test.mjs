@@ -10,6 +10,14 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { openGame, sleep } from './browser.mjs';
 
+// Paint that lets the face show through: AFTER has come most of the way from BEFORE to the paint's
+// colour (at most two thirds of the distance left), yet is not the paint's pure colour.
+function tinted(before, after, paint) {
+  const rgb = (hex) => [0, 2, 4].map((i) => parseInt(hex.slice(i, i + 2), 16));
+  const dist = (a, b) => rgb(a).reduce((sum, v, i) => sum + (v - rgb(b)[i]) ** 2, 0);
+  return after !== paint && dist(after, paint) * 9 <= dist(before, paint) * 4;
+}
+
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const site = process.env.DRESSUP_WEB_SITE || path.join(root, 'build-web/site');
 const shots = process.env.DRESSUP_WEB_SHOTS || path.join(root, 'build-web/shots');
@@ -73,7 +81,7 @@ test('a whole game by touch in the browser', { timeout: 240000 }, async (t) => {
       await sleep(300);
       const after = await game.pixels([lid, otherLid, forehead]);
       await shot('eye-shadow');
-      assert.equal(after[0], 'fc1db4', 'the eyelid takes the picked colour');
+      assert.ok(tinted(before[0], after[0], 'fc1db4'), `the eyelid takes a tint of the picked colour, not a sticker: ${after[0]}`);
       assert.equal(after[1], before[1], 'the second finger painted nothing');
       assert.equal(after[2], before[2], 'nothing shows outside the eyelids');
       await noScroll();
