@@ -217,16 +217,20 @@ Walk& walkTo(int scale, size_t step) {
   return *walk;
 }
 
-void steadyFrame(benchmark::State& state, size_t step) {
-  int scale = static_cast<int>(state.range(0));
-  bool whole = state.range(1) == 0;
-  Walk* w = nullptr;
+// The walk at a state for a benchmark, or null with the benchmark skipped, saying why.
+Walk* walkFor(benchmark::State& state, size_t step) {
   try {
-    w = &walkTo(scale, step);
+    return &walkTo(static_cast<int>(state.range(0)), step);
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
-    return;
+    return nullptr;
   }
+}
+
+void steadyFrame(benchmark::State& state, size_t step) {
+  bool whole = state.range(1) == 0;
+  Walk* w = walkFor(state, step);
+  if (!w) return;
   double pixels = 0, draws = 0;
   for (auto _ : state) {
     // Timelines only: the clock's timers stand, so an advert break waits for ever.
@@ -246,14 +250,8 @@ void steadyFrame(benchmark::State& state, size_t step) {
 // (timelines and timers, the doll's idle step among them) and the frame each tick draws, where
 // only what changed is drawn again.
 void idleQuarter(benchmark::State& state, size_t step) {
-  int scale = static_cast<int>(state.range(0));
-  Walk* w = nullptr;
-  try {
-    w = &walkTo(scale, step);
-  } catch (const std::exception& e) {
-    state.SkipWithError(e.what());
-    return;
-  }
+  Walk* w = walkFor(state, step);
+  if (!w) return;
   double pixels = 0;
   for (auto _ : state) {
     for (int i = 0; i < kTicksPerQuarter; ++i) {

@@ -134,20 +134,21 @@ void DollLife::place(Clip* c, Point d) {
 void DollLife::picked() {
   advance();
   bounce_ = bounceClock_;
-  smile(true, kEyesHappy);
-  if (smileEnd_) timer_.cancel(smileEnd_);
-  smileEnd_ = timer_.schedule(kSmileMs, [this] { endSmile(); });
-  if (step_) timer_.cancel(step_);
-  step();
+  cheer(kSmileMs);
 }
 
 void DollLife::stageEntered() {
   if (level_.stage() != road::kFinal) return;
   advance();
   dance_ = t_;
+  cheer(kDanceMs);
+}
+
+// She smiles for a while and moves at once, in quick steps while the bounce or dance lasts.
+void DollLife::cheer(double smileMs) {
   smile(true, kEyesHappy);
   if (smileEnd_) timer_.cancel(smileEnd_);
-  smileEnd_ = timer_.schedule(kDanceMs, [this] { endSmile(); });
+  smileEnd_ = timer_.schedule(smileMs, [this] { endSmile(); });
   if (step_) timer_.cancel(step_);
   step();
 }

@@ -64,6 +64,7 @@ class DollLife {
   double bounceAt(double t) const;
   void apply();
   void place(display::Clip* c, display::Point d);
+  void cheer(double smileMs);
   void smile(bool on, int eyes);
   void endSmile();
 
