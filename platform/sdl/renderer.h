@@ -81,8 +81,15 @@ class Renderer {
   void prefetch(const display::Upcoming& upcoming);
   // Uploads the images made ahead and makes the texts, nearest first, for about `ms` (and at
   // least one): the frame that first draws them then only copies them. Called between frames,
-  // after a present; returns whether time ran out with work left.
-  bool uploadAhead(double ms);
+  // after a present; returns whether time ran out with work left. Without workers the pictures
+  // are made here too, a band at a time, unless `make` is false (the moments after a touch,
+  // when a band that parses a complex picture would hold up the answer).
+  bool uploadAhead(double ms, bool make = true);
+  // Whether a frame waits for every picture it shows (the default). Without workers, one that does
+  // not makes what it needs for a few milliseconds and leaves out the rest, which the frames
+  // after it draw as they are made (by uploadAhead, between frames): a tap that brings a new
+  // screen shows it at once, never a frozen frame.
+  void setWaitForPictures(bool wait) { waitForPictures_ = wait; }
   // A new screen's first frame that had nothing to upload leaves the textures of the screen that
   // left to be given back here, after its present (or else at the next draw).
   void giveBackScreenThatLeft();
@@ -119,6 +126,10 @@ class Renderer {
   // scale^1.5 (aheadBudget), slower than the textures.
   static constexpr size_t kAheadBytes = size_t{24} << 20;
   size_t aheadBudget() const;
+  // The bound of one plan: what the next touch may show, and this much more at render scale 1
+  // (growing with the square of the scale), within aheadBudget.
+  static constexpr size_t kAheadMoreBytes = size_t{4} << 20;
+  size_t aheadBound(const display::Upcoming& upcoming) const;
   // The workers' pool (tests look at what it made and holds).
   const RasterPool& pool() const { return *pool_; }
   // Gives up the workers, for the renderer that follows this one; only destruction may follow.
@@ -272,6 +283,9 @@ class Renderer {
     float scale;
   };
   std::vector<Pending> pending_;
+  bool waitForPictures_ = true;
+  // What a frame that does not wait spends making the pictures it needs.
+  static constexpr double kLateMakeMs = 8;
   bool screenChanged_ = false;  // this frame is a new screen's first
   std::map<RasterPool::Key, Raster> madeAhead_;  // taken from the pool, uploaded by resolvePending
   bool leftBehind_ = false;       // the last frame was a new screen's, and the old textures stay

@@ -51,8 +51,7 @@ class SdlHost : public Host {
     display::setContentSource(content_.get());
     if (target_->glKnownAtStart()) {
       createRenderer(target_->softwareGl());
-      renderer_ = std::make_unique<sdl::Renderer>(sdlRenderer_, *content_, sdl::RasterPool::defaultWorkers());
-      updateOutputSize();
+      useRenderer(std::make_unique<sdl::Renderer>(sdlRenderer_, *content_, sdl::RasterPool::defaultWorkers()));
     } else {
       // The GL answers in about 0.1 s. Until then a renderer without SDL's makes the first
       // pictures on the workers, as soon as the game is built and the first frame asks for them.
@@ -127,7 +126,7 @@ class SdlHost : public Host {
       screen_ = stage_.screen();
       releaseScreenThatLeft();
     }
-    aheadLeft_ = renderer_->uploadAhead(kUploadAheadMs);
+    aheadLeft_ = renderer_->uploadAhead(renderer_->pool().threaded() ? kUploadAheadMs : kMakeAndUploadAheadMs, nowMs() >= touchedAtMs_ + kQuietAfterTouchMs);
     return !ending();
   }
 
@@ -157,7 +156,7 @@ class SdlHost : public Host {
   // held back by that is made when it is due, not at the next change: a new screen that then
   // stands still has its next pictures made at once, not seconds later while the player waits.
   void planAhead() {
-    if (!planWanted_ || !renderer_->pool().threaded() || nowMs() < plannedAtMs_ + kPlanEveryMs) return;
+    if (!planWanted_ || nowMs() < plannedAtMs_ + kPlanEveryMs) return;
     planWanted_ = false;
     plannedAtMs_ = nowMs();
     renderer_->prefetch(display::upcoming(stage_, library_));
@@ -168,8 +167,15 @@ class SdlHost : public Host {
   void startRenderer() {
     launch_->prefetch(display::upcoming(stage_, library_));
     createRenderer(target_->softwareGl());
-    renderer_ = std::make_unique<sdl::Renderer>(sdlRenderer_, *content_, launch_->takePool());
+    useRenderer(std::make_unique<sdl::Renderer>(sdlRenderer_, *content_, launch_->takePool()));
     launch_.reset();
+  }
+
+  void useRenderer(std::unique_ptr<sdl::Renderer> renderer) {
+    renderer_ = std::move(renderer);
+    // Without workers (a page) a tap shows its screen at once, and pictures not made ahead come a
+    // frame or two later.
+    renderer_->setWaitForPictures(renderer_->pool().threaded());
     updateOutputSize();
   }
 
@@ -230,9 +236,11 @@ class SdlHost : public Host {
       case SDL_QUIT: quit_ = true; break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT) stage_.pointerDown(toStage(e.button.x, e.button.y));
+        touchedAtMs_ = nowMs();
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT) stage_.pointerUp(toStage(e.button.x, e.button.y));
+        touchedAtMs_ = nowMs();
         break;
       case SDL_MOUSEMOTION: stage_.pointerMove(toStage(e.motion.x, e.motion.y)); break;
       case SDL_KEYDOWN:
@@ -294,9 +302,15 @@ class SdlHost : public Host {
   bool windowSystemSize(int& w, int& h) const { return target_->windowSystemSize(window_, w, h); }
 
   static constexpr double kPlanEveryMs = 250;
+  // After a touch the screen it brings, and its animations, come first: pictures are made ahead
+  // again (without workers) once it has stood still this long.
+  static constexpr double kQuietAfterTouchMs = 1000;
+  double touchedAtMs_ = -kQuietAfterTouchMs;
   // Main-thread time a frame gives to uploading what was made ahead, after its present: about
-  // one stage-sized texture at the largest render scale.
+  // one stage-sized texture at the largest render scale. Without workers (a page) the pictures
+  // are made in that time too, a band at a time.
   static constexpr double kUploadAheadMs = 4;
+  static constexpr double kMakeAndUploadAheadMs = 8;
   const display::ArtLibrary& library_;
   std::unique_ptr<sdl::SdlTarget> target_;  // made first and gone last: the network backend is its
   double plannedAtMs_ = -kPlanEveryMs;
