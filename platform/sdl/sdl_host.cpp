@@ -13,7 +13,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "build_settings.h"
 #include "platform/display/art_check.h"
 #include "platform/display/content.h"
 #include "platform/display/scene_dump.h"
@@ -126,7 +125,8 @@ class SdlHost : public Host {
       screen_ = stage_.screen();
       releaseScreenThatLeft();
     }
-    aheadLeft_ = renderer_->uploadAhead(renderer_->pool().threaded() ? kUploadAheadMs : kMakeAndUploadAheadMs, nowMs() >= touchedAtMs_ + kQuietAfterTouchMs);
+    const double aheadMs = renderer_->pool().threaded() ? kUploadAheadMs : kMakeAndUploadAheadMs;
+    aheadLeft_ = renderer_->uploadAhead(aheadMs, nowMs() >= touchedAtMs_ + kQuietAfterTouchMs);
     return !ending();
   }
 
@@ -312,7 +312,7 @@ class SdlHost : public Host {
   static constexpr double kUploadAheadMs = 4;
   static constexpr double kMakeAndUploadAheadMs = 8;
   const display::ArtLibrary& library_;
-  std::unique_ptr<sdl::SdlTarget> target_;  // made first and gone last: the network backend is its
+  std::unique_ptr<sdl::SdlTarget> target_;  // made first, gone last: it owns the network backend
   double plannedAtMs_ = -kPlanEveryMs;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;

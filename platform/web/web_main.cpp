@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/art_contract.h"
@@ -84,7 +85,9 @@ EMSCRIPTEN_KEEPALIVE double dressup_heap_bytes() { return static_cast<double>(ma
 int main() {
   SDL_LogSetOutputFunction(logToConsole, nullptr);
   try {
-    auto r = std::make_unique<Running>(Running{display::ArtLibrary::load(DRESSUP_ART_DIR, std::make_shared<platform::sdl::SdlAssets>()), nullptr, nullptr});
+    // The art the page preloaded, read as every target reads its art.
+    auto art = display::ArtLibrary::load(DRESSUP_ART_DIR, std::make_shared<platform::sdl::SdlAssets>());
+    auto r = std::make_unique<Running>(Running{std::move(art), nullptr, nullptr});
     r->host = platform::web::createHost(r->library);
     // The instances and frames the code names, before the game starts, as the desktop does.
     if (std::vector<std::string> unmet = display::checkRequirements(r->library, artContract()); !unmet.empty())
