@@ -922,13 +922,13 @@ def makeup_canvas(S):
             on_head(mask.place(name="masca", alpha=0, mouse=False)),
             on_head(hit.place(name="hit_area", alpha=0)),
             on_head(gloss.place(name="luciu", mouse=False)),
-            {"name": "suport", "symbol": "Doll_MakeupCard", "x": px, "y": py}]
+            {"name": "suport", "symbol": "Doll_MakeupCard", "x": px, "y": py, "anchor": "left"}]
     swatch_pic = swatch.save()
     for k, (col, (cx, cy)) in enumerate(zip(MAKEUP_COLOURS, makeup_swatch_centres())):
         kids.append({"name": "machiaj%d" % (k + 1), "picture": swatch_pic, "x": round(cx - 38, 2),
-                     "y": round(cy - 38, 2), "recolor": {TEMPLATE: col.lower()}, "hand": True})
+                     "y": round(cy - 38, 2), "recolor": {TEMPLATE: col.lower()}, "hand": True, "anchor": "left"})
     kids.append({"name": "reset_machiaj", "symbol": "Doll_ResetButton", "x": px + pw - 92, "y": py - 2,
-                 "hand": True})
+                 "hand": True, "anchor": "left"})
     kids.append({"name": "pensula", "symbol": "Doll_MakeupBrush", "x": px + pw - 120, "y": py + ph - 14,
                  "mouse": False})
     S["MakeupCanvas"] = {"class": "MakeupCanvas", "children": kids}
@@ -993,22 +993,23 @@ def lipstick_canvas(S):
             on_head(hit.place(name="hit_area", alpha=0)),
             on_head(line.place(name="contur", mouse=False)),
             {"name": "textura_ruj_holder", "symbol": "Doll_LipTextures", "mouse": False},
-            {"name": "suport", "symbol": "Doll_LipstickCard", "x": px, "y": py}]
+            {"name": "suport", "symbol": "Doll_LipstickCard", "x": px, "y": py, "anchor": "left"}]
     for k, (col, (cx, y)) in enumerate(zip(LIPSTICK_COLOURS, lipstick_swatch_places())):
         kids.append({"name": "ruj%d" % (k + 1), "picture": swatch, "x": round(cx - 56, 2), "y": y,
-                     "recolor": {TEMPLATE: col.lower()}, "hand": True})
-    kids.append({"name": "reset_ruj", "symbol": "Doll_ResetButton", "x": px + pw - 92, "y": py - 2, "hand": True})
+                     "recolor": {TEMPLATE: col.lower()}, "hand": True, "anchor": "left"})
+    kids.append({"name": "reset_ruj", "symbol": "Doll_ResetButton", "x": px + pw - 92, "y": py - 2, "hand": True,
+                 "anchor": "left"})
     qx, qy, qw, qh = PANEL_R
-    kids.append({"name": "suport_textura_ruj", "symbol": "Doll_SparkleCard", "x": qx, "y": qy})
+    kids.append({"name": "suport_textura_ruj", "symbol": "Doll_SparkleCard", "x": qx, "y": qy, "anchor": "right"})
     for k, (name, fn) in enumerate(TEXTURES):
         r, c = divmod(k, 3)
         cx = qx + qw / 2 + (c - 1) * 128
         y = qy + HEADER_H + 18 + r * 122
         thumb = draw_texture_thumb(k + 1, name, fn)
         kids.append({"name": "textura_ruj%d" % (k + 1), "picture": thumb.save(), "x": round(cx - 56, 2),
-                     "y": y, "hand": True})
+                     "y": y, "hand": True, "anchor": "right"})
     kids.append({"name": "reset_textura_ruj", "symbol": "Doll_ResetButton", "x": qx + qw - 92, "y": qy - 2,
-                 "hand": True})
+                 "hand": True, "anchor": "right"})
     kids.append(on_head({"name": "stea", "symbol": "Doll_LipStar", "mouse": False}))
     kids.append({"name": "pensula", "symbol": "Doll_Lipstick", "x": px + pw - 70, "y": py + ph - 40,
                  "mouse": False})
@@ -1609,34 +1610,36 @@ def play_screen(S):
     for i, name in enumerate(("machiaj_btn", "ruj_btn", "ruj_texturi")):
         sym = ("Doll_MakeupBtn", "Doll_LipstickBtn", "Doll_SparkleBtn")[i]
         kids.append({"name": name, "symbol": sym, "x": 872, "y": 130 + i * 185, "from": 1, "to": 1, "hand": True,
-                     "depth": 500})
+                     "depth": 500, "anchor": "right"})
     for k in range(15):
         r, c = divmod(k, 3)
         kids.append({"name": "hairstyle%d" % (k + 1), "symbol": "Hairstyle_btn", "frame": k + 1,
-                     "x": 846 + c * 145, "y": 104 + r * 115, "from": 5, "to": 5, "hand": True, "depth": 500})
+                     "x": 846 + c * 145, "y": 104 + r * 115, "from": 5, "to": 5, "hand": True, "depth": 500,
+                     "anchor": "right"})
     kids.append({"name": "next_vopsea", "symbol": "Doll_Done", "x": 902, "y": 540, "from": 6, "to": 6,
-                 "hand": True, "depth": 500})
+                 "hand": True, "depth": 500, "anchor": "right"})
     kids.append({"name": "Next_btn", "symbol": "Doll_Trophy", "x": 225, "y": 250, "from": final, "to": final,
-                 "depth": 500})
+                 "depth": 500, "anchor": "left"})
     kids.append({"symbol": "Doll_Again_label", "x": 225, "y": 520, "from": final, "to": final, "mouse": False,
-                 "depth": 590})
+                 "depth": 590, "anchor": "left"})
     # on the final stage the home button reads as "play again"
-    kids.append(dict(draw_replay().place(), x=158, y=448, scale=1.6, mouse=False, depth=601,
+    kids.append(dict(draw_replay().place(), x=158, y=448, scale=1.6, mouse=False, depth=601, anchor="left",
                      **{"from": final, "to": final}))
     kids += [
         # Next is not drawn on the final stage, where it leads nowhere
-        {"name": "next1", "symbol": "Doll_Next", "x": 1120, "y": 690, "hand": True, "depth": 600,
+        {"name": "next1", "symbol": "Doll_Next", "x": 1120, "y": 690, "hand": True, "depth": 600, "anchor": "right",
          "keys": [{"f": 1, "alpha": 1}, {"f": last, "alpha": 1}, {"f": final, "alpha": 0}]},
         # the back hand is drawn only on the stages where it leads back (not on the hairstyle pick)
         {"name": "mana_mc", "symbol": "Doll_Back", "x": 30, "y": 700, "hand": True, "depth": 600, "from": 2, "to": 6,
+         "anchor": "left",
          "keys": [{"f": 2, "alpha": 1}, {"f": 4, "alpha": 1}, {"f": 5, "alpha": 0}, {"f": 6, "alpha": 1}]},
         # home in the corner; on the final stage the big play-again button under the trophy
-        {"name": "Restart_btn", "symbol": "Doll_Home", "x": 22, "y": 8, "hand": True, "depth": 600,
+        {"name": "Restart_btn", "symbol": "Doll_Home", "x": 22, "y": 8, "hand": True, "depth": 600, "anchor": "left",
          "keys": [{"f": 1, "x": 22, "y": 8, "scale": 1}, {"f": last, "x": 22, "y": 8, "scale": 1},
                   {"f": final, "x": 158, "y": 448, "scale": 1.6}]},
-        {"name": "yourLogoSmll", "symbol": "Doll_Logo", "x": 118, "y": 10, "hand": True, "depth": 600},
-        {"name": "Morebtn", "symbol": "Doll_More", "x": 880, "y": 10, "hand": True, "depth": 600},
-        {"name": "rate_us_btn", "symbol": "Doll_Rate", "x": 1076, "y": 10, "hand": True, "depth": 600},
+        {"name": "yourLogoSmll", "symbol": "Doll_Logo", "x": 118, "y": 10, "hand": True, "depth": 600, "anchor": "left"},
+        {"name": "Morebtn", "symbol": "Doll_More", "x": 880, "y": 10, "hand": True, "depth": 600, "anchor": "right"},
+        {"name": "rate_us_btn", "symbol": "Doll_Rate", "x": 1076, "y": 10, "hand": True, "depth": 600, "anchor": "right"},
         at(draw_black().place(), name="ecran_negru", visible=False, depth=900),
         {"name": "level_complete_mc", "symbol": "Doll_WellDone", "x": 640, "y": 400, "visible": False,
          "depth": 910},

@@ -536,7 +536,7 @@ def build_main():
     sym("Main", [
         place("Intro_1", name="intro", **{"from": 1, "to": 1}),
         place("Screen_container", name="container", **{"from": 3, "to": 3}),
-        place("mc_sond", 1190, 10, name="songs_btn", **{"from": 3, "to": 3}),
+        place("mc_sond", 1190, 10, name="songs_btn", anchor="right", **{"from": 3, "to": 3}),
     ], frames=3, cls="Main")
 
 
@@ -1037,8 +1037,8 @@ def build_splash():
         place("Play_btn", 666, 376, name="playBtn"),
         place("Level_btn_look", 560, 560, name="Level_btn"),
         place("More_btn_hover", 814, 560, name="Morebtn"),
-        place("Studio_logo_btn", 1030, 674, name="yourLogoSmll"),
-        place("Privacy_btn", 14, 722, name="privacy_policy"),
+        place("Studio_logo_btn", 1030, 674, name="yourLogoSmll", anchor="right"),
+        place("Privacy_btn", 14, 722, name="privacy_policy", anchor="left"),
     ], cls="SplashScreen")
 
 
@@ -1150,10 +1150,10 @@ def build_levels():
         place(head, 380, 16), text("Coming soon", 380, 38, 46, 520, WHITE, 4),
         *frames,
         place("Fx_sparkle", 360, 170, scale=.6), place("Fx_star", 1220, 560, scale=.5),
-        place("Home_look", 30, 20, name="Home_btn"),  # back to the title, by touch
+        place("Home_look", 30, 20, name="Home_btn", anchor="left"),  # back to the title, by touch
         # bottom left, clear of the music button above every screen; the bottom middle is the banner's
-        place("More_btn_simple", 24, 684, name="Morebtn"),
-        place("Studio_logo_btn", 1030, 674, name="yourLogoSmll"),
+        place("More_btn_simple", 24, 684, name="Morebtn", anchor="left"),
+        place("Studio_logo_btn", 1030, 674, name="yourLogoSmll", anchor="right"),
     ], cls="LevelSelection")
 
 

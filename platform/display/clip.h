@@ -4,6 +4,7 @@
 // own. Children that the art places on a span of frames exist while the playhead is inside the
 // span and keep their state for as long as they exist. Moves between frames are synchronous: the
 // children of the new frame are reconciled and its action runs before the move returns.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -27,6 +28,11 @@ struct ClipInit {
   ClipFactory* factory = nullptr;
 };
 
+// Which edge of the screen a clip keeps its distance to when the stage is wider or narrower than
+// the 1280-unit reference layout: none (it stays with the centred layout, as the doll does), the
+// left edge or the right edge.
+enum class Anchor : std::uint8_t { None, Left, Right };
+
 // The art's name for a child was not found where the code needs it.
 class MissingChild : public std::runtime_error {
  public:
@@ -46,6 +52,7 @@ class Clip : public std::enable_shared_from_this<Clip> {
   bool mouseEnabled = true;   // false: the clip itself is never a pointer target
   bool mouseChildren = true;  // false: nothing inside it is a pointer target
   bool handCursor = false;    // the hand cursor shows while the pointer is over it
+  Anchor anchor = Anchor::None;
 
   // --- children ---
   Clip* parent() const { return parent_; }
@@ -100,7 +107,17 @@ class Clip : public std::enable_shared_from_this<Clip> {
   std::vector<PointerHandler> handlersFor(EventType type) const;
 
   // --- geometry ---
-  Matrix localMatrix() const { return Matrix::fromTransform(x, y, scaleX, scaleY, rotation); }
+  // The transform from the clip's coordinates to its parent's; an anchored clip is moved with its
+  // screen edge, so everything that places, draws or hit-tests it sees where it is drawn.
+  Matrix localMatrix() const { return Matrix::fromTransform(x + anchorOffset(), y, scaleX, scaleY, rotation); }
+  // How far an anchored clip lies from where the reference layout puts it.
+  float anchorOffset() const {
+    return anchor == Anchor::Left ? -sideShift_ : anchor == Anchor::Right ? sideShift_ : 0;
+  }
+  // How far each screen edge lies beyond the reference layout's, in stage units (negative on a
+  // screen narrower than 16:10). One stage is shown at a time; Stage::setWidth sets it.
+  static float sideShift() { return sideShift_; }
+  static void setSideShift(float shift) { sideShift_ = shift; }
   Matrix concatenatedMatrix() const;  // to stage units
   Point localToGlobal(Point p) const { return concatenatedMatrix().apply(p); }
   Point globalToLocal(Point p) const { return concatenatedMatrix().inverted().apply(p); }
@@ -154,6 +171,7 @@ class Clip : public std::enable_shared_from_this<Clip> {
   void setParent(Clip* p);
   void notifyRemovedFromStage();
 
+  inline static float sideShift_ = 0;
   const Symbol* symbol_ = nullptr;
   ClipFactory* factory_ = nullptr;
   Clip* parent_ = nullptr;

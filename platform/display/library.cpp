@@ -450,6 +450,9 @@ void ArtLibrary::addFile(const std::string& jsonText, const std::string& fileNam
     if (f.find("tint")) pl.tint = colorOf(p["tint"], f.what + " tint");
     pl.mouse = f.flag("mouse", true);
     pl.hand = f.flag("hand", false);
+    std::string anchor = f.text("anchor", "");
+    if (anchor != "" && anchor != "left" && anchor != "right") f.fail("anchor", "must be \"left\" or \"right\"");
+    pl.anchor = anchor == "left" ? -1 : anchor == "right" ? 1 : 0;
     pl.depth = f.number("depth", 0, -1e9, 1e9);
     if (const json* keys = f.container("keys", true)) {
       for (const json& k : *keys) pl.keys.push_back(parseKey(k, f.what));

@@ -123,6 +123,7 @@ struct Placement {
   std::optional<Color> tint;
   bool mouse = true;
   bool hand = false;
+  int anchor = 0;  // -1 the screen's left edge, 1 its right edge, 0 the centred layout
   std::vector<TweenKey> keys;
   double depth = 0;
 };

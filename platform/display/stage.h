@@ -19,7 +19,15 @@ enum class Cursor { Arrow, Hand };
 
 class Stage {
  public:
+  // The reference layout is 1280 x 800 (16:10). The stage is always 800 units high; its width
+  // follows the screen's shape from 4:3 to 21:9, and the reference layout lies centred in it, so
+  // stage units keep their meaning and the visible area runs from left() to left() + width().
   static constexpr float kWidth = 1280, kHeight = 800;
+  static constexpr float kMinWidth = kHeight * 4 / 3, kMaxWidth = kHeight * 21 / 9;
+  // The width for a screen of w x h pixels.
+  static float widthFor(float w, float h);
+  // The area of the widest stage: what covers it covers any screen.
+  static constexpr Rect widest() { return {(kWidth - kMaxWidth) / 2, 0, kMaxWidth, kHeight}; }
 
   Stage();
   ~Stage();
@@ -30,6 +38,12 @@ class Stage {
   Clip* root() const { return root_.get(); }
   Clip& overlay() { return *overlay_; }
   Clip& top() { return *top_; }
+
+  // The stage's width (clamped to kMinWidth..kMaxWidth); anchored clips move with the edges.
+  void setWidth(float width);
+  float width() const { return width_; }
+  float left() const { return (kWidth - width_) / 2; }
+  Rect visible() const { return {left(), 0, width_, kHeight}; }
 
   // One tick of every playing timeline on the display.
   void tick();
@@ -124,6 +138,7 @@ class Stage {
   bool active_ = true;
   bool focused_ = false;
   std::uint64_t screen_ = 0;
+  float width_ = kWidth;
   std::map<std::string, std::vector<Coming>> comingNext_;
 };
 

@@ -1,7 +1,8 @@
 #pragma once
-// Draws a display::Stage with an SDL_Renderer. The stage is drawn at one render scale into a
-// target texture of 1280 x 800 x scale and copied once to the window, letterboxed with black bars
-// to keep 16:10. The target keeps the last frame: each draw collects the frame's texture copies,
+// Draws a display::Stage with an SDL_Renderer. The stage is 800 units high and as wide as the
+// window's shape asks (display::Stage::widthFor: 4:3 to 21:9); it is drawn at one render scale into
+// a target texture of width x 800 x scale and copied once to the window, which it fills, with
+// black bars only on a window shaped beyond that range. The target keeps the last frame: each draw collects the frame's texture copies,
 // compares them with the last frame's and draws again only the areas that changed; when none
 // did, nothing is drawn at all. Pictures, texts and loader images become textures on first use, cached per
 // (picture, scale, tint); a tint replaces red, green and blue and keeps alpha, recoloured once on
@@ -82,13 +83,15 @@ class Renderer {
   // wakes for it and draws, and the frame changes to the new raster.
   static Uint32 wakeEvent();
 
+  // The stage's width for this window, in stage units; draw gives it to the stage.
+  float stageWidth() const { return width_; }
   // Window pixels <-> stage units, through the letterbox.
   display::Point windowToStage(int px, int py) const;
   display::Rect stageToWindow(display::Rect r) const;
   // The letterbox: where the stage lies in the window, in window pixels.
   SDL_Rect stageRect() const { return box_; }
 
-  // The last stage frame (not the window), 0xAARRGGBB, w x h = 1280 x 800 x render scale.
+  // The last stage frame (not the window), 0xAARRGGBB, w x h = stage width x 800 x render scale.
   bool readPixels(std::vector<std::uint32_t>& argb, int& w, int& h);
 
   // Drops every texture (after SDL_RENDER_DEVICE_RESET, or to free memory); they are made again
@@ -148,6 +151,8 @@ class Renderer {
   };
 
   void computeLayout();
+  // The stage unit at the target's left edge.
+  float left() const;
   bool ensureTarget();
   void collect(display::Clip& c, const display::Matrix& parent, float alpha, std::optional<display::Color> tint,
                SDL_Rect clip);
@@ -222,6 +227,7 @@ class Renderer {
   float fixedScale_ = 0;
   float scale_ = 1;
   SDL_Rect box_{0, 0, 1280, 800};
+  float width_ = display::Stage::kWidth;  // the stage's, in stage units
   SDL_Texture* target_ = nullptr;
   // The target's pixel format, which opaque pictures' textures share: RGB888 where the software
   // renderer draws into a window surface of that format, else ARGB8888.
