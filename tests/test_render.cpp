@@ -175,7 +175,7 @@ TEST_P(RenderTest, ATintReplacesColourExactlyAndKeepsAlpha) {
   EXPECT_EQ(at(300, 400), 0xffffffffu);
 }
 
-TEST_P(RenderTest, TheStageFillsTheWindowFrom4To3To21To9AndHasBarsBeyond) {
+TEST_P(RenderTest, TheStageFillsTheWindowFrom1160To1867UnitsWideAndHasBarsBeyond) {
   // A red square anchored to the left edge, a blue one to the right, a green one in the centred
   // reference layout: the anchored squares keep their distance to the window's edges.
   ArtFixture art(R"({"symbols": {"S": {"children": [
@@ -193,9 +193,9 @@ TEST_P(RenderTest, TheStageFillsTheWindowFrom4To3To21To9AndHasBarsBeyond) {
   } cases[] = {
       {320, 200, {0, 0, 320, 200}, 1280},        // 16:10, the reference
       {400, 200, {0, 0, 400, 200}, 1600},        // 2:1 fills the window
-      {320, 240, {0, 0, 320, 240}, 1066.667f},   // 4:3 fills the window
+      {290, 200, {0, 0, 290, 200}, 1160},        // 1160 x 800 fills the window
       {600, 200, {66, 0, 467, 200}, 1866.667f},  // wider than 21:9: bars at the sides
-      {320, 300, {0, 30, 320, 240}, 1066.667f},  // narrower than 4:3: bars above and below
+      {320, 240, {0, 9, 320, 221}, 1160},        // 4:3, narrower: bars above and below
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));

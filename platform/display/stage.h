@@ -20,10 +20,12 @@ enum class Cursor { Arrow, Hand };
 class Stage {
  public:
   // The reference layout is 1280 x 800 (16:10). The stage is always 800 units high; its width
-  // follows the screen's shape from 4:3 to 21:9, and the reference layout lies centred in it, so
-  // stage units keep their meaning and the visible area runs from left() to left() + width().
+  // follows the screen's shape from 1160 (about 3:2) to 21:9, and the reference layout lies
+  // centred in it, so stage units keep their meaning and the visible area runs from left() to
+  // left() + width(). Narrower, the side panels would reach the doll's hair (x 500 to 780):
+  // a 4:3 screen shows thin bars above and below instead.
   static constexpr float kWidth = 1280, kHeight = 800;
-  static constexpr float kMinWidth = kHeight * 4 / 3, kMaxWidth = kHeight * 21 / 9;
+  static constexpr float kMinWidth = 1160, kMaxWidth = kHeight * 21 / 9;
   // The width for a screen of w x h pixels.
   static float widthFor(float w, float h);
   // The area of the widest stage: what covers it covers any screen.

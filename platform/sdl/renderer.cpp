@@ -127,8 +127,8 @@ void Renderer::setRenderScale(float scale) {
 }
 
 void Renderer::computeLayout() {
-  // The stage's width follows the window's shape (4:3 to 21:9), so within that range the stage
-  // fills the window; beyond it, bars.
+  // The stage's width follows the window's shape (1160 to 1867 units), so within that range the
+  // stage fills the window; beyond it, bars.
   width_ = display::Stage::widthFor(static_cast<float>(outW_), static_cast<float>(outH_));
   float fit = std::min(static_cast<float>(outW_) / width_, static_cast<float>(outH_) / display::Stage::kHeight);
   int bw = std::max(1, static_cast<int>(std::lround(width_ * fit)));

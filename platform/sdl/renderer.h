@@ -1,10 +1,10 @@
 #pragma once
 // Draws a display::Stage with an SDL_Renderer. The stage is 800 units high and as wide as the
-// window's shape asks (display::Stage::widthFor: 4:3 to 21:9); it is drawn at one render scale into
-// a target texture of width x 800 x scale and copied once to the window, which it fills, with
-// black bars only on a window shaped beyond that range. The target keeps the last frame: each draw collects the frame's texture copies,
-// compares them with the last frame's and draws again only the areas that changed; when none
-// did, nothing is drawn at all. Pictures, texts and loader images become textures on first use, cached per
+// window's shape asks (display::Stage::widthFor: 1160 to 1867 units); it is drawn at one render
+// scale into a target texture of width x 800 x scale and copied once to the window, which it
+// fills, with black bars only on a window shaped beyond that range. The target keeps the last
+// frame: each draw collects the frame's texture copies, compares them with the last frame's and
+// draws again only the areas that changed; when none did, nothing is drawn at all. Pictures, texts and loader images become textures on first use, cached per
 // (picture, scale, tint); a tint replaces red, green and blue and keeps alpha, recoloured once on
 // the CPU. Stroke layers upload only their dirty rectangle. All textures hold straight alpha.
 // Pictures are rasterized by a pool of workers: the new pictures of a frame side by side (the
@@ -111,8 +111,10 @@ class Renderer {
   void setTextureBudget(size_t bytesAtScale1) { budget_ = bytesAtScale1; }
   size_t textureBudget() const;
   // Upper bound of the images made ahead and not drawn yet, at render scale 1; it grows as
-  // scale^1.5 (aheadBudget), slower than the textures.
-  static constexpr size_t kAheadBytes = size_t{24} << 20;
+  // scale^1.5 (aheadBudget), slower than the textures. The backgrounds are drawn for the widest
+  // screen (1868 units), so the next screen's background with its palette takes a third more
+  // than at 1280.
+  static constexpr size_t kAheadBytes = size_t{32} << 20;
   size_t aheadBudget() const;
   // The workers' pool (tests look at what it made and holds).
   const RasterPool& pool() const { return *pool_; }
