@@ -272,6 +272,53 @@ const phone = { width: 844, height: 390, scale: 3 };
 const tablet = { width: 1180, height: 820, scale: 2 };
 const noErrors = (game) => assert.deepEqual(game.log.filter((l) => l.startsWith('pageerror') || /Content Security Policy/.test(l)), []);
 
+// The pressable clips on show, with their shorter side in millimetres on a screen of `ppi` device
+// pixels an inch (the scene's boxes are in canvas pixels, which are device pixels).
+function pressables(scene, ppi) {
+  return scene.clips.filter((c) => c.visible && c.pressable && c.w > 0 && c.h > 0)
+    .map((c) => ({ path: c.path, mm: (Math.min(c.w, c.h) / ppi) * 25.4, box: c }));
+}
+
+test('on a phone in landscape the stage fills the screen and the side controls sit at its edges', { timeout: 90000 }, async (t) => {
+  const game = await openGame(site, phone);
+  const L = 'container/Level_1';
+  const { width } = phone;
+  const dpr = phone.scale;
+  try {
+    const title = await game.waitClip('container/SplashScreen/playBtn');
+    await sleep(500);
+    await game.screenshot(path.join(shots, 'phone-wide-title.png'));
+    const titleBlack = await game.blackShare();
+    t.diagnostic(`title: ${(titleBlack * 100).toFixed(2)}% black`);
+    assert.ok(titleBlack < 0.03, `the title is ${(titleBlack * 100).toFixed(1)}% black`);
+    let s = await game.scene();
+    // The doll's layout is centred; the controls at the sides keep to the screen's edges.
+    assert.ok(Math.abs(title.x / dpr - game.stageToCss(666, 376).x) < 3, `Play stays with the centred layout: ${title.x / dpr}`);
+    assert.ok(s.get('container/SplashScreen/privacy_policy').x / dpr < 12, 'privacy at the left edge');
+    const music = s.get('songs_btn');
+    assert.ok((music.x + music.w) / dpr > width - 20, `music at the right edge: ${(music.x + music.w) / dpr}`);
+
+    await game.tapClip('container/SplashScreen/playBtn');
+    await game.waitClip(`${L}/machiaj_btn`);
+    await game.tapClip(`${L}/machiaj_btn`);
+    await sleep(1200);
+    await game.screenshot(path.join(shots, 'phone-wide-makeup.png'));
+    const paletteBlack = await game.blackShare();
+    t.diagnostic(`makeup palette: ${(paletteBlack * 100).toFixed(2)}% black`);
+    assert.ok(paletteBlack < 0.03, `the makeup palette's screen is ${(paletteBlack * 100).toFixed(1)}% black`);
+    s = await game.scene();
+    assert.ok(s.get(`${L}/Restart_btn`).x / dpr < 20, 'home at the left edge');
+    const rate = s.get(`${L}/rate_us_btn`);
+    assert.ok((rate.x + rate.w) / dpr > width - 80, 'rate towards the right edge');
+    assert.ok(s.get(`${L}/machiaj/machiaj1`).x / dpr < 30, 'the palette at the left edge');
+    const sizes = pressables(s, 457).sort((a, b) => a.mm - b.mm);
+    t.diagnostic(`smallest control: ${sizes[0].path} ${sizes[0].mm.toFixed(1)} mm`);
+    noErrors(game);
+  } finally {
+    await game.close();
+  }
+});
+
 test('held upright, a phone shows the turn-me picture and the game waits beneath it', { timeout: 90000 }, async () => {
   const game = await openGame(site, phone);
   try {
