@@ -250,8 +250,13 @@ test('a whole game by touch in the browser', { timeout: 240000 }, async (t) => {
       await sleep(800);
       const canvas = await game.page.evaluate(() => [canvas.width, canvas.height]);
       assert.deepEqual(canvas, [1400, 2000], 'the canvas has the real pixels of the page');
+      // The stage at its narrowest (1160 units) fills the width, with bars above and below; the
+      // title's background reaches from x -294 to 1574 units, the visible part from 60 to 1220.
       const box = (await game.scene()).get('container');
-      assert.deepEqual([box.x, Math.round(box.y), box.w, Math.round(box.h)], [0, 562, 1400, 875], 'letterboxed');
+      const unit = 1400 / 1160;
+      assert.deepEqual([box.x, Math.round(box.y), box.w, Math.round(box.h)],
+                       [Math.round((-294 - 60) * unit), Math.round((2000 - 800 * unit) / 2), Math.round(1868 * unit), Math.round(800 * unit)],
+                       'letterboxed');
       await shot('portrait');
       const play = (await game.scene()).get('container/SplashScreen/playBtn');
       await game.page.mouse.click((play.x + play.w / 2) / 2, (play.y + play.h / 2) / 2);

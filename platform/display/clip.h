@@ -53,6 +53,12 @@ class Clip : public std::enable_shared_from_this<Clip> {
   bool mouseChildren = true;  // false: nothing inside it is a pointer target
   bool handCursor = false;    // the hand cursor shows while the pointer is over it
   Anchor anchor = Anchor::None;
+  // In the compact layout (a small screen) the clip is moved by (dx, dy) and scaled about its
+  // origin; a tween moves it from there.
+  struct Compact {
+    float dx = 0, dy = 0, scale = 1;
+  };
+  Compact compact;
 
   // --- children ---
   Clip* parent() const { return parent_; }
@@ -109,7 +115,11 @@ class Clip : public std::enable_shared_from_this<Clip> {
   // --- geometry ---
   // The transform from the clip's coordinates to its parent's; an anchored clip is moved with its
   // screen edge, so everything that places, draws or hit-tests it sees where it is drawn.
-  Matrix localMatrix() const { return Matrix::fromTransform(x + anchorOffset(), y, scaleX, scaleY, rotation); }
+  Matrix localMatrix() const {
+    if (!compactLayout_) return Matrix::fromTransform(x + anchorOffset(), y, scaleX, scaleY, rotation);
+    return Matrix::fromTransform(x + anchorOffset() + compact.dx, y + compact.dy, scaleX * compact.scale,
+                                 scaleY * compact.scale, rotation);
+  }
   // How far an anchored clip lies from where the reference layout puts it.
   float anchorOffset() const {
     return anchor == Anchor::Left ? -sideShift_ : anchor == Anchor::Right ? sideShift_ : 0;
@@ -118,6 +128,9 @@ class Clip : public std::enable_shared_from_this<Clip> {
   // screen narrower than 16:10). One stage is shown at a time; Stage::setWidth sets it.
   static float sideShift() { return sideShift_; }
   static void setSideShift(float shift) { sideShift_ = shift; }
+  // Whether the compact layout is on (Stage::setCompact).
+  static bool compactLayout() { return compactLayout_; }
+  static void setCompactLayout(bool on) { compactLayout_ = on; }
   Matrix concatenatedMatrix() const;  // to stage units
   Point localToGlobal(Point p) const { return concatenatedMatrix().apply(p); }
   Point globalToLocal(Point p) const { return concatenatedMatrix().inverted().apply(p); }
@@ -172,6 +185,7 @@ class Clip : public std::enable_shared_from_this<Clip> {
   void notifyRemovedFromStage();
 
   inline static float sideShift_ = 0;
+  inline static bool compactLayout_ = false;
   const Symbol* symbol_ = nullptr;
   ClipFactory* factory_ = nullptr;
   Clip* parent_ = nullptr;

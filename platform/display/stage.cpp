@@ -11,11 +11,18 @@ Stage::Stage() : top_(std::make_shared<Clip>()), overlay_(std::make_shared<Clip>
   overlay_->name = "overlay";
   top_->addChild(overlay_);
   Clip::setSideShift(0);
+  Clip::setCompactLayout(false);
 }
 
 Stage::~Stage() {
   top_->stageOwner_ = nullptr;
   Clip::setSideShift(0);
+  Clip::setCompactLayout(false);
+}
+
+void Stage::setCompact(bool compact) {
+  compact_ = compact;
+  Clip::setCompactLayout(compact);
 }
 
 float Stage::widthFor(float w, float h) {

@@ -47,6 +47,16 @@ class Stage {
   float left() const { return (kWidth - width_) / 2; }
   Rect visible() const { return {left(), 0, width_, kHeight}; }
 
+  // The compact layout: on a small screen (a phone) the palettes and buttons grow and re-flow
+  // into the extra width (placements with "compact" in the art), so that a child's finger hits
+  // them. The platform knows the screen's physical size; compactFor decides from the
+  // millimetres a stage unit measures on it (0: unknown, the usual layout).
+  static constexpr float kFingerMm = 9;        // the least a control is across, for a child's finger
+  static constexpr float kSmallestControl = 76;  // units: the usual layout's smallest controls (swatches)
+  static bool compactFor(float mmPerUnit) { return mmPerUnit > 0 && mmPerUnit * kSmallestControl < kFingerMm; }
+  void setCompact(bool compact);
+  bool compact() const { return compact_; }
+
   // One tick of every playing timeline on the display.
   void tick();
   // Whether a tick would move a playhead: some clip on the display plays and has frames to move
@@ -141,6 +151,7 @@ class Stage {
   bool focused_ = false;
   std::uint64_t screen_ = 0;
   float width_ = kWidth;
+  bool compact_ = false;
   std::map<std::string, std::vector<Coming>> comingNext_;
 };
 
