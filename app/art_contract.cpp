@@ -1,5 +1,6 @@
 #include "app/art_contract.h"
 
+#include <iterator>
 #include <string>
 
 #include "app/intro.h"
@@ -88,4 +89,36 @@ std::vector<ArtRequirement> artContract() {
   r.push_back({"HairCanvas", "reset_hairstyle_holder"});
   for (const char* clip : HairCanvas::kHairClips) r.push_back({"HairCanvas", clip, 1, 1, HairCanvas::kHairstyles + 1});
   return r;
+}
+
+namespace {
+
+// Where each category's items are worn, in the coordinates of the doll `papusa` (its box is
+// 360 x 700; the head is shown large and the body small, see art/LAYOUT.md): the body's part the
+// item dresses, with room for fuller skirts, longer chains and a bag's swing, and no more.
+struct Worn {
+  Category category;
+  display::Rect box;
+  const char* what;
+};
+constexpr Worn kWorn[] = {
+    {Category::Rochii, {40, 290, 280, 350}, "dresses"},        // shoulders to ankles, skirts out to the hands
+    {Category::Pantofi, {110, 540, 140, 150}, "shoes"},        // knees to below the soles
+    {Category::Genti, {200, 420, 130, 180}, "bags"},           // from the right-hand side hand down
+    {Category::Lanturi, {120, 290, 120, 130}, "necklaces"},    // round the neck, a pendant to the chest
+    {Category::Bratari, {70, 430, 220, 80}, "bracelets"},      // round both wrists
+    {Category::Chestiipar, {0, -20, 360, 200}, "hair accessories"},  // on the head, up to the stage's top
+};
+static_assert(std::size(kWorn) == kCategoryCount, "every wardrobe category has its box on the doll");
+
+}  // namespace
+
+std::vector<display::ArtFit> wornFits() {
+  std::vector<display::ArtFit> fits;
+  for (const Worn& w : kWorn) {
+    const CategoryInfo& c = info(w.category);
+    for (int k = 1; k <= kSlots; ++k) fits.push_back({"Level_1", "papusa", layerName(w.category, k), w.box, w.what});
+    if (c.defaultItem) fits.push_back({"Level_1", "papusa", c.defaultItem, w.box, w.what});
+  }
+  return fits;
 }

@@ -5,3 +5,6 @@
 #include "platform/display/art_check.h"
 
 std::vector<display::ArtRequirement> artContract();
+
+// The box each wardrobe item must be drawn within on the doll, for every doll layer and default item.
+std::vector<display::ArtFit> wornFits();

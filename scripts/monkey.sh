@@ -5,10 +5,17 @@
 # exit dialog) must end with status 0 and no sanitizer report, and a new one takes its place. At
 # the end it quits the game with Escape and Yes and checks that too. Not part of scripts/test.sh.
 #
-# Usage: scripts/monkey.sh [-n EVENTS] [-s SEED] [-t SECONDS] [-d DELAY_MS] [-r EVENTS_LOG]
+# With -w it walks the road instead: from each scene dump it picks what takes the game on (Play,
+# the tools and their strokes, Next, hairstyles, dye, the advert's close, every category and rack,
+# the final stage and Restart) and, now and then, a detour (the back key and the exit dialog, the
+# links and their grown-up gate, random clicks, drags and moves, resizes, F11, focus changes); each
+# new game begins with a storm of resizes in its intro. At the end it says how often each stage
+# of Level_1 was reached.
+#
+# Usage: scripts/monkey.sh [-w] [-n EVENTS] [-s SEED] [-t SECONDS] [-d DELAY_MS] [-r EVENTS_LOG]
 #   -n  how many events to deliver (41000)       -s  the seed of the event sequence (random)
-#   -t  stop sending after this many seconds     -d  pause after each event, in ms (10)
-#   -r  send the events of an events.log again, in order
+#   -t  stop sending after this many seconds     -d  pause after each event, in ms (10; 60 with -w)
+#   -r  send the events of an events.log again, in order            -w  walk the road
 # Everything goes to build-sanitize/monkey-SEED/: events.log (the seed, one numbered event a line,
 # with where each run of the game began and ended), game-N.log (the game's log and stderr, one
 # per run), the screen at the last check (last.png) and at each problem found. To replay a
@@ -17,17 +24,20 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-events="" seed=$((RANDOM * 32768 + RANDOM)) limit=0 delay_ms=10 replay=""
-while getopts "n:s:t:d:r:" opt; do
+events="" seed=$((RANDOM * 32768 + RANDOM)) limit=0 delay_ms="" replay="" road=0
+while getopts "n:s:t:d:r:w" opt; do
   case $opt in
     n) events=$OPTARG ;;
     r) replay=$OPTARG ;;
     s) seed=$OPTARG ;;
     t) limit=$OPTARG ;;
     d) delay_ms=$OPTARG ;;
-    *) sed -n '8,11p' "$0"; exit 2 ;;
+    w) road=1 ;;
+    *) sed -n '15,18p' "$0"; exit 2 ;;
   esac
 done
+[[ -n "$replay" ]] && road=0  # a log holds the events as they were sent
+if ((road)); then delay_ms=${delay_ms:-60}; else delay_ms=${delay_ms:-10}; fi
 recorded=()
 [[ -z "$replay" ]] || mapfile -t recorded < <(sed -nE 's/^[0-9]+ //p' "$replay")
 events=${events:-${#recorded[@]}}
@@ -86,6 +96,7 @@ start_game() {
     sleep 0.1
   done
   [[ -n "$win" ]] || { echo "monkey: the game's window did not open (run $runs)"; exit 1; }
+  ((road)) && intro_storm
   # The events begin on the title screen, once the intro has played.
   for _ in $(seq 600); do grep -q "f2" "$log" && break; sleep 0.1; done
   grep -q "f2" "$log" || { echo "monkey: the game did not reach its title screen (run $runs)"; exit 1; }
@@ -174,13 +185,166 @@ aims() {  # aims SCENE
     | (if ($pressable | length) > 0 then $pressable else $shown | map(select(.w * .h < $W * $H / 4)) end)
     | .[] | "\(.x) \(.y) \(.w) \(.h) \(.path)"' <<<"$1"
 }
+# The road: each step reads the scene and sends one event, logged like the others, so a walk is
+# sent again with -r.
+send() {  # send EVENT...: logs one event and sends it
+  sent=$((sent + 1))
+  echo "$sent $*" >>"$elog"
+  xdotool - <<<"$(as_xdotool "$@")" >/dev/null 2>&1 || true
+}
+intro_storm() {  # a second or so into the intro, the window shrunk and grown back, the pointer on and off Play
+  local i rounds=$((4 + RANDOM % 12))
+  sleep "0.$((5 + RANDOM % 5))"
+  echo "storm in the intro of run $runs: $rounds rounds" >>"$elog"
+  for ((i = 0; i < rounds; i++)); do
+    send resize 600 400
+    send move 300 300
+    send resize 1280 800
+    send move 640 560
+    send move 10 10
+  done
+  width=1280 height=800
+  storms=$((storms + 1))
+}
+# What a scene offers, one line each: "stage N" (Level_1's frame, 0 elsewhere), then "KIND X Y W H
+# PATH" for what may be pressed, at the middle of its box: gate (the grown-up gate's keys and
+# close), no and yes (the exit dialog), close (an advert's), on (what leads along the road), out
+# (links, the level button, music), restart (Restart before the end), play (anything else that answers a
+# press: tools, swatches, hairstyles, dyes, categories, racks), and mask (a paint mask, for strokes).
+road_view() {  # road_view SCENE
+  jq -r --argjson W "$width" --argjson H "$height" '
+    (map(select(.path == "container/Level_1" and .visible)) | .[0].frame // 0) as $stage
+    | map(select(.visible and .w > 0 and .h > 0
+        and .x + .w / 2 >= 0 and .x + .w / 2 < $W and .y + .h / 2 >= 0 and .y + .h / 2 < $H)) as $shown
+    | (map(select(.visible)) | any(.path == "overlay/parental_gate")) as $gate
+    | (map(select(.visible)) | any(.path == "options_mc")) as $exit
+    | ($shown | map(select(.path | test("^overlay/.*/close_btn$")))) as $close
+    | "stage \($stage)",
+      ($shown[]
+       | (.path | split("/") | last) as $name
+       | (if $gate then (if (.path | startswith("overlay/parental_gate/")) and ($name | test("^(key[0-9]|close_btn)$")) then "gate" else empty end)
+          elif $exit then (if $name == "No_btn" then "no" elif $name == "Yes_btn" then "yes" else empty end)
+          elif ($close | length) > 0 then (if (.path | test("^overlay/.*/close_btn$")) then "close" else empty end)
+          elif $name == "masca" then "mask"
+          elif (.pressable | not) then empty
+          elif ($name | test("^(playBtn|next1|next_vopsea)$")) or ($name == "Restart_btn" and $stage == 14) then "on"
+          elif $name == "Restart_btn" then "restart"
+          elif ($name | test("^(Morebtn|yourLogoSmll|privacy_policy|rate_us_btn|Level_btn|songs_btn)$")) then "out"
+          else "play" end) as $kind
+       | "\($kind) \((.x + .w / 2) | floor) \((.y + .h / 2) | floor) \(.w | floor) \(.h | floor) \(.path) \(.path | sub("[0-9]+$"; ""))")' <<<"$1"
+}
+# pick KIND: one of the view's lines of that kind, at random, into `it` (false if none). A row of
+# swatches or hairstyles (names that differ in their number) counts as one choice, so 24 colours do
+# not crowd out the tool beside them.
+pick() {
+  local -a these groups
+  mapfile -t these < <(printf '%s\n' "${view[@]}" | awk -v k="$1" '$1 == k')
+  ((${#these[@]})) || return 1
+  mapfile -t groups < <(printf '%s\n' "${these[@]}" | awk '{print $7}' | sort -u)
+  local g=${groups[RANDOM % ${#groups[@]}]}
+  mapfile -t these < <(printf '%s\n' "${these[@]}" | awk -v g="$g" '$7 == g')
+  it=${these[RANDOM % ${#these[@]}]}
+}
+road_step() {  # one step along the road, or a detour, from the scene S
+  local stage r tx ty tw th what kind x y
+  mapfile -t view < <(road_view "$1")
+  stage=${view[0]#stage }
+  if [[ "$stage" != "$at" ]]; then
+    at=$stage
+    ((stage == 0)) || visits[stage]=$((${visits[stage]:-0} + 1))
+    echo "stage $stage after event $sent" >>"$elog"
+    # `here` counts the steps since the road last went further; off Level_1 a new road begins.
+    if ((stage == 0)); then best=0 here=0; elif ((stage > best)); then best=$stage here=0; fi
+  fi
+  here=$((here + 1))
+  r=$((RANDOM % 100))
+  if pick gate; then
+    read -r kind tx ty tw th what <<<"$it"; send click "$tx" "$ty" tap "$what"; return
+  fi
+  if pick no; then
+    if ((r < 2)) && pick yes; then :; elif ((r < 8)); then send key Escape; return; fi
+    read -r kind tx ty tw th what <<<"$it"; send click "$tx" "$ty" tap "$what"; return
+  fi
+  if ((r < 14)); then road_detour; return; fi
+  if pick close && ((RANDOM % 100 < 70)); then
+    read -r kind tx ty tw th what <<<"$it"; send click "$tx" "$ty" tap "$what"; return
+  fi
+  # The way on is taken more often the longer the stage has been played.
+  if ((RANDOM % 100 < (here * 5 < 70 ? here * 5 : 70))) && pick on; then
+    read -r kind tx ty tw th what <<<"$it"; send click "$tx" "$ty" tap "$what"; return
+  fi
+  if ((RANDOM % 100 < 35)) && pick mask; then
+    read -r kind tx ty tw th what <<<"$it"
+    x=$((tx - tw / 2)) y=$((ty - th / 2))
+    send drag $((x + RANDOM % tw)) $((y + RANDOM % th)) $((x + RANDOM % tw)) $((y + RANDOM % th)) \
+      $((x + RANDOM % tw)) $((y + RANDOM % th))
+    strokes=$((strokes + 1))
+    return
+  fi
+  if pick play || pick on; then
+    read -r kind tx ty tw th what <<<"$it"; send click "$tx" "$ty" tap "$what"; return
+  fi
+  send click $((RANDOM % width)) $((RANDOM % height))
+}
+road_detour() {
+  local d=$((RANDOM % 100)) kind tx ty tw th what
+  if ((d < 12)); then send key Escape
+  elif ((d < 22)) && pick out; then read -r kind tx ty tw th what <<<"$it"; send click "$tx" "$ty" tap "$what"
+  elif ((d < 24)) && pick restart; then read -r kind tx ty tw th what <<<"$it"; send click "$tx" "$ty" tap "$what"
+  elif ((d < 44)); then send click $((RANDOM % width)) $((RANDOM % height))
+  elif ((d < 60)); then
+    send drag $((RANDOM % width)) $((RANDOM % height)) $((RANDOM % width)) $((RANDOM % height)) \
+      $((RANDOM % width)) $((RANDOM % height))
+  elif ((d < 72)); then send move $((RANDOM % width)) $((RANDOM % height))
+  elif ((d < 80)); then
+    width=$((320 + RANDOM % 1281)) height=$((200 + RANDOM % 801))
+    send resize "$width" "$height"
+    resizes=$((resizes + 1))
+  elif ((d < 84)); then
+    send key F11; full=$((1 - full)); flips=$((flips + 1))
+  elif ((d < 92)); then send blur; send focus; focuses=$((focuses + 1))
+  else
+    width=1280 height=800
+    send resize 1280 800
+  fi
+}
+road_report() {
+  local n
+  echo "monkey: the road in $runs run(s): $storms storm(s) in the intro, $resizes resize(s), $focuses focus change(s), $flips F11, $strokes stroke(s), $finals arrival(s) at the final stage"
+  for n in $(seq 1 14); do
+    echo "monkey: stage $n reached ${visits[n]:-0} time(s)"
+  done
+}
+
 more() {  # more I: is there an event to send after the I sent in this batch?
   ((delivered + $1 < events)) && { [[ -z "$replay" ]] || ((sent < ${#recorded[@]})); }
 }
 
+declare -a visits=() view=()
+at="" best=0 here=0 storms=0 resizes=0 focuses=0 flips=0 strokes=0 finals=0 it=""
 start_game
 began=$SECONDS delivered=0 batch=50 next_shot=1000
-while more 0; do
+while ((road)); do
+  ((delivered < events)) || break
+  ((limit > 0 && SECONDS - began >= limit)) && { echo "monkey: time is up after $delivered events"; break; }
+  s=$(scene || true)
+  if [[ -z "$s" ]]; then
+    if ended; then at="" && reap "before event $((sent + 1))"; continue; fi
+    problem "the game does not answer after event $sent (run $runs)"
+    break
+  fi
+  before_stage=$at
+  road_step "$s"
+  [[ "$at" == 14 && "$before_stage" != 14 ]] && finals=$((finals + 1))
+  delivered=$((delivered + 1))
+  if ((delivered >= next_shot)); then
+    next_shot=$((next_shot + 1000))
+    import -window root "$out/last.png" 2>/dev/null || true
+    echo "monkey: $delivered events delivered, run $runs, $finals arrival(s) at the final stage"
+  fi
+  if ended; then at="" && reap "after event $sent"; fi
+done
+while ((!road)) && more 0; do
   ((limit > 0 && SECONDS - began >= limit)) && { echo "monkey: time is up after $delivered events"; break; }
   # Before each batch the game must answer its scene dump, which gives the taps their aims.
   s=$(scene || true)
@@ -219,14 +383,14 @@ echo "monkey: $delivered events delivered ($sent sent) in $((SECONDS - began)) s
 ((full)) && xdotool key --window "$win" F11
 for _ in $(seq 8); do
   ended && break
-  xdotool key --window "$win" Escape
+  xdotool key --window "$win" Escape 2>/dev/null || true  # (the game may be ending)
   sleep 0.5
   s=$(scene || true)
   box=$(jq -r 'map(select(.path == "options_mc/Yes_btn" and .visible)) | .[0] // empty | "\(.x) \(.y) \(.w) \(.h)"' <<<"$s" 2>/dev/null || true)
   if [[ -n "$box" ]]; then
     read -r x y w h <<<"$box"
-    xdotool mousemove --window "$win" $((x + w / 2)) $((y + h / 2)) click 1
-    for _ in $(seq 100); do ended && break; sleep 0.1; done
+    xdotool mousemove --window "$win" $((x + w / 2)) $((y + h / 2)) click 1 2>/dev/null || true
+    for _ in $(seq 300); do ended && break; sleep 0.1; done
   fi
 done
 if ended; then
@@ -238,5 +402,6 @@ else
   problem "Escape and Yes did not end the game"
 fi
 
+((road)) && road_report
 echo "monkey: seed $seed, $delivered events, $runs run(s), $problems problem(s); logs in $out"
 [[ $problems -eq 0 ]]

@@ -2,6 +2,7 @@
 // the code relies on, and the real art against the code's tables.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <climits>
@@ -314,21 +315,24 @@ TEST(ArtLibrary, BadArtGivesAClearMessageFromTheLoaderTheGameAndTheCheck) {
 
 // The cost follows the geometry the rasterizer draws: transforms of groups and shapes, relative
 // path commands, stroke widths, clipping to the picture; what it cannot read counts as all of it.
+// The drawn extent is the same boxes united.
 TEST(SvgCost, BoxesFollowTheDrawnGeometry) {
   struct Case {
     const char* body;
     double fillArea, edgeHeight;
     size_t segments;
+    display::SvgExtent drawn;
   };
   const Case cases[] = {
-      {R"(<rect x="10" y="10" width="20" height="10" stroke-width="0"/>)", 200, 20, 4},
-      {R"(<rect width="20" height="10" stroke-width="2"/>)", 21 * 11, 22, 4},  // clipped at 0
-      {R"x(<g transform="translate(50 50) scale(2)"><rect width="10" height="5" stroke-width="0"/></g>)x", 200, 20, 4},
-      {R"x(<rect width="10" height="40" stroke-width="0" transform="rotate(90 20 20)"/>)x", 400, 20, 4},
-      {R"(<path stroke-width="0" d="M10 10 l10 0 0 10 h-10 z"/>)", 100, 20, 5},  // the move counts, draws no edge
-      {R"(<path stroke-width="0" d="M10 10 20 10 20 20"/>)", 100, 10, 3},
-      {R"(<circle cx="190" cy="50" r="20" stroke-width="0"/>)", 30 * 40, 80, 4},  // a quarter outside
-      {R"(<rect width="10%" height="10"/>)", 200 * 100, 4 * 100, 4},  // unread: all of it, every edge all the way
+      {R"(<rect x="10" y="10" width="20" height="10" stroke-width="0"/>)", 200, 20, 4, {10, 10, 30, 20}},
+      {R"(<rect width="20" height="10" stroke-width="2"/>)", 21 * 11, 22, 4, {0, 0, 21, 11}},  // clipped at 0
+      {R"x(<g transform="translate(50 50) scale(2)"><rect width="10" height="5" stroke-width="0"/></g>)x", 200, 20, 4,
+       {50, 50, 70, 60}},
+      {R"x(<rect width="10" height="40" stroke-width="0" transform="rotate(90 20 20)"/>)x", 400, 20, 4, {0, 0, 40, 10}},
+      {R"(<path stroke-width="0" d="M10 10 l10 0 0 10 h-10 z"/>)", 100, 20, 5, {10, 10, 20, 20}},  // the move counts, draws no edge
+      {R"(<path stroke-width="0" d="M10 10 20 10 20 20"/>)", 100, 10, 3, {10, 10, 20, 20}},
+      {R"(<circle cx="190" cy="50" r="20" stroke-width="0"/>)", 30 * 40, 80, 4, {170, 30, 200, 70}},  // a quarter outside
+      {R"(<rect width="10%" height="10"/>)", 200 * 100, 4 * 100, 4, {0, 0, 200, 100}},  // unread: all of it, every edge all the way
   };
   for (const Case& c : cases) {
     display::SvgCost cost = display::svgCost(ArtFixture::svg(200, 100, c.body), 200, 100);
@@ -336,6 +340,9 @@ TEST(SvgCost, BoxesFollowTheDrawnGeometry) {
     EXPECT_NEAR(cost.edgeHeight, c.edgeHeight, 1e-6) << c.body;
     EXPECT_EQ(cost.segments, c.segments) << c.body;
     EXPECT_EQ(cost.shapeRows, 100) << c.body;
+    for (auto [got, want] : {std::pair{cost.drawn.x0, c.drawn.x0}, {cost.drawn.y0, c.drawn.y0}, {cost.drawn.x1, c.drawn.x1},
+                             {cost.drawn.y1, c.drawn.y1}})
+      EXPECT_NEAR(got, want, 1e-6) << c.body;
   }
 }
 
@@ -374,6 +381,65 @@ TEST(ArtCheck, NamesEveryInstanceTheCodeNeedsAndTheArtLacks) {
   EXPECT_NE(problems[1].find("lacks the instance gone"), std::string::npos) << problems[1];
   EXPECT_NE(problems[2].find("needs 5"), std::string::npos) << problems[2];
   EXPECT_NE(problems[3].find("Other"), std::string::npos) << problems[3];
+}
+
+// A worn item is checked where it lands on the doll: through its own placement and its layer's,
+// against the box in the doll's coordinates, by what its shapes draw rather than its canvas.
+TEST(ArtCheck, AWardrobePictureMustFitItsPlaceOnTheDoll) {
+  struct Case {
+    const char* what;
+    const char* layerAt;  // the layer's placement on the screen; the doll stands at (460, 20)
+    const char* dressAt;  // the picture's placement in its layer
+    std::string svg;
+    bool fits;
+  };
+  const std::string dress = ArtFixture::rectSvg(100, 200, "#ff7eb5");
+  const Case cases[] = {
+      {"a fitting dress", R"("x": 460, "y": 20)", R"("x": 120, "y": 320)", dress, true},
+      {"a hem below the box", R"("x": 460, "y": 20)", R"("x": 120, "y": 500)", dress, false},
+      {"a dress scaled past the box", R"("x": 460, "y": 20)", R"("x": 120, "y": 320, "scale": 2)", dress, false},
+      {"its layer placed beside the doll", R"("x": 660, "y": 20)", R"("x": 120, "y": 320)", dress, false},
+      {"a wide canvas, the shapes inside", R"("x": 460, "y": 20)", R"("x": 0, "y": 0)",
+       ArtFixture::svg(400, 700, R"(<rect x="100" y="300" width="150" height="300" fill="#ff7eb5" stroke-width="0"/>)"),
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ArtFixture art(std::string(R"({"symbols": {
+        "Doll": {"children": [{"picture": "doll.svg"}]},
+        "Layer": {"frames": 2, "children": [{"picture": "dress.svg", )") + c.dressAt + R"(, "from": 1, "to": 1},
+                                            {"picture": "dress.svg", )" + c.dressAt + R"(, "from": 2, "to": 2,
+                                             "recolor": {"#ff7eb5": "#7cc8ff"}}]},
+        "Screen": {"class": "Play", "children": [{"name": "doll", "symbol": "Doll", "x": 460, "y": 20},
+                                                 {"name": "dress_layer", "symbol": "Layer", )" + c.layerAt + "}]}}}",
+                   {{"doll.svg", ArtFixture::rectSvg(360, 700, "#ffd9c2")}, {"dress.svg", c.svg}});
+    auto problems = display::checkFits(art.library, {{"Play", "doll", "dress_layer", {40, 290, 280, 350}, "dresses"}});
+    if (c.fits) {
+      EXPECT_TRUE(problems.empty()) << problems[0];
+      continue;
+    }
+    ASSERT_EQ(problems.size(), 1u) << "one line for the picture, however many frames show it";
+    EXPECT_NE(problems[0].find("Layer (dress_layer) draws dress.svg at x "), std::string::npos) << problems[0];
+    EXPECT_NE(problems[0].find("dresses must stay within x 40-320, y 290-640"), std::string::npos) << problems[0];
+  }
+}
+
+// The check run on the game's own art with one dress redrawn by hand too long: status 1, the
+// dress named, and nothing else to tell (the hand-made mark is no problem).
+TEST(ArtCheck, TheCheckTellsOfADressThatLeavesTheDoll) {
+  fs::path dir = ArtFixture::makeDir({});
+  fs::remove_all(dir);
+  fs::copy(artDir(), dir, fs::copy_options::recursive);
+  std::string dress = ArtFixture::svg(194, 600, R"(<rect width="194" height="600" fill="#ff7eb5"/>)");
+  std::ofstream(dir / "pictures" / "wardrobe" / "rochii_2.svg") << dress.replace(0, 4, "<svg data-hand-made=\"yes\"");
+  std::string out;
+  EXPECT_EQ(run(std::string("SDL_VIDEODRIVER=offscreen ") + ARTCHECK_BINARY + " " + dir.string(), out), 1) << out;
+  EXPECT_EQ(out.find("/library/wardrobe.json: Layer_rochii_2 (rochiidoi_papusa_holder) draws wardrobe/rochii_2.svg at x "),
+            dir.string().size())
+      << out;
+  EXPECT_NE(out.find("dresses must stay within"), std::string::npos) << out;
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+  fs::remove_all(dir);
 }
 
 TEST(ArtCheck, TheGamesArtIsSound) {

@@ -662,6 +662,32 @@ TEST_P(RenderTest, AScaledCopyLooksTheSameEachTimeItIsDrawn) {
   }
 }
 
+// The areas a frame shows are cut to the window's surface: after the window shrank, an area laid
+// out for the larger window may start beyond the surface's edge, which the window system turns
+// into a negative width (X then ends the program).
+TEST(ClipToSurface, KeepsOnlyWhatLiesInsideTheSurface) {
+  struct Case {
+    SDL_Rect rect;
+    std::vector<SDL_Rect> inside;  // in a 600 x 400 surface
+  };
+  const std::vector<Case> cases = {
+      {{10, 20, 30, 40}, {{10, 20, 30, 40}}},
+      {{580, 390, 40, 40}, {{580, 390, 20, 10}}},   // over the right and bottom edges
+      {{976, 496, 36, 4}, {}},                      // beyond the edge altogether
+      {{180, 509, 36, 4}, {}},                      // below it
+      {{-10, -5, 20, 20}, {{0, 0, 10, 15}}},        // over the top-left corner
+      {{0, 0, 1280, 800}, {{0, 0, 600, 400}}},
+      {{50, 50, 0, 10}, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<SDL_Rect> got = platform::sdl::clipToSurface({c.rect}, 600, 400);
+    ASSERT_EQ(got.size(), c.inside.size()) << c.rect.x << "," << c.rect.y;
+    for (size_t i = 0; i < got.size(); ++i)
+      EXPECT_TRUE(SDL_RectEquals(&got[i], &c.inside[i])) << c.rect.x << "," << c.rect.y << " -> " << got[i].x << ","
+                                                          << got[i].y << " " << got[i].w << "x" << got[i].h;
+  }
+}
+
 // A new window size or a window that lost its pixels gets a whole frame even when the stage
 // is still.
 TEST_P(RenderTest, AResizeOrAnExposeDrawsTheWholeFrame) {
@@ -830,6 +856,37 @@ TEST(WindowWithoutAlpha, ShowsTheColoursOfASurfaceWithAlpha) {
         EXPECT_TRUE(window.readBack() == surface.readBack()) << "drawn " << i + 1;
       }
     }
+  }
+  setContentSource(nullptr);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+// A window that changes size while its event waits in the queue: the areas of a frame laid out
+// for the old size are not sent to the new surface; the window is shown whole, and the next draw
+// draws the whole frame even though the stage did not change.
+TEST(WindowResizedUnderTheFrame, IsShownWholeAndDrawnAgain) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  {
+    ContentSdl content(kFont);
+    setContentSource(&content);
+    ArtFixture art(R"({"symbols": {"S": {"children": [{"name": "r", "picture": "r.svg", "x": 100, "y": 100}]}}})",
+                   {{"r.svg", ArtFixture::rectSvg(200, 200, "#ff0000")}});
+    ClassRegistry classes;
+    ClipFactory factory(art.library, classes);
+    Stage stage;
+    auto s = factory.create("S");
+    stage.setRoot(s);
+    SoftwareView window(content, true);
+    ASSERT_TRUE(window.renderer) << SDL_GetError();
+    ASSERT_TRUE(window.renderer->draw(stage));
+    window.renderer->present();
+    SDL_SetWindowSize(window.window, 320, 200);
+    s->child("r").x = 140;
+    ASSERT_TRUE(window.renderer->draw(stage));
+    EXPECT_LT(window.renderer->stats().drawnPixels, 1280 / 2 * 800 / 2);  // only where the picture moved
+    window.renderer->present();
+    EXPECT_TRUE(window.renderer->draw(stage)) << "the window shown for its old size is drawn again";
   }
   setContentSource(nullptr);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -1,5 +1,6 @@
 // Checks the art library: every JSON file, every picture (it must parse and use only what the
-// rasterizer draws right), the font, and every instance or frame the game's code relies on.
+// rasterizer draws right), the font, every instance or frame the game's code relies on, and that
+// every wardrobe item is drawn within its place on the doll.
 // Usage: artcheck [artDir]; exits 0 when the art is sound, 1 with one line per problem otherwise.
 #include <SDL.h>
 #include <SDL_image.h>
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   try {
     display::ArtLibrary lib = display::ArtLibrary::load(dir);
     problems = display::checkArt(lib, artContract());
+    for (std::string& p : display::checkFits(lib, wornFits())) problems.push_back(std::move(p));
     if (platform::sdl::ContentSdl content(lib.fontFile()); !content.fontLoaded()) problems.push_back(content.error());
     else
       try {

@@ -7,17 +7,15 @@ Every picture is plain SVG that the game's rasterizer draws right: paths and sha
 strokes, userSpaceOnUse gradients, group transforms. Doll-aligned pictures are drawn in doll
 coordinates (box 360 x 700) and cut to their own small box, so each texture stays small.
 """
-import json
 import math
 import pathlib
-
-ART = pathlib.Path(__file__).resolve().parent.parent
-PICTURES = ART / "pictures" / "doll"
-LIBRARY = ART / "library" / "doll.json"
+import sys
 
 from look import PLUM, PINK, ROSE, LILAC, SKY, MINT, BUTTER, PEACH, CREAM, SKIN, SKIN_SHADE, WHITE, TEMPLATE
-from look import Gradients, num, socket, on_head, on_body, WIDE_L, WIDE_R, WIDE_W
+from look import Pictures, Svg, art_dir, num, socket, on_head, on_body, write_library, WIDE_L, WIDE_R, WIDE_W
 from wardrobe_art import HUB_STAGE, LAST_CATEGORY_STAGE, FINAL_STAGE
+
+PICTURES = Pictures("doll")
 
 MAKEUP_COLOURS = ["#101EB2", "#0174E7", "#06A6FC", "#61E1FD", "#FC1DB4", "#A01EE0", "#47EB6E",
                   "#FEEB60", "#FF0000", "#FF7E7E", "#FF6B41", "#04F8FF", "#CE47FF", "#9A1E33",
@@ -143,64 +141,9 @@ def rounded_rect(x, y, w, h, r):
 
 # ---------------------------------------------------------------- pictures
 
-class Pic(Gradients):
-    """One SVG picture. Shapes and gradients are given in the coordinates of whoever places the
-    picture; (ox, oy) is where the picture's own (0, 0) lies in them, so the placement is at (ox, oy).
-    The whole drawing sits in one translating group, which carries userSpaceOnUse gradients along."""
-
-    written = {}
-
-    def __init__(self, name, w, h, ox=0, oy=0):
-        super().__init__()
-        self.name, self.w, self.h, self.ox, self.oy = name, w, h, ox, oy
-        self.body = []
-
-    def add(self, el):
-        self.body.append(el)
-        return self
-
-    def path(self, d, fill="none", stroke=None, sw=3, op=1, extra=""):
-        a = 'd="%s" fill="%s"' % (d, fill)
-        if stroke:
-            a += ' stroke="%s" stroke-width="%s" stroke-linejoin="round" stroke-linecap="round"' % (
-                stroke, num(sw))
-        if op != 1:
-            a += ' opacity="%s"' % num(op)
-        return self.add("<path %s%s/>" % (a, extra))
-
-    def circle(self, cx, cy, r, fill="none", stroke=None, sw=3, op=1):
-        return self.ellipse(cx, cy, r, r, fill, stroke, sw, op)
-
-    def ellipse(self, cx, cy, rx, ry, fill="none", stroke=None, sw=3, op=1):
-        a = 'cx="%s" cy="%s" rx="%s" ry="%s" fill="%s"' % (num(cx), num(cy), num(rx), num(ry), fill)
-        if stroke:
-            a += ' stroke="%s" stroke-width="%s"' % (stroke, num(sw))
-        if op != 1:
-            a += ' opacity="%s"' % num(op)
-        return self.add("<ellipse %s/>" % a)
-
-    def group(self, transform, build):
-        """Shapes drawn by build(self) under an extra transform (in the placer's coordinates)."""
-        self.add('<g transform="%s">' % transform)
-        build(self)
-        return self.add("</g>")
-
-    def save(self):
-        assert self.name not in Pic.written, self.name
-        svg = ('<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">'
-               "<defs>{defs}</defs><g transform=\"translate({tx} {ty})\">{body}</g></svg>\n").format(
-            w=num(self.w), h=num(self.h), defs="".join(self.defs), tx=num(-self.ox), ty=num(-self.oy),
-            body="".join(self.body))
-        Pic.written[self.name] = svg
-        return "doll/%s.svg" % self.name
-
-    def place(self, **extra):
-        """A placement of this picture at its own offset."""
-        p = {"picture": self.save()}
-        if self.ox or self.oy:
-            p["x"], p["y"] = self.ox, self.oy
-        p.update(extra)
-        return p
+def Pic(name, w, h, ox=0, oy=0):
+    """One picture of the doll's folder, named as its file; see look.Svg for (ox, oy)."""
+    return Svg(w, h, ox, oy, into=PICTURES, file=name)
 
 
 def outline(sw=3):
@@ -1667,7 +1610,7 @@ def wrap_named_pictures(S):
             sym["children"][i] = dict(c, symbol=wrapper)
 
 
-def main():
+def main(argv):
     S = {}
     body, head = draw_papusa()
     S["Papusa"] = {"class": "", "children": [on_body(body.place()), on_head(head.place())]}
@@ -1678,18 +1621,11 @@ def main():
     play_screen(S)
     wrap_named_pictures(S)
 
-    PICTURES.mkdir(parents=True, exist_ok=True)
-    for old in PICTURES.glob("*.svg"):
-        if old.stem not in Pic.written:
-            old.unlink()
-    for name, svg in Pic.written.items():
-        path = PICTURES / (name + ".svg")
-        if not path.exists() or path.read_text() != svg:
-            path.write_text(svg)
-    LIBRARY.parent.mkdir(parents=True, exist_ok=True)
-    LIBRARY.write_text(json.dumps({"symbols": S}, indent=1) + "\n")
-    print("wrote %d pictures and %d symbols" % (len(Pic.written), len(S)))
+    art = art_dir(argv)
+    n = PICTURES.write(art)
+    write_library(art, "doll.json", {"symbols": S})
+    print("wrote %d pictures and %d symbols" % (n, len(S)))
 
 
 if __name__ == "__main__":
-    main()
+    main(sys.argv[1:])

@@ -8,14 +8,16 @@ after a change:  python3 art/tools/front_art.py
 import json
 import math
 import os
+import sys
 
-ART = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-PICTURES = os.path.join(ART, "pictures", "front")
-LIBRARY = os.path.join(ART, "library", "front.json")
 
 # The game's palette (art/LAYOUT.md).
 from look import PLUM as O, PINK, ROSE, LILAC, SKY, MINT, BUTTER, PEACH, CREAM, WHITE
-from look import num as n, WIDE_L, WIDE_R, WIDE_W
+from look import num as n, Pictures, art_dir, write_library, WIDE_L, WIDE_R, WIDE_W
+import look
+
+PICTURES = Pictures("front")  # where Svg() pictures are kept; the gate's generator keeps its own
+ART = art_dir([])            # the art folder read and written, set by main()
 CORAL = "#ff6f7d"
 GOLD = "#f7b733"
 
@@ -71,56 +73,13 @@ def poly(points, closed=True):
     return d + (" Z" if closed else "")
 
 
-class Svg:
-    """One SVG picture; with ox its drawing is given in the placer's coordinates, where the
-    picture's own left edge lies at x = ox (it is then placed at ox)."""
-
-    def __init__(self, w, h, ox=0):
-        self.w, self.h, self.ox = w, h, ox
-        self.defs, self.body = [], []
-
-    def lin(self, gid, x1, y1, x2, y2, stops):
-        self.defs.append(f'<linearGradient id="{gid}" gradientUnits="userSpaceOnUse" '
-                         f'{attrs(x1=x1, y1=y1, x2=x2, y2=y2)}>{stops_svg(stops)}</linearGradient>')
-        return f"url(#{gid})"
-
-    def rad(self, gid, cx, cy, r, stops, transform=None):
-        self.defs.append(f'<radialGradient id="{gid}" gradientUnits="userSpaceOnUse" '
-                         f'{attrs(cx=cx, cy=cy, r=r, gradientTransform=transform)}>'
-                         f'{stops_svg(stops)}</radialGradient>')
-        return f"url(#{gid})"
-
-    def add(self, *items):
-        self.body.extend(items)
-        return self
-
-    def group(self, items, transform):
-        self.body.append(f'<g transform="{transform}">' + "".join(items) + "</g>")
-        return self
-
-    def save(self, name):
-        os.makedirs(PICTURES, exist_ok=True)
-        text = (f'<svg xmlns="http://www.w3.org/2000/svg" width="{n(self.w)}" height="{n(self.h)}" '
-                f'viewBox="0 0 {n(self.w)} {n(self.h)}">\n')
-        if self.defs:
-            text += "<defs>\n" + "\n".join(self.defs) + "\n</defs>\n"
-        body = "\n".join(self.body)
-        if self.ox:
-            body = f'<g transform="translate({n(-self.ox)} 0)">\n{body}\n</g>'
-        text += body + "\n</svg>\n"
-        with open(os.path.join(PICTURES, name), "w", encoding="utf-8") as f:
-            f.write(text)
-        return "front/" + name
-
-
-def stops_svg(stops):
-    out = []
-    for s in stops:
-        off, col = s[0], s[1]
-        op = s[2] if len(s) > 2 else 1
-        out.append(f'<stop offset="{n(off)}" stop-color="{col}"'
-                   + (f' stop-opacity="{n(op)}"' if op != 1 else "") + "/>")
-    return "".join(out)
+def Svg(w, h, ox=0):
+    """One picture of this area's folder (PICTURES), a shape a line. With ox its shapes are given
+    in the placer's coordinates, where its left edge lies at x = ox, and it is written packed in one
+    translating group (the full-screen pictures drawn for the widest screen)."""
+    if ox:
+        return look.Svg(w, h, ox=ox, into=PICTURES)
+    return look.Svg(w, h, packed=False, into=PICTURES)
 
 
 def mix(a, b, t):
@@ -168,14 +127,14 @@ def outlined(shapes, fill, sw=3, stroke=O):
 def pill(s, x, y, w, h, light, main, dark, gid, r=None, rim=8):
     """A pressable pill: a darker rim at the bottom, a gradient body, a highlight at the top."""
     r = h / 2 if r is None else r
-    g = s.lin(gid, 0, y, 0, y + h, [(0, light), (.55, main), (1, main)])
+    g = s.lin(0, y, 0, y + h, [(0, light), (.55, main), (1, main)], name=gid)
     return [rect(x, y + rim, w, h, r, dark),
             rect(x, y, w, h, r, g),
             rect(x + r * .6, y + h * .1, w - r * 1.2, h * .3, h * .15, WHITE, None, 0, fill_opacity=.45)]
 
 
 def round_button(s, cx, cy, r, light, main, dark, gid, rim=6):
-    g = s.lin(gid, 0, cy - r, 0, cy + r, [(0, light), (.6, main), (1, main)])
+    g = s.lin(0, cy - r, 0, cy + r, [(0, light), (.6, main), (1, main)], name=gid)
     return [circle(cx, cy + rim, r, dark), circle(cx, cy, r, g),
             ellipse(cx, cy - r * .52, r * .58, r * .24, WHITE, None, 0, fill_opacity=.5)]
 
@@ -244,8 +203,8 @@ WING_AT = (126, 120)      # where the pivot sits on the bird picture
 
 def draw_lark():
     s = Svg(240, 200)
-    body = s.lin("body", 0, 40, 0, 180, [(0, "#ffcba6"), (.6, PEACH), (1, "#f59a6e")])
-    tail = s.lin("tail", 10, 100, 80, 140, [(0, ROSE), (1, PINK)])
+    body = s.lin(0, 40, 0, 180, [(0, "#ffcba6"), (.6, PEACH), (1, "#f59a6e")], name="body")
+    tail = s.lin(10, 100, 80, 140, [(0, ROSE), (1, PINK)], name="tail")
     s.add(
         # crest, behind the head
         path("M126,52 C116,30 126,20 136,34 C138,16 154,14 152,34 C160,24 172,30 160,50 Z", ROSE),
@@ -271,7 +230,7 @@ def draw_lark():
     lark = s.save("lark_body.svg")
 
     w = Svg(110, 124)
-    wing = w.lin("wing", 110, 0, 0, 124, [(0, "#d8bdfb"), (.5, LILAC), (1, "#9a6be0")])
+    wing = w.lin(110, 0, 0, 124, [(0, "#d8bdfb"), (.5, LILAC), (1, "#9a6be0")], name="wing")
     note = [  # an eighth note, mirrored so that its flag sweeps back like a feather
         '<ellipse cx="74" cy="92" rx="30" ry="21" transform="rotate(22 74 92)" fill="FILL"/>',
         '<path d="M54,86 L52,14 L38,12 L40,84 Z" fill="FILL"/>',
@@ -298,25 +257,25 @@ def draw_lark():
 
 def draw_effects():
     s = Svg(80, 80)
-    g = s.rad("g", 40, 40, 40, [(0, WHITE), (.35, "#fff6c2"), (1, BUTTER)])
+    g = s.rad(40, 40, 40, [(0, WHITE), (.35, "#fff6c2"), (1, BUTTER)], name="g")
     s.add(path(sparkle_d(40, 40, 37), g, O, 2.5), circle(40, 40, 5, WHITE, None, 0))
     sym("Fx_sparkle", [place(s.save("fx_sparkle.svg"), -40, -40)])
 
     s = Svg(84, 84)
-    g = s.lin("g", 0, 4, 0, 80, [(0, "#fff3a8"), (1, GOLD)])
+    g = s.lin(0, 4, 0, 80, [(0, "#fff3a8"), (1, GOLD)], name="g")
     s.add(path(star_d(42, 45, 38, 17), g, O, 3),
           path(star_d(42, 45, 24, 10), WHITE, None, 0, fill_opacity=.35),
           ellipse(34, 28, 6, 4, WHITE, None, 0, fill_opacity=.8, transform="rotate(-30 34 28)"))
     sym("Fx_star", [place(s.save("fx_star.svg"), -42, -45)])
 
     s = Svg(64, 58)
-    g = s.lin("g", 0, 4, 0, 56, [(0, "#ffb3d6"), (1, ROSE)])
+    g = s.lin(0, 4, 0, 56, [(0, "#ffb3d6"), (1, ROSE)], name="g")
     s.add(path(heart_d(32, 30, 58), g, O, 3),
           ellipse(20, 18, 7, 4.5, WHITE, None, 0, fill_opacity=.7, transform="rotate(-35 20 18)"))
     sym("Fx_heart", [place(s.save("fx_heart.svg"), -32, -30)])
 
     s = Svg(64, 64)
-    g = s.rad("g", 26, 24, 40, [(0, WHITE, .95), (.6, "#e6f5ff", .55), (1, SKY, .6)])
+    g = s.rad(26, 24, 40, [(0, WHITE, .95), (.6, "#e6f5ff", .55), (1, SKY, .6)], name="g")
     s.add(circle(32, 32, 28, g, "#7b9fe0", 2.5),
           ellipse(22, 21, 8, 5, WHITE, None, 0, transform="rotate(-40 22 21)"),
           circle(42, 44, 3, WHITE, None, 0, fill_opacity=.8))
@@ -331,7 +290,7 @@ TITLE_W, TITLE_H = 700, 340
 
 def draw_title_logo():
     s = Svg(TITLE_W, TITLE_H)
-    badge = s.lin("badge", 0, 70, 0, 260, [(0, "#ffc0dd"), (.5, "#ff8fc0"), (1, "#f2559f")])
+    badge = s.lin(0, 70, 0, 260, [(0, "#ffc0dd"), (.5, "#ff8fc0"), (1, "#f2559f")], name="badge")
     puffs = [f'<rect x="60" y="78" width="580" height="170" rx="78" ry="78" fill="FILL"/>']
     for i in range(9):  # scallops along the top and the bottom
         cx = 100 + i * 62.5
@@ -342,13 +301,13 @@ def draw_title_logo():
     s.add(path("M120,118 C160,96 540,96 580,118 C540,108 160,108 120,118 Z", WHITE, None, 0, fill_opacity=.5),
           circle(96, 112, 7, WHITE, None, 0, fill_opacity=.7), circle(606, 204, 5, WHITE, None, 0, fill_opacity=.6))
     # tiara on the badge's top edge
-    tiara = s.lin("tiara", 0, 4, 0, 92, [(0, "#fff3a8"), (.6, BUTTER), (1, GOLD)])
+    tiara = s.lin(0, 4, 0, 92, [(0, "#fff3a8"), (.6, BUTTER), (1, GOLD)], name="tiara")
     s.add(path("M262,92 L250,34 L300,62 L350,8 L400,62 L450,34 L438,92 Q350,80 262,92 Z", tiara, O, 3.5),
           circle(250, 30, 11, PINK, O, 3), circle(450, 30, 11, PINK, O, 3), circle(350, 12, 12, SKY, O, 3),
           path(heart_d(350, 64, 30), ROSE, O, 2.5), circle(300, 78, 6, SKY, O, 2), circle(400, 78, 6, SKY, O, 2),
           path("M282,50 L290,70", "none", WHITE, 4, stroke_opacity=.6))
     # ribbon across the bottom, with folded tails
-    rib = s.lin("rib", 0, 236, 0, 306, [(0, "#b07ef0"), (1, "#8c5bd6")])
+    rib = s.lin(0, 236, 0, 306, [(0, "#b07ef0"), (1, "#8c5bd6")], name="rib")
     dark = "#6f44b5"
     s.add(path("M150,252 L40,262 L70,290 L44,318 L170,310 Z", dark),
           path("M550,252 L660,262 L630,290 L656,318 L530,310 Z", dark),
@@ -384,9 +343,9 @@ def cloud(cx, cy, k, fill="#fffafd", shade="#f3e6fb"):
 
 def draw_sky():
     s = Svg(WIDE_W, 800, WIDE_L)
-    g = s.lin("sky", 0, 0, 0, 800, [(0, "#cdb4ff"), (.45, "#ffd1ea"), (1, "#fff3e6")])
+    g = s.lin(0, 0, 0, 800, [(0, "#cdb4ff"), (.45, "#ffd1ea"), (1, "#fff3e6")], name="sky")
     s.add(rect(WIDE_L, 0, WIDE_W, 800, 0, g, None, 0))
-    glow = s.rad("glow", 640, 360, 520, [(0, WHITE, .75), (1, WHITE, 0)])
+    glow = s.rad(640, 360, 520, [(0, WHITE, .75), (1, WHITE, 0)], name="glow")
     s.add(rect(WIDE_L, 0, WIDE_W, 800, 0, glow, None, 0))
     for cx, cy, k in ((170, 640, 1.2), (1100, 600, 1.4), (980, 150, .8), (260, 170, .7)):
         s.add(*cloud(cx, cy, k))
@@ -398,7 +357,7 @@ def draw_sky():
 
 def draw_rays():
     s = Svg(1100, 1100)
-    g = s.rad("g", 550, 550, 550, [(0, WHITE, .9), (.6, WHITE, .35), (1, WHITE, 0)])
+    g = s.rad(550, 550, 550, [(0, WHITE, .9), (.6, WHITE, .35), (1, WHITE, 0)], name="g")
     wedges = []
     for i in range(16):
         a0, a1 = math.radians(i * 22.5), math.radians(i * 22.5 + 11)
@@ -550,7 +509,7 @@ def build_main():
 # The studio's other games: one bright icon each, 200 x 200
 
 def icon_frame(s, light, main, dark):
-    bg = s.lin("bg", 0, 4, 0, 196, [(0, light), (1, main)])
+    bg = s.lin(0, 4, 0, 196, [(0, light), (1, main)], name="bg")
     return [rect(4, 4, 192, 192, 44, bg, None, 0)], [
         path("M30,22 Q100,8 170,22 Q176,28 170,34 Q100,22 30,34 Q24,28 30,22 Z", WHITE, None, 0, fill_opacity=.45),
         rect(4, 4, 192, 192, 44, "none", O, 4)]
@@ -586,8 +545,8 @@ def icon_puppy():
     under, over = icon_frame(s, "#c9ecff", SKY, "#3f9ee6")
     s.add(*under, *bubbles([(34, 60, 12), (164, 48, 9), (168, 92, 14), (30, 104, 7)]))
     ear = "#d99a6c"
-    fur = s.lin("fur", 0, 50, 0, 150, [(0, "#fff1de"), (1, "#ffdcb8")])
-    towel = s.lin("towel", 0, 20, 0, 90, [(0, "#ffc2dd"), (1, "#ff8fc0")])
+    fur = s.lin(0, 50, 0, 150, [(0, "#fff1de"), (1, "#ffdcb8")], name="fur")
+    towel = s.lin(0, 20, 0, 90, [(0, "#ffc2dd"), (1, "#ff8fc0")], name="towel")
     s.add(path("M58,66 C36,64 26,94 34,122 C40,136 56,132 60,116 Z", ear),
           path("M142,66 C164,64 174,94 166,122 C160,136 144,132 140,116 Z", ear),
           ellipse(100, 98, 50, 46, fur),
@@ -602,7 +561,7 @@ def icon_puppy():
           path("M90,123 Q95,129 100,123 Q105,129 110,123", "none", O, 2.5),
           path("M96,127 Q100,136 104,127 Z", "#ff6f91", O, 1.5),
           ellipse(70, 112, 8, 5, PINK, None, 0, fill_opacity=.6), ellipse(130, 112, 8, 5, PINK, None, 0, fill_opacity=.6))
-    tub = s.lin("tub", 0, 140, 0, 196, [(0, WHITE), (1, "#dbe9ff")])
+    tub = s.lin(0, 140, 0, 196, [(0, WHITE), (1, "#dbe9ff")], name="tub")
     foam = []
     for i, (x, r) in enumerate(((24, 18), (52, 20), (82, 17), (110, 21), (140, 18), (170, 19))):
         foam.append(f'<circle cx="{x}" cy="{162 - (i % 2) * 4}" r="{r - 2}" fill="FILL"/>')
@@ -625,13 +584,13 @@ def icon_cupcake():
     for x, y, col, a in ((30, 80, BUTTER, 20), (170, 84, MINT, -30), (26, 150, SKY, 40), (176, 150, LILAC, -10),
                          (44, 112, WHITE, 60), (160, 118, BUTTER, 10)):
         s.add(rect(x - 7, y - 3, 14, 6, 3, col, O, 1.5, transform=f"rotate({a} {x} {y})"))
-    wrap = s.lin("wrap", 0, 120, 0, 184, [(0, "#cfa8ff"), (1, "#9c6ee6")])
+    wrap = s.lin(0, 120, 0, 184, [(0, "#cfa8ff"), (1, "#9c6ee6")], name="wrap")
     s.add(path("M56,122 L144,122 L132,184 L68,184 Z", wrap),
           path("M78,126 L82,180 M100,126 L100,180 M122,126 L118,180", "none", WHITE, 3, stroke_opacity=.5),
           *eyes(86, 114, 146, 5, 6),
           path("M92,160 Q100,168 108,160", "none", O, 2.5),
           ellipse(78, 158, 6, 4, PINK, None, 0), ellipse(122, 158, 6, 4, PINK, None, 0))
-    frost = s.lin("frost", 0, 50, 0, 130, [(0, WHITE), (1, "#ffc7df")])
+    frost = s.lin(0, 50, 0, 130, [(0, WHITE), (1, "#ffc7df")], name="frost")
     tiers = ['<path d="M44,122 C34,104 50,92 66,96 C72,84 128,84 134,96 C150,92 166,104 156,122 Z" fill="FILL"/>',
              '<path d="M60,100 C52,84 66,72 80,76 C88,64 112,64 120,76 C134,72 148,84 140,100 Z" fill="FILL"/>',
              '<path d="M76,78 C72,62 86,56 96,58 C98,48 104,44 108,44 C106,52 118,56 124,66 C126,72 124,76 124,78 Z" '
@@ -650,16 +609,16 @@ def icon_mermaid():
     s = Svg(200, 200)
     under, over = icon_frame(s, "#b9f4f2", "#5fd3d8", "#2a9fb5")
     s.add(*under, *bubbles([(36, 50, 10), (50, 82, 6), (160, 120, 8), (172, 96, 5)], "#3fa7b8"))
-    tail = s.lin("tail", 60, 60, 140, 170, [(0, "#9ff0d2"), (1, "#2fb9a5")])
+    tail = s.lin(60, 60, 140, 170, [(0, "#9ff0d2"), (1, "#2fb9a5")], name="tail")
     s.add(path("M84,170 C80,130 96,104 122,88 C136,80 142,70 140,62 L152,66 C156,84 144,100 128,112 "
                "C112,126 108,146 118,172 Z", tail))
     for y, x in ((150, 96), (132, 104), (114, 118), (96, 134)):
         s.add(path(f"M{x - 10},{y} Q{x},{y + 10} {x + 10},{y}", "none", WHITE, 2.5, stroke_opacity=.6))
-    fin = s.lin("fin", 100, 20, 180, 80, [(0, "#f2c9ff"), (1, LILAC)])
+    fin = s.lin(100, 20, 180, 80, [(0, "#f2c9ff"), (1, LILAC)], name="fin")
     s.add(path("M146,64 C130,50 110,46 96,52 C108,56 120,62 128,74 Z", fin),
           path("M146,64 C150,44 164,28 182,26 C178,40 170,54 158,68 Z", fin),
           path("M140,62 C140,58 146,56 150,60", "none", O, 2.5))
-    wave = s.lin("wave", 0, 150, 0, 196, [(0, "#3fc4d6"), (1, "#2a8fb5")])
+    wave = s.lin(0, 150, 0, 196, [(0, "#3fc4d6"), (1, "#2a8fb5")], name="wave")
     s.add(path("M4,160 C24,148 40,148 60,160 C80,172 96,172 116,160 C136,148 156,148 176,160 C186,166 192,166 196,164 "
                "L196,152 A44,44 0 0 1 152,196 L48,196 A44,44 0 0 1 4,152 Z", wave, None, 0),
           path("M4,160 C24,148 40,148 60,160 C80,172 96,172 116,160 C136,148 156,148 176,160 C186,166 192,166 196,164",
@@ -682,7 +641,7 @@ def icon_pony():
     for i, col in enumerate((ROSE, "#ffa94d", BUTTER, MINT, SKY, LILAC)):
         r = 86 - i * 8
         s.add(path(f"M{100 - r},{120} A{r},{r} 0 0 1 {100 + r},{120}", "none", col, 8, stroke_opacity=.55))
-    head = s.lin("head", 0, 50, 0, 170, [(0, WHITE), (1, "#f3e6ff")])
+    head = s.lin(0, 50, 0, 170, [(0, WHITE), (1, "#f3e6ff")], name="head")
     mane = [(PINK, 0), (BUTTER, 1), (SKY, 2), (LILAC, 3)]
     s.add(path("M58,70 C30,90 30,140 50,168 L66,150 C56,120 60,96 72,80 Z", PINK),
           path("M142,70 C170,90 170,140 150,168 L134,150 C144,120 140,96 128,80 Z", LILAC),
@@ -893,8 +852,8 @@ def fairy_lights(s, y0, x_start, x_end, sag=34, pins=4):
 
 def drape(s, x, w, side, gid):
     """A side curtain gathered by a tie-back; side -1 on the left, 1 on the right."""
-    g = s.lin(gid, x, 0, x + w, 0, [(0, "#ff9cc8"), (.5, "#ff7eb6"), (1, "#ec5c9f")] if side < 0 else
-              [(0, "#ec5c9f"), (.5, "#ff7eb6"), (1, "#ff9cc8")])
+    g = s.lin(x, 0, x + w, 0, [(0, "#ff9cc8"), (.5, "#ff7eb6"), (1, "#ec5c9f")] if side < 0 else
+              [(0, "#ec5c9f"), (.5, "#ff7eb6"), (1, "#ff9cc8")], name=gid)
     edge = x + w if side < 0 else x
     outer = x if side < 0 else x + w
     tie_y = 440
@@ -912,7 +871,7 @@ def drape(s, x, w, side, gid):
 
 def draw_splash_bg():
     s = Svg(WIDE_W, 800, WIDE_L)
-    wall = s.lin("wall", 0, 0, 0, 620, [(0, "#ffe4f2"), (1, "#f4dcff")])
+    wall = s.lin(0, 0, 0, 620, [(0, "#ffe4f2"), (1, "#f4dcff")], name="wall")
     s.add(rect(WIDE_L, 0, WIDE_W, 800, 0, wall, None, 0))
     stripes = " ".join(f"M{x},0 L{x + 46},0 L{x + 46},610 L{x},610 Z" for x in range(-368, WIDE_R, 92))
     s.add(path(stripes, WHITE, None, 0, fill_opacity=.32))
@@ -921,8 +880,8 @@ def draw_splash_bg():
             s.add(path(heart_d(x + 23, y, 16), "#ffc2de", None, 0, fill_opacity=.8))
     # the vanity mirror with its lights, behind the title and the controls
     mx, my, mw, mh = 560, 36, 540, 520
-    frame = s.lin("frame", 0, my, 0, my + mh, [(0, "#fff3c4"), (1, "#f5c96a")])
-    glass = s.lin("glass", mx, my, mx + mw, my + mh, [(0, "#e4f4ff"), (.5, "#f3e8ff"), (1, "#ffe6f4")])
+    frame = s.lin(0, my, 0, my + mh, [(0, "#fff3c4"), (1, "#f5c96a")], name="frame")
+    glass = s.lin(mx, my, mx + mw, my + mh, [(0, "#e4f4ff"), (.5, "#f3e8ff"), (1, "#ffe6f4")], name="glass")
     s.add(rect(mx, my, mw, mh, 70, frame, SOFT, 3), rect(mx + 26, my + 26, mw - 52, mh - 52, 50, glass, SOFT, 2.5),
           path(f"M{mx + 90},{my + 440} L{mx + 360},{my + 60} L{mx + 420},{my + 60} L{mx + 150},{my + 440} Z",
                WHITE, None, 0, fill_opacity=.45),
@@ -933,21 +892,21 @@ def draw_splash_bg():
     for x, y in bulbs:
         s.add(circle(x, y, 20, WHITE, None, 0, fill_opacity=.45), circle(x, y, 10, "#fffbe6", SOFT, 2))
     # the floor and a dressing table
-    floor = s.lin("floor", 0, 610, 0, 800, [(0, "#f2c4e4"), (1, "#dcb0f0")])
+    floor = s.lin(0, 610, 0, 800, [(0, "#f2c4e4"), (1, "#dcb0f0")], name="floor")
     s.add(rect(WIDE_L, 606, WIDE_W, 194, 0, floor, None, 0), rect(WIDE_L - 4, 596, WIDE_W + 8, 20, 0, CREAM, SOFT, 3))
     for x in range(-40, 1320, 120):
         s.add(path(f"M640,616 L{x * 2 - 640},800", "none", WHITE, 3, stroke_opacity=.35))
-    table = s.lin("table", 0, 556, 0, 600, [(0, WHITE), (1, "#ffd6ea")])
+    table = s.lin(0, 556, 0, 600, [(0, WHITE), (1, "#ffd6ea")], name="table")
     s.add(rect(536, 548, 588, 40, 20, table, SOFT, 3), rect(556, 584, 548, 14, 7, "#f5b8d6", SOFT, 2.5))
     # perfume bottle and a lipstick at the table's ends
     s.add(rect(1060, 500, 40, 50, 12, "#c9b3ff", SOFT, 2.5), rect(1072, 486, 16, 16, 4, GOLD, SOFT, 2),
           circle(1080, 478, 9, PINK, SOFT, 2), ellipse(1072, 518, 5, 10, WHITE, None, 0, fill_opacity=.6),
           rect(570, 514, 24, 36, 4, GOLD, SOFT, 2.5), path("M572,514 L572,494 L592,484 L592,514 Z", ROSE, SOFT, 2.5))
     # the doll's spotlight and stage
-    glow = s.rad("spot", 270, 380, 300, [(0, WHITE, .85), (1, WHITE, 0)])
+    glow = s.rad(270, 380, 300, [(0, WHITE, .85), (1, WHITE, 0)], name="spot")
     s.add(ellipse(270, 400, 260, 360, glow, None, 0))
     s.add(path("M200,0 L340,0 L470,760 L70,760 Z", WHITE, None, 0, fill_opacity=.18))
-    top = s.lin("stage", 0, 700, 0, 770, [(0, "#ffd1e8"), (1, "#ff9cc8")])
+    top = s.lin(0, 700, 0, 770, [(0, "#ffd1e8"), (1, "#ff9cc8")], name="stage")
     s.add(ellipse(270, 758, 210, 40, "#d94a8f", SOFT, 3), rect(60, 730, 420, 28, 0, "#d94a8f", None, 0),
           path("M60,730 L60,758 M480,730 L480,758", "none", SOFT, 3),
           ellipse(270, 730, 210, 40, top, SOFT, 3), ellipse(270, 730, 180, 30, "none", GOLD, 3, stroke_opacity=.8))
@@ -1055,7 +1014,7 @@ def ribbon_picture(name, w, colors=("#ff9cc8", ROSE, "#b0357f")):
     """A banner ribbon w wide with folded tails, for a heading."""
     light, main, dark = colors
     s = Svg(w + 20, 110)
-    g = s.lin("r", 0, 14, 0, 90, [(0, light), (1, main)])
+    g = s.lin(0, 14, 0, 90, [(0, light), (1, main)], name="r")
     s.add(path(f"M70,36 L10,40 L34,66 L12,94 L80,90 Z", dark),
           path(f"M{w - 60},36 L{w + 10},40 L{w - 14},66 L{w + 8},94 L{w - 70},90 Z", dark),
           path(f"M50,20 Q{(w + 20) / 2},4 {w - 30},20 L{w - 30},84 Q{(w + 20) / 2},68 50,84 Z", g),
@@ -1065,7 +1024,7 @@ def ribbon_picture(name, w, colors=("#ff9cc8", ROSE, "#b0357f")):
 
 def draw_levels_bg():
     s = Svg(WIDE_W, 800, WIDE_L)
-    sky = s.lin("sky", 0, 0, 0, 560, [(0, "#b8e4ff"), (1, "#f6e6ff")])
+    sky = s.lin(0, 0, 0, 560, [(0, "#b8e4ff"), (1, "#f6e6ff")], name="sky")
     s.add(rect(WIDE_L, 0, WIDE_W, 800, 0, sky, None, 0))
     s.add(*cloud(150, 120, .9), *cloud(1120, 150, 1.0), *cloud(640, 560, .7, "#ffffff", "#eaf4ff"))
     for i, (col, y, amp, ph) in enumerate((("#b4f0cf", 560, 40, 0), ("#93e6bb", 620, 34, 1.7), ("#7ed9aa", 690, 30, .6))):
@@ -1130,14 +1089,14 @@ def draw_look_frame(k, kind, dress):
     that is still locked. Flat on the wall, with no raised edge, so it reads as a picture and not a
     button."""
     s = Svg(240, 380)
-    g = s.lin("f", 0, 80, 0, 372, [(0, "#fff0b8"), (1, GOLD)])
-    wall = s.lin("w", 0, 96, 0, 356, [(0, "#f4eefc"), (1, "#e2d6f1")])
+    g = s.lin(0, 80, 0, 372, [(0, "#fff0b8"), (1, GOLD)], name="f")
+    wall = s.lin(0, 96, 0, 356, [(0, "#f4eefc"), (1, "#e2d6f1")], name="w")
     s.add(path("M120,14 L30,84 M120,14 L210,84", "none", "#b08bb8", 3),
           circle(120, 14, 7, "#c9a0d9", O, 2.5),
           ellipse(120, 374, 92, 5, "#8f6aa8", None, 0, fill_opacity=.18),
           rect(8, 76, 224, 292, 14, g, O, 3.5),
           rect(26, 94, 188, 256, 8, wall, O, 2.5))
-    s.group(doll_shadow(kind, dress, "#b9a6d1"), "translate(4 78)")
+    s.group("translate(4 78)", doll_shadow(kind, dress, "#b9a6d1"))
     s.add(circle(184, 306, 38, WHITE, O, 3, fill_opacity=.92), *padlock(184, 310, .42))
     return s.save(f"look_frame_{k}.svg")
 
@@ -1171,7 +1130,7 @@ def build_levels():
 def icon_button(name, icon, title):
     """One of the other games: its icon with its name; up, over (glowing), down (pressed in)."""
     s = Svg(212, 212)
-    g = s.rad("g", 106, 106, 106, [(0, WHITE, .95), (.7, BUTTER, .7), (1, BUTTER, 0)])
+    g = s.rad(106, 106, 106, [(0, WHITE, .95), (.7, BUTTER, .7), (1, BUTTER, 0)], name="g")
     s.add(rect(0, 0, 212, 212, 60, g, None, 0))
     glow = s.save("glow_icon.svg")
     k = .8   # 160 x 160 on the dialog
@@ -1188,7 +1147,7 @@ def build_exit():
     dim = s.save("exit_dim.svg")
     cx, cy, cw, ch = 170, 176, 940, 600
     s = Svg(cw + 16, ch + 24)
-    card = s.lin("card", 0, 0, 0, ch, [(0, WHITE), (1, "#fff0f7")])
+    card = s.lin(0, 0, 0, ch, [(0, WHITE), (1, "#fff0f7")], name="card")
     s.add(rect(8, 18, cw, ch, 48, "#c8327d", None, 0), rect(8, 8, cw, ch, 48, card, O, 4),
           rect(28, 28, cw - 40, 104, 30, "#ffe0ef", None, 0),
           path(f"M60,336 L{cw - 44},336", "none", "#f3c1dc", 4, stroke_dasharray="2 14"))
@@ -1222,7 +1181,7 @@ TIP_X = 34
 def draw_pointing_hand():
     s = Svg(HAND_W, HAND_H)
     t = TIP_X
-    g = s.lin("skin", 0, 0, 0, HAND_H, [(0, WHITE), (1, "#fff0f6")])
+    g = s.lin(0, 0, 0, HAND_H, [(0, WHITE), (1, "#fff0f6")], name="skin")
     # the index finger up from the palm, the three curled fingers and the thumb, then the cuff
     s.add(rect(t - 13, 4, 26, 78, 13, g, O, 3))
     s.add(path(f"M{t - 14},64 C{t - 40},60 {t - 34},92 {t - 12},90 L{t + 50},96 C{t + 62},84 {t + 62},56 {t + 46},52 "
@@ -1237,7 +1196,7 @@ def draw_pointing_hand():
 
 def draw_tip_glow():
     s = Svg(80, 80)
-    g = s.rad("g", 40, 40, 40, [(0, BUTTER, .9), (.55, BUTTER, .45), (1, BUTTER, 0)])
+    g = s.rad(40, 40, 40, [(0, BUTTER, .9), (.55, BUTTER, .45), (1, BUTTER, 0)], name="g")
     s.add(circle(40, 40, 40, g, None, 0))
     return s.save("guide_glow.svg")
 
@@ -1265,7 +1224,7 @@ def build_play_helpers():
     cw, ch = 640, 420
     cx, cy = (1280 - cw) / 2, 150
     s = Svg(cw + 16, ch + 24)
-    card = s.lin("card", 0, 0, 0, ch, [(0, WHITE), (1, "#fff0f7")])
+    card = s.lin(0, 0, 0, ch, [(0, WHITE), (1, "#fff0f7")], name="card")
     s.add(rect(8, 18, cw, ch, 48, "#c8327d", None, 0), rect(8, 8, cw, ch, 48, card, O, 4))
     s.add(*round_button(s, 8 + cw / 2, 120, 78, *BTN["rose"], "house"))
     s.add(*icon_shapes("home", 8 + cw / 2, 118, 2.2))
@@ -1309,7 +1268,7 @@ def advert_background(k, colors, w, h, name, r=0, outline=0, wide=False):
     """A house advert's background w x h; a wide one runs on to the widest screen's edges."""
     light, main, dark = colors
     s = Svg(WIDE_W, h, WIDE_L) if wide else Svg(w, h)
-    g = s.lin("bg", 0, 0, w, h, [(0, light), (1, main)])
+    g = s.lin(0, 0, w, h, [(0, light), (1, main)], name="bg")
     if wide:
         s.add(rect(WIDE_L, 0, WIDE_W, h, 0, g, None, 0))
     else:
@@ -1370,7 +1329,7 @@ def build_adverts():
         for j in range(1, len(s.body)):
             s.body[j] = s.body[j].replace("/>", ' fill-opacity="0.4"/>', 1) if "fill-opacity" not in s.body[j] else s.body[j]
         light, main, dark = colors
-        halo = s.rad("halo", 330, 420, 300, [(0, WHITE, .95), (.7, WHITE, .6), (1, WHITE, 0)])
+        halo = s.rad(330, 420, 300, [(0, WHITE, .95), (.7, WHITE, .6), (1, WHITE, 0)], name="halo")
         s.add(circle(330, 420, 300, halo, None, 0),
               path("M-640,700 C-440,660 -220,740 0,700 C200,660 420,740 640,700 C860,660 1080,740 1280,700 "
                    "C1480,660 1720,740 1920,700 L1920,800 L-640,800 Z", dark, None, 0,
@@ -1391,7 +1350,9 @@ def build_adverts():
 
 # ---------------------------------------------------------------------------------------------
 
-def main():
+def main(argv):
+    global ART
+    ART = art_dir(argv)
     SYMBOLS.clear()
     ADD_CHILDREN.clear()
     draw_lark()
@@ -1409,14 +1370,10 @@ def main():
     used = set()
     for s in SYMBOLS.values():
         used.update(c["picture"][len("front/"):] for c in s["children"] if "picture" in c)
-    for name in os.listdir(PICTURES):   # pictures this script no longer places
-        if name.endswith(".svg") and name not in used:
-            os.remove(os.path.join(PICTURES, name))
-    with open(LIBRARY, "w", encoding="utf-8") as f:
-        json.dump({"symbols": SYMBOLS, "add_children": ADD_CHILDREN}, f, indent=1)
-        f.write("\n")
+    PICTURES.write(ART, only={name[:-4] for name in used})
+    write_library(ART, "front.json", {"symbols": SYMBOLS, "add_children": ADD_CHILDREN})
     print(f"front: {len(SYMBOLS)} symbols, {len(used)} pictures")
 
 
 if __name__ == "__main__":
-    main()
+    main(sys.argv[1:])

@@ -9,27 +9,14 @@ text named "answer" (keeping their looks), and listens to the keys key0 .. key9 
 Writes art/pictures/gate/*.svg and art/library/gate.json with the front art's drawing helpers.
 Standard library only; run it again after a change:  python3 art/tools/gate_art.py
 """
-import json
-import os
+import sys
 
 import front_art as fa
-from look import PLUM as O, ROSE, WHITE
+from look import PLUM as O, ROSE, WHITE, Pictures, art_dir, write_library
 
-ART = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-PICTURES = os.path.join(ART, "pictures", "gate")
-LIBRARY = os.path.join(ART, "library", "gate.json")
+PICTURES = Pictures("gate")
+fa.PICTURES = PICTURES  # the front art's helpers (pills, glows) then draw into this folder
 
-
-class Svg(fa.Svg):
-    """The front art's picture, saved into this area's own folder."""
-
-    def save(self, name):
-        os.makedirs(PICTURES, exist_ok=True)
-        fa.PICTURES = PICTURES
-        return "gate/" + super().save(name).split("/", 1)[1]
-
-
-fa.Svg = Svg  # the front art's helpers (pills, glows) then draw into this folder too
 
 CARD_X, CARD_Y, CARD_W, CARD_H = 240, 70, 800, 660
 KEY_W, KEY_H, KEY_GAP = 118, 104, 26
@@ -52,12 +39,12 @@ def build_keys():
 
 
 def build_gate():
-    s = Svg(fa.WIDE_W, 800, fa.WIDE_L)
+    s = fa.Svg(fa.WIDE_W, 800, fa.WIDE_L)
     s.add(fa.rect(fa.WIDE_L, 0, fa.WIDE_W, 800, 0, O, None, 0, fill_opacity=.72))
     dim = s.save("gate_dim.svg")
 
-    s = Svg(CARD_W + 16, CARD_H + 24)
-    card = s.lin("card", 0, 0, 0, CARD_H, [(0, WHITE), (1, "#f1f8ff")])
+    s = fa.Svg(CARD_W + 16, CARD_H + 24)
+    card = s.lin(0, 0, 0, CARD_H, [(0, WHITE), (1, "#f1f8ff")], name="card")
     s.add(fa.rect(8, 18, CARD_W, CARD_H, 48, "#3a8fd6", None, 0), fa.rect(8, 8, CARD_W, CARD_H, 48, card, O, 4),
           fa.rect(28, 28, CARD_W - 40, 150, 30, "#e3f3ff", None, 0))
     # the answer's well: two digits fit, with room to spare
@@ -68,7 +55,7 @@ def build_gate():
         s.add(fa.path(fa.star_d(x, y, 24, 11), fa.BUTTER, O, 2.5))
     cardpic = s.save("gate_card.svg")
 
-    s = Svg(100, 104)
+    s = fa.Svg(100, 104)
     s.add(*fa.round_button(s, 50, 48, 44, WHITE, "#f3e8ff", "#b59ad1", "b", rim=6),
           *fa.icon_shapes("cross", 50, 48, 1.3))
     close = s.save("gate_close.svg")
@@ -90,20 +77,17 @@ def build_gate():
     fa.sym("Parental_gate", kids)
 
 
-def main():
+def main(argv):
+    art = art_dir(argv)
     fa.SYMBOLS.clear()
     build_gate()
     used = set()
     for sym in fa.SYMBOLS.values():
         used.update(c["picture"][len("gate/"):] for c in sym["children"] if "picture" in c)
-    for name in os.listdir(PICTURES):   # pictures this script no longer places
-        if name.endswith(".svg") and name not in used:
-            os.remove(os.path.join(PICTURES, name))
-    with open(LIBRARY, "w", encoding="utf-8") as f:
-        json.dump({"symbols": fa.SYMBOLS}, f, indent=1)
-        f.write("\n")
+    PICTURES.write(art, only={name[:-4] for name in used})
+    write_library(art, "gate.json", {"symbols": fa.SYMBOLS})
     print(f"gate: {len(fa.SYMBOLS)} symbols, {len(used)} pictures")
 
 
 if __name__ == "__main__":
-    main()
+    main(sys.argv[1:])

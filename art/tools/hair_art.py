@@ -18,12 +18,10 @@ import re
 import subprocess
 import sys
 
-ART = pathlib.Path(__file__).resolve().parent.parent
-PICTURES = ART / "pictures" / "hair"
-LIBRARY = ART / "library" / "hair.json"
 
 from look import PLUM, PINK, ROSE, LILAC, SKY, MINT, BUTTER, PEACH, CREAM, SKIN, SKIN_SHADE, WHITE, TEMPLATE
-from look import Gradients, num, socket, warp, HEAD_SCALE
+from look import Pictures, art_dir, num, socket, warp, write_library, HEAD_SCALE
+import look
 
 OUTLINE = 3.0
 
@@ -349,45 +347,17 @@ def inside(poly, p):
 
 # ---------------------------------------------------------------- pictures
 
-class Svg(Gradients):
-    """One SVG picture; shapes are given in the coordinates of whoever places it, and (ox, oy) is
-    where the picture's own (0, 0) lies in them (the placement stands there)."""
-
-    def __init__(self, w, h, ox=0, oy=0):
-        super().__init__()
-        self.w, self.h, self.ox, self.oy = w, h, ox, oy
-        self.body = []
-
-    def path(self, d, fill="none", stroke=None, sw=OUTLINE, fop=1, sop=1, cap="round"):
-        a = 'd="%s" fill="%s"' % (d, fill)
-        if fop != 1:
-            a += ' fill-opacity="%s"' % num(fop)
-        if stroke:
-            a += ' stroke="%s" stroke-width="%s" stroke-linejoin="round" stroke-linecap="%s"' % (
-                stroke, num(sw), cap)
-            if sop != 1:
-                a += ' stroke-opacity="%s"' % num(sop)
-        self.body.append("<path %s/>" % a)
-
-    def text(self):
-        return ('<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 {w} {h}">'
-                '<defs>{defs}</defs><g transform="translate({tx} {ty})">{body}</g></svg>\n').format(
-            w=num(self.w), h=num(self.h), defs="".join(self.defs), tx=num(-self.ox), ty=num(-self.oy),
-            body="".join(self.body))
+PICTURES = Pictures("hair")
 
 
-WRITTEN = {}
+def Svg(w, h, ox=0, oy=0):
+    """One picture of the hair's folder; see look.Svg for (ox, oy)."""
+    return look.Svg(w, h, ox, oy, into=PICTURES)
 
 
 def save(svg, name, **extra):
     """Keeps the picture to be written as hair/<name>.svg and returns its placement."""
-    assert name not in WRITTEN, name
-    WRITTEN[name] = svg.text()
-    p = {"picture": "hair/%s.svg" % name}
-    if svg.ox or svg.oy:
-        p["x"], p["y"] = svg.ox, svg.oy
-    p.update(extra)
-    return p
+    return svg.place(name, **extra)
 
 
 # ---------------------------------------------------------------- hairstyles as parts
@@ -1405,17 +1375,9 @@ def build():
     return styles, {"symbols": symbols}
 
 
-def write(lib):
-    PICTURES.mkdir(parents=True, exist_ok=True)
-    for old in PICTURES.glob("*.svg"):
-        if old.stem not in WRITTEN:
-            old.unlink()
-    for name, text in WRITTEN.items():
-        path = PICTURES / (name + ".svg")
-        if not path.exists() or path.read_text() != text:
-            path.write_text(text)
-    LIBRARY.parent.mkdir(parents=True, exist_ok=True)
-    LIBRARY.write_text(json.dumps(lib, indent=1) + "\n")
+def write(art, lib):
+    PICTURES.write(art)
+    write_library(art, "hair.json", lib)
 
 
 # ---------------------------------------------------------------- checks and previews
@@ -1455,11 +1417,11 @@ def embed(text, x, y, prefix):
     return '<g transform="translate(%s %s)">%s</g>' % (num(x), num(y), body)
 
 
-def find_doll(doll_dir):
+def find_doll(art, doll_dir):
     """The doll's body and open eyes as (svg text, x, y) to draw under the hair in previews."""
     out = []
     placements = {}
-    lib = ART / "library" / "doll.json"
+    lib = pathlib.Path(art) / "library" / "doll.json"
     if lib.exists():
         try:
             doc = json.loads(lib.read_text())
@@ -1481,10 +1443,10 @@ def run(cmd):
     subprocess.run(cmd, check=True)
 
 
-def preview(styles, out_dir, doll_dir):
+def preview(styles, art, out_dir, doll_dir):
     out = pathlib.Path(out_dir)
     out.mkdir(parents=True, exist_ok=True)
-    doll = find_doll(doll_dir)
+    doll = find_doll(art, doll_dir)
     tiles, dyed = [], []
     for f, hd in enumerate(styles, start=1):
         for dye in (None, "#fc1db4"):
@@ -1500,7 +1462,7 @@ def preview(styles, out_dir, doll_dir):
                         m.path(mask_d(body, holes), fill=dye)
                     parts.append(embed(m.text(), 0, 0, "m_"))
                     continue
-                text = WRITTEN["%s_%s" % (kind, name)]
+                text = PICTURES.texts["%s_%s" % (kind, name)]
                 x0, y0, _, _ = hair_box(hd, 4)
                 parts.append(embed(text, x0, y0, kind[0] + "_"))
             svg = ('<svg xmlns="http://www.w3.org/2000/svg" width="360" height="520" viewBox="0 0 360 520">'
@@ -1517,9 +1479,9 @@ def preview(styles, out_dir, doll_dir):
     # the buttons, as the right panel shows them, 3 columns of 5
     cards = []
     for k in range(1, 16):
-        name = [n for n in WRITTEN if n.startswith("button_%02d_" % k)][0]
+        name = [n for n in PICTURES.texts if n.startswith("button_%02d_" % k)][0]
         p = out / ("card_%02d.svg" % k)
-        p.write_text(WRITTEN[name])
+        p.write_text(PICTURES.texts[name])
         run(["svgpreview", str(p), str(p.with_suffix(".png")), "2"])
         p.unlink()
         cards.append(str(p.with_suffix(".png")))
@@ -1532,14 +1494,15 @@ def main(argv):
     problems = check(styles)
     for p in problems:
         print(p, file=sys.stderr)
-    write(lib)
+    art = art_dir(argv)
+    write(art, lib)
     if "--preview" in argv:
         i = argv.index("--preview")
-        doll_dir = ART / "pictures" / "doll"
+        doll_dir = art / "pictures" / "doll"
         if "--doll" in argv:
             doll_dir = argv[argv.index("--doll") + 1]
-        preview(styles, argv[i + 1], doll_dir)
-    print("hair: %d pictures, %d symbols%s" % (len(WRITTEN), len(lib["symbols"]),
+        preview(styles, art, argv[i + 1], doll_dir)
+    print("hair: %d pictures, %d symbols%s" % (len(PICTURES.texts), len(lib["symbols"]),
                                                ", %d problems" % len(problems) if problems else ""))
     return 1 if problems else 0
 

@@ -22,20 +22,13 @@ The play screen only ever shows racks, so racks shown on one category's stage wo
 the next category's. Each rack therefore stands at its place on its own category's stage and is
 parked far off the stage (keys per frame) on the other wardrobe stages.
 """
-import json
 import math
 import os
 import re
 import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ART = os.path.dirname(HERE)
-PICTURES = os.path.join(ART, "pictures")
-OUT_DIR = os.path.join(PICTURES, "wardrobe")
-LIBRARY = os.path.join(ART, "library", "wardrobe.json")
-
 from look import PLUM as OUTLINE, WHITE, CREAM, SKIN, SKIN_SHADE
-from look import on_head, on_body, num as fmt
+from look import Pictures, Svg, art_dir, on_head, on_body, num as fmt, path_element, svg_size, write_library
 GOLD = "#ffd65a"
 GOLD_SHADE = "#eaa63c"
 LEAF = "#6fd6a4"
@@ -292,17 +285,9 @@ class Pic:
         out = []
         for s in self.shapes:
             st = s.style
-            fill = colors.get(st["fill"], st["fill"])
-            a = ['d="%s"' % s.d(dx, dy), 'fill="%s"' % fill]
-            if "op" in st:
-                a.append('fill-opacity="%s"' % fmt(st["op"]))
-            if "stroke" in st:
-                a.append('stroke="%s"' % colors.get(st["stroke"], st["stroke"]))
-                a.append('stroke-width="%s"' % fmt(st["sw"]))
-                a.append('stroke-linejoin="round" stroke-linecap="round"')
-                if "sop" in st:
-                    a.append('stroke-opacity="%s"' % fmt(st["sop"]))
-            out.append("<path %s/>" % " ".join(a))
+            stroke = st.get("stroke")
+            out.append(path_element(s.d(dx, dy), colors.get(st["fill"], st["fill"]), colors.get(stroke, stroke),
+                                    st.get("sw", 3), fop=st.get("op"), sop=st.get("sop")))
         return out
 
     def svg(self, box=None):
@@ -314,10 +299,7 @@ class Pic:
         else:
             x0, y0, x1, y1 = box
         w, h = x1 - x0, y1 - y0
-        body = "\n".join(self.elements(x0, y0))
-        text = ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n'
-                "%s\n</svg>\n") % (w, h, w, h, body)
-        return text, (x0, y0, w, h)
+        return Svg(w, h, packed=False).add(*self.elements(x0, y0)).text(), (x0, y0, w, h)
 
 
 def sym(start, segs, cx=180.0):
@@ -715,11 +697,11 @@ def svg_inner(path):
     return text[start:text.rindex("</svg>")]
 
 
-def doll_parts():
+def doll_parts(art):
     """The doll as the play screen shows it (its body and open eyes), or a stand-in while it is
     missing: a list of (raw SVG or Pic, offset)."""
-    body = os.path.join(PICTURES, "doll", "papusa.svg")
-    eyes = os.path.join(PICTURES, "doll", "ochi_open.svg")
+    body = os.path.join(art, "pictures", "doll", "papusa.svg")
+    eyes = os.path.join(art, "pictures", "doll", "ochi_open.svg")
     if not os.path.exists(body):
         return [(standin_doll(), (0, 0))]
     parts = [(svg_inner(body), (0, 0))]
@@ -728,23 +710,20 @@ def doll_parts():
     return parts
 
 
-class Scene:
+class Scene(Svg):
+    """A preview: pictures and raw SVG put together under transforms."""
+
     def __init__(self, w, h, bg=None):
-        self.w, self.h = w, h
-        self.parts = []
+        super().__init__(w, h, packed=False)
         if bg:
-            self.parts.append('<rect x="0" y="0" width="%d" height="%d" fill="%s"/>' % (w, h, bg))
+            self.add('<rect x="0" y="0" width="%d" height="%d" fill="%s"/>' % (w, h, bg))
 
     def put(self, pic, m=None, colors=None):
         q = pic.transformed(m) if m else pic
-        self.parts += q.elements(0, 0, colors)
+        self.add(*q.elements(0, 0, colors))
 
     def put_raw(self, text, m):
-        self.parts.append('<g transform="matrix(%s)">%s</g>' % (" ".join(fmt(v) for v in m), text))
-
-    def svg(self):
-        return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n%s\n</svg>\n'
-                % (self.w, self.h, self.w, self.h, "\n".join(self.parts)))
+        self.group("matrix(%s)" % " ".join(fmt(v) for v in m), [text])
 
 
 # --------------------------------------------------------------------------------------------
@@ -1399,18 +1378,26 @@ def rnd(v):
 
 
 class Built:
-    """The pictures written and what the library needs to know of them."""
+    """The pictures made and what the library needs to know of them."""
 
-    def __init__(self):
+    def __init__(self, art):
+        self.art = art
+        self.pictures = Pictures("wardrobe")
         self.pics = {}  # name -> (x0, y0, w, h), pic
 
     def write(self, name, pic, box=None):
+        """Keeps a picture; returns its box. A hand-made picture in its place keeps the origin but
+        brings its own size, which its rack card and button are fitted to."""
         text, box = pic.svg(box)
         for bad in ("<text", "clipPath", "<mask", "<use", "<filter", "<image"):
             assert bad not in text
-        path = os.path.join(OUT_DIR, name + ".svg")
-        with open(path, "w") as f:
-            f.write(text)
+        self.pictures.keep(name, text)
+        hand = self.pictures.hand_made(self.art, name)
+        if hand:
+            size = svg_size(hand)
+            if not size:
+                sys.exit("wardrobe/%s.svg: the hand-made picture's <svg> gives no width and height" % name)
+            box = (box[0], box[1]) + size
         self.pics[name] = (box, pic)
         return box
 
@@ -1463,15 +1450,11 @@ def rack_children(word, k, box):
     return out + [chosen], (s, x, y)
 
 
-def build():
-    os.makedirs(OUT_DIR, exist_ok=True)
-    for f in os.listdir(OUT_DIR):
-        if f.endswith(".svg"):
-            os.remove(os.path.join(OUT_DIR, f))
+def build(art):
     check_recolor([recolor_map(n) for n in range(1, 6)])
     check_recolor([card_recolor(c) for c in CARD_COLOURS.values()])
     check_recolor([card_recolor(c) for c in BUTTON_COLOURS.values()])
-    b = Built()
+    b = Built(art)
     symbols = {}
     level = []
     b.write("rack_card", rack_card(), (0, 0, RACK, RACK))
@@ -1531,9 +1514,8 @@ def build():
     level += racks
 
     doc = {"symbols": symbols, "add_children": {"Level_1": level}}
-    with open(LIBRARY, "w") as f:
-        json.dump(doc, f, indent=1)
-        f.write("\n")
+    b.pictures.write(art)
+    write_library(art, "wardrobe.json", doc)
     return b, doc
 
 
@@ -1563,8 +1545,8 @@ def draw_symbol(scene, built, doc, name, frame, m):
             draw_symbol(scene, built, doc, c["symbol"], c.get("frame", 1), pm)
 
 
-def put_doll(sc, m):
-    for part, (dx, dy) in doll_parts():
+def put_doll(sc, m, art):
+    for part, (dx, dy) in doll_parts(art):
         mm = mat_mul(m, translate(dx, dy))
         if isinstance(part, Pic):
             sc.put(part, mm)
@@ -1584,19 +1566,19 @@ def previews(built, doc, out):
                             translate(10 + (n - 1) * 190, 10 + (k - 1) * 190))
         written.append(os.path.join(out, "sheet_%s.svg" % word))
         with open(written[-1], "w") as f:
-            f.write(sc.svg())
+            f.write(sc.text())
     # the category buttons
     sc = Scene(len(CATEGORIES) * 190 + 10, 170, "#f7f0fa")
     for i, (word, _, _) in enumerate(CATEGORIES):
         draw_symbol(sc, built, doc, "Cat_%s" % word, 1, translate(10 + i * 190, 10))
     written.append(os.path.join(out, "buttons.svg"))
     with open(written[-1], "w") as f:
-        f.write(sc.svg())
+        f.write(sc.text())
     # dolls: the defaults, then slot k of every category in variant k
     sc = Scene(6 * 360, 700, "#fdeef6")
     for i in range(6):
         m = translate(i * 360, 0)
-        put_doll(sc, m)
+        put_doll(sc, m, built.art)
         if i == 0:
             draw_symbol(sc, built, doc, "Pantofi_prima", 1, m)
             draw_symbol(sc, built, doc, "Rochie_prima", 1, m)
@@ -1605,17 +1587,18 @@ def previews(built, doc, out):
             draw_symbol(sc, built, doc, "Layer_%s_%d" % (word, i), i, m)
     written.append(os.path.join(out, "dolls.svg"))
     with open(written[-1], "w") as f:
-        f.write(sc.svg())
+        f.write(sc.text())
     return written
 
 
 def main(argv):
-    built, doc = build()
-    print("wrote %d pictures into %s and %s" % (len(built.pics), OUT_DIR, LIBRARY))
-    if len(argv) > 2 and argv[1] == "--preview":
-        for p in previews(built, doc, argv[2]):
+    art = art_dir(argv)
+    built, doc = build(art)
+    print("wrote %d pictures into %s" % (len(built.pics), art))
+    if "--preview" in argv:
+        for p in previews(built, doc, argv[argv.index("--preview") + 1]):
             print("preview", p)
 
 
 if __name__ == "__main__":
-    main(sys.argv)
+    main(sys.argv[1:])

@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/display/svg_cost.h"
 #include "platform/display/svg_tags.h"
 
 namespace display {
@@ -63,7 +64,61 @@ const Symbol* ownerSymbol(const ArtLibrary& lib, const std::string& owner) {
   return lib.find(owner);
 }
 
+const Placement* childNamed(const Symbol& sym, const std::string& name) {
+  for (const Placement& p : sym.children)
+    if (p.name == name) return &p;
+  return nullptr;
+}
+
+Matrix placementMatrix(const Placement& p) { return Matrix::fromTransform(p.x, p.y, p.scaleX, p.scaleY, p.rotation); }
+
+std::string units(float v) { return std::to_string(static_cast<long long>(std::lround(v))); }
+
+std::string span(float from, float to) { return units(from) + "-" + units(to); }
+
+// The pictures of `sym` and the symbols it places, each with `m` applied, checked against `fit`.
+void checkFitOf(const ArtLibrary& lib, const Symbol& sym, const Matrix& m, const ArtFit& fit, std::set<std::string>& told,
+                std::vector<std::string>& problems, int depth) {
+  const float slack = 0.5f;  // the rounding of a placement's numbers in the library
+  for (const Placement& p : sym.children) {
+    Matrix pm = m * placementMatrix(p);
+    if (!p.symbol.empty()) {
+      if (const Symbol* inner = lib.find(p.symbol); inner && depth < limits::kNesting)
+        checkFitOf(lib, *inner, pm, fit, told, problems, depth + 1);
+      continue;
+    }
+    if (!p.picture) continue;
+    SvgExtent e = svgCost(readArtFile(p.picture->file, limits::kSvgBytes), p.picture->width, p.picture->height).drawn;
+    if (e.empty()) continue;
+    Rect r = pm.apply(Rect{static_cast<float>(e.x0), static_cast<float>(e.y0), static_cast<float>(e.x1 - e.x0),
+                           static_cast<float>(e.y1 - e.y0)});
+    const Rect& b = fit.box;
+    if (r.x >= b.x - slack && r.y >= b.y - slack && r.right() <= b.right() + slack && r.bottom() <= b.bottom() + slack)
+      continue;
+    std::string line = p.file + ": " + sym.name + " (" + fit.layer + ") draws " + p.picture->path + " at x " +
+                       span(r.x, r.right()) + ", y " + span(r.y, r.bottom()) + " on " + fit.reference + "; " + fit.what +
+                       " must stay within x " + span(b.x, b.right()) + ", y " + span(b.y, b.bottom());
+    if (told.insert(line).second) problems.push_back(line);
+  }
+}
+
 }  // namespace
+
+std::vector<std::string> checkFits(const ArtLibrary& lib, const std::vector<ArtFit>& fits) {
+  std::vector<std::string> problems;
+  std::set<std::string> told;  // a picture placed on every frame of a layer is told once
+  for (const ArtFit& fit : fits) {
+    const Symbol* owner = ownerSymbol(lib, fit.owner);
+    if (!owner) continue;  // the requirements tell of a missing owner or instance
+    const Placement* reference = childNamed(*owner, fit.reference);
+    const Placement* layer = childNamed(*owner, fit.layer);
+    if (!reference || !layer || layer->symbol.empty()) continue;
+    const Symbol* sym = lib.find(layer->symbol);
+    if (!sym) continue;
+    checkFitOf(lib, *sym, placementMatrix(*reference).inverted() * placementMatrix(*layer), fit, told, problems, 1);
+  }
+  return problems;
+}
 
 void checkTexts(const ArtLibrary& lib, ContentSource& content) {
   for (const auto& [name, sym] : lib.symbols())

@@ -31,7 +31,7 @@ struct ClipInit {
 // Which edge of the screen a clip keeps its distance to when the stage is wider or narrower than
 // the 1280-unit reference layout: none (it stays with the centred layout, as the doll does), the
 // left edge or the right edge.
-enum class Anchor : std::uint8_t { None, Left, Right };
+enum class Anchor : std::uint8_t { Centred, Left, Right };
 
 // The art's name for a child was not found where the code needs it.
 class MissingChild : public std::runtime_error {
@@ -52,7 +52,7 @@ class Clip : public std::enable_shared_from_this<Clip> {
   bool mouseEnabled = true;   // false: the clip itself is never a pointer target
   bool mouseChildren = true;  // false: nothing inside it is a pointer target
   bool handCursor = false;    // the hand cursor shows while the pointer is over it
-  Anchor anchor = Anchor::None;
+  Anchor anchor = Anchor::Centred;
   // In the compact layout (a small screen) the clip is moved by (dx, dy) and scaled about its
   // origin; a tween moves it from there.
   struct Compact {

@@ -181,6 +181,7 @@ double number(const SvgTag& tag, const char* name, double fallback, bool& unknow
 
 SvgCost svgCost(std::string_view text, double width, double height) {
   SvgCost cost;
+  Box drawn;
   std::vector<Affine> groups{Affine{}};
   // The transform of the picture's frame: the viewBox maps to the declared size, but the two
   // must be equal in the art, and a shape outside is clipped anyway.
@@ -240,6 +241,7 @@ SvgCost svgCost(std::string_view text, double width, double height) {
     double scaleY = std::hypot(m.b, m.d);  // how much the transform stretches heights, at most
     double stretch = std::max(std::hypot(m.a, m.b), scaleY);
     if (unknown || !std::isfinite(stretch) || !std::isfinite(m.e) || !std::isfinite(m.f)) {
+      drawn.add(0, 0), drawn.add(width, height);
       cost.fillArea += width * height;
       cost.edgeHeight += static_cast<double>(std::max<size_t>(segments, 1)) * height;
       return true;
@@ -252,12 +254,14 @@ SvgCost svgCost(std::string_view text, double width, double height) {
     Box out;
     for (double x : {box.x0 - half, box.x1 + half})
       for (double y : {box.y0 - half, box.y1 + half}) out.add(m.a * x + m.c * y + m.e, m.b * x + m.d * y + m.f);
-    double w = std::clamp(out.x1, 0.0, width) - std::clamp(out.x0, 0.0, width);
-    double h = std::clamp(out.y1, 0.0, height) - std::clamp(out.y0, 0.0, height);
+    double left = std::clamp(out.x0, 0.0, width), top = std::clamp(out.y0, 0.0, height);
+    double w = std::clamp(out.x1, 0.0, width) - left, h = std::clamp(out.y1, 0.0, height) - top;
+    if (w > 0 && h > 0) drawn.add(left, top), drawn.add(left + w, top + h);
     cost.fillArea += w * h;
     cost.edgeHeight += std::min(edges * stretch, static_cast<double>(segments) * height) + (shape && segments && edges == 0 ? h * 2 : 0);
     return true;
   });
+  if (!drawn.empty()) cost.drawn = {drawn.x0, drawn.y0, drawn.x1, drawn.y1};
   return cost;
 }
 

@@ -15,7 +15,7 @@ namespace {
 // three steps and one more for each frame further; a hidden clip it did not name is shown by code
 // at some point, likely not soon.
 constexpr int kNamedSteps = 1;
-constexpr int kComingNextSteps = 2;
+constexpr int kComingNextSteps = kNextTouchSteps;
 constexpr int kTimelineSteps = 2;
 constexpr int kHiddenSteps = 3;
 
@@ -84,7 +84,7 @@ class Walk {
     for (const Found& f : found_) {
       if (!seen.emplace(f.what, std::lround(static_cast<double>(f.scale) * 1024)).second) continue;
       if (f.text) out.texts.push_back({f.text, f.scale});
-      else out.pictures.push_back({static_cast<const Picture*>(f.what), f.scale});
+      else out.pictures.push_back({static_cast<const Picture*>(f.what), f.scale, f.steps});
     }
     return out;
   }

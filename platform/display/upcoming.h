@@ -13,6 +13,7 @@ namespace display {
 struct UpcomingPicture {
   const Picture* picture = nullptr;
   float scale = 1;  // stage units per picture unit, the larger of the two axes
+  int steps = 0;    // to showing it (see upcoming)
 };
 
 struct UpcomingText {
@@ -24,6 +25,10 @@ struct Upcoming {
   std::vector<UpcomingPicture> pictures;
   std::vector<UpcomingText> texts;
 };
+
+// The steps to what the next touch may show: a part the application named (a palette it opens),
+// and the next screen.
+constexpr int kNextTouchSteps = 2;
 
 // Nearest first, each picture (or text) at each scale once; those on show are among them.
 // Nearness counts the steps to showing it: each frame a timeline must move, the move to another

@@ -20,6 +20,9 @@ namespace {
 constexpr double kMaxRasterSide = 16384;
 constexpr double kMaxRasterPixels = 8192.0 * 8192.0;
 constexpr double kMaxTextPixels = 1024;  // font size in pixels, the largest text at 4x
+// A whole picture is made in bands of this many bytes: a stage-sized picture at the largest scales
+// in a few, each band costing another parse of its SVG.
+constexpr size_t kBandBytes = size_t{4} << 20;
 
 // Copies a surface into an image in 0xAARRGGBB straight alpha.
 std::shared_ptr<Image> imageFromSurface(SDL_Surface* s) {
@@ -228,18 +231,17 @@ std::pair<int, int> ContentSdl::rasterSize(const display::Picture& picture, floa
   return {static_cast<int>(wd), static_cast<int>(hd)};
 }
 
-std::shared_ptr<Image> ContentSdl::renderPicture(const display::Picture& picture, float scale) {
+SvgBands ContentSdl::startPicture(const display::Picture& picture, float scale) {
   auto [w, h] = rasterSize(picture, scale);
-  if (w == 0) return nullptr;
-  std::string svg = svgSource(picture);
-  if (svg.empty()) return nullptr;
-  SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-  SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
-  SDL_RWclose(rw);
-  if (!s) return nullptr;
-  auto img = imageFromSurface(s);
-  SDL_FreeSurface(s);
-  return img;
+  return SvgBands(w == 0 ? std::string() : svgSource(picture), w, h);
+}
+
+int ContentSdl::bandRows(int width) { return std::max(1, static_cast<int>(kBandBytes / 4 / std::max(width, 1))); }
+
+std::shared_ptr<Image> ContentSdl::renderPicture(const display::Picture& picture, float scale) {
+  SvgBands bands = startPicture(picture, scale);
+  while (!bands.done()) bands.step(bandRows(bands.width()));
+  return bands.take();
 }
 
 std::shared_ptr<const Image> ContentSdl::rasterize(const display::Picture& picture, float scale) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/display/content.h"
+#include "platform/sdl/svg_bands.h"
 
 namespace platform::sdl {
 
@@ -60,8 +61,13 @@ class ContentSdl : public display::ContentSource {
   std::shared_ptr<const display::Image> decodePng(const std::vector<std::uint8_t>& bytes) override;
 
   // A fresh raster of a picture, not cached (the renderer keeps textures instead); null if the
-  // SVG does not parse. Safe to call from several threads at once.
+  // SVG does not parse. Made in bands of a few megabytes, so the picture is held once while it is
+  // made. Safe to call from several threads at once.
   std::shared_ptr<display::Image> renderPicture(const display::Picture& picture, float scale);
+  // The same raster, to be made a band at a time by the caller.
+  SvgBands startPicture(const display::Picture& picture, float scale);
+  // Rows of a band of about a few megabytes for a raster `width` pixels wide.
+  static int bandRows(int width);
   // The size in pixels renderPicture makes at a scale (0 x 0 past the ceiling).
   static std::pair<int, int> rasterSize(const display::Picture& picture, float scale);
 

@@ -3,6 +3,9 @@
 // starts and ends within one frame is never lost; only mouse events are read (SDL turns touches
 // into them), so there is one pointer stream.
 #include <SDL.h>
+#ifdef DRESSUP_X11
+#include <SDL_syswm.h>
+#endif
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -15,6 +18,7 @@
 #include <cstdlib>
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "build_settings.h"
 #include "platform/desktop.h"
@@ -110,6 +114,9 @@ class SdlHost : public DesktopHost {
 #ifdef __EMSCRIPTEN__
     createRenderer(false);
     renderer_ = std::make_unique<sdl::Renderer>(sdlRenderer_, *content_, sdl::RasterPool::defaultWorkers());
+    // No workers in a page: a tap shows its screen at once, and pictures not made ahead come a
+    // frame or two later.
+    renderer_->setWaitForPictures(false);
     updateOutputSize();
 #else
     // The GL probe answers in about 0.1 s. Until then a renderer without SDL's makes the first
@@ -166,6 +173,10 @@ class SdlHost : public DesktopHost {
     SDL_Event e;
     while (!ending() && SDL_PollEvent(&e)) handle(e);
     if (ending()) return false;
+    // The window may have changed size with its event still queued: SDL stops a poll at the end
+    // of what it had read when the poll began, but takes the new size at once. The frame is laid
+    // out for the window as it is.
+    updateOutputSize();
     // A timer or a fetch's answer may change what comes next (an advert chosen) with no new picture.
     bool due = timer_.nextDue() <= nowMs(), fetching = net_.busy();
     loop_.advance(nowMs());
@@ -185,7 +196,7 @@ class SdlHost : public DesktopHost {
       screen_ = stage_.screen();
       releaseScreenThatLeft();
     }
-    aheadLeft_ = renderer_->uploadAhead(kUploadAheadMs);
+    aheadLeft_ = renderer_->uploadAhead(kUploadAheadMs, nowMs() >= touchedAtMs_ + kQuietAfterTouchMs);
     return !ending();
   }
 
@@ -215,7 +226,7 @@ class SdlHost : public DesktopHost {
   // held back by that is made when it is due, not at the next change: a new screen that then
   // stands still has its next pictures made at once, not seconds later while the player waits.
   void planAhead() {
-    if (!planWanted_ || !renderer_->pool().threaded() || nowMs() < plannedAtMs_ + kPlanEveryMs) return;
+    if (!planWanted_ || nowMs() < plannedAtMs_ + kPlanEveryMs) return;
     planWanted_ = false;
     plannedAtMs_ = nowMs();
     renderer_->prefetch(display::upcoming(stage_, library_));
@@ -268,10 +279,11 @@ class SdlHost : public DesktopHost {
     SDL_SetCursor(c == display::Cursor::Hand ? hand_ : arrow_);
   }
 
+  // The renderer's idea of the window's size, from the window itself.
   void updateOutputSize() {
     int w = 0, h = 0;
-    SDL_GetRendererOutputSize(sdlRenderer_, &w, &h);
-    renderer_->setOutputSize(w, h);
+    if (SDL_GetRendererOutputSize(sdlRenderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    if (w != renderer_->outputWidth() || h != renderer_->outputHeight()) renderer_->setOutputSize(w, h);
     updateCompact();
   }
 
@@ -300,9 +312,11 @@ class SdlHost : public DesktopHost {
       case SDL_QUIT: quit_ = true; break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT) stage_.pointerDown(toStage(e.button.x, e.button.y));
+        touchedAtMs_ = nowMs();
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT) stage_.pointerUp(toStage(e.button.x, e.button.y));
+        touchedAtMs_ = nowMs();
         break;
       case SDL_MOUSEMOTION: stage_.pointerMove(toStage(e.motion.x, e.motion.y)); break;
       case SDL_KEYDOWN:
@@ -345,16 +359,51 @@ class SdlHost : public DesktopHost {
     }
   }
 
+  // Without a window manager nobody carries out a fullscreen request, yet SDL takes the window to
+  // have the desktop's size from then on (and keeps that size when fullscreen ends). When the
+  // window system says otherwise, the window stays windowed and SDL is told the size it has.
   void toggleFullscreen() {
     bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    int w = 0, h = 0, sdlW = 0, sdlH = 0;
+    SDL_GetWindowSize(window_, &sdlW, &sdlH);
+    if (windowSystemSize(w, h) && (w != sdlW || h != sdlH)) {
+      if (!full) SDL_SetWindowFullscreen(window_, 0);
+      SDL_SetWindowSize(window_, w, h);
+      device_.log("fullscreen: the window stays " + std::to_string(w) + "x" + std::to_string(h));
+    }
     updateOutputSize();
   }
 
+  // The window's size as the window system has it, where it can be asked.
+  bool windowSystemSize(int& w, int& h) const {
+#ifdef DRESSUP_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    XWindowAttributes a;
+    if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11 &&
+        XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a)) {
+      w = a.width, h = a.height;
+      return true;
+    }
+#endif
+    (void)w, (void)h;
+    return false;
+  }
+
   static constexpr double kPlanEveryMs = 250;
+  // After a touch the screen it brings, and its animations, come first: pictures are made ahead
+  // again (without workers) once it has stood still this long.
+  static constexpr double kQuietAfterTouchMs = 1000;
+  double touchedAtMs_ = -kQuietAfterTouchMs;
   // Main-thread time a frame gives to uploading what was made ahead, after its present: about
-  // one stage-sized texture at the largest render scale.
+  // one stage-sized texture at the largest render scale. Without workers (a page) the pictures
+  // are made in that time too, a band at a time.
+#ifdef __EMSCRIPTEN__
+  static constexpr double kUploadAheadMs = 8;
+#else
   static constexpr double kUploadAheadMs = 4;
+#endif
   const display::ArtLibrary& library_;
   double plannedAtMs_ = -kPlanEveryMs;
   SDL_Window* window_ = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/sdl/raster_pool.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace platform::sdl {
@@ -65,7 +66,8 @@ Raster RasterPool::take(const display::Picture& picture, float scale) {
     it->second.job = {&picture, scale};
   }
   it->second.needed = true;  // a worker that has it keeps its image for this call
-  if (it->second.state == State::Queued) make(lock, it);
+  // Queued, or part made by step(): made here.
+  if (it->second.state == State::Queued || it->second.bands) make(lock, it);
   done_.wait(lock, [&] { return it->second.state == State::Done; });
   Raster r = std::move(it->second.raster);
   entries_.erase(it);
@@ -104,7 +106,6 @@ bool RasterPool::takeNearestAhead(Job& job, Raster& raster) {
 }
 
 void RasterPool::ahead(const std::vector<Job>& soon, const std::vector<Job>& later, size_t bytes) {
-  if (workers_.empty()) return;
   std::lock_guard lock(mutex_);
   aheadBytes_ = bytes;
   std::map<Key, size_t> wanted;  // the order
@@ -115,7 +116,8 @@ void RasterPool::ahead(const std::vector<Job>& soon, const std::vector<Job>& lat
     auto w = wanted.find(it->first);
     e.wanted = e.needed || w != wanted.end();
     if (w != wanted.end()) e.order = w->second, wanted.erase(w);
-    it = e.wanted || e.state == State::Running ? std::next(it) : entries_.erase(it);
+    // One a worker is making stays until it is done; one part made by step() just goes.
+    it = e.wanted || (e.state == State::Running && !e.bands) ? std::next(it) : entries_.erase(it);
   }
   for (const auto* list : {&soon, &later}) {
     for (const Job& j : *list) {
@@ -172,6 +174,28 @@ std::map<RasterPool::Key, RasterPool::Entry>::iterator RasterPool::next() {
   return best;
 }
 
+std::map<RasterPool::Key, RasterPool::Entry>::iterator RasterPool::nextStep() {
+  // What a frame needs first, a picture begun before the others, and one begun ahead is finished
+  // before another begins (so one part-made image is held at a time).
+  auto running = [this](bool needed) {
+    return std::find_if(entries_.begin(), entries_.end(), [needed](const auto& kv) {
+      return kv.second.state == State::Running && kv.second.needed == needed;
+    });
+  };
+  if (auto it = running(true); it != entries_.end()) return it;
+  // Of what a frame needs, the smallest first: a frame that does not wait shows the most of its
+  // pictures at once, and the stage-sized ones a frame or two later.
+  auto smallest = entries_.end();
+  for (auto it = entries_.begin(); it != entries_.end(); ++it)
+    if (it->second.needed && it->second.state == State::Queued &&
+        (smallest == entries_.end() || bytesOf(it->second.job) < bytesOf(smallest->second.job)))
+      smallest = it;
+  if (smallest != entries_.end()) return smallest;
+  auto queued = next();
+  if (auto it = running(false); it != entries_.end()) return it;
+  return queued;
+}
+
 void RasterPool::setOneColour(bool oneColour) {
   std::lock_guard lock(mutex_);
   oneColour_ = oneColour;
@@ -181,15 +205,69 @@ void RasterPool::make(std::unique_lock<std::mutex>& lock, std::map<Key, Entry>::
   it->second.state = State::Running;
   Job job = it->second.job;
   bool oneColour = oneColour_;
+  std::unique_ptr<SvgBands> bands = std::move(it->second.bands);
   lock.unlock();
-  Raster r = Raster::of(content_.renderPicture(*job.picture, job.scale), oneColour);
+  // What step() began is finished, not begun again.
+  std::shared_ptr<display::Image> image;
+  if (bands) {
+    while (!bands->done()) bands->step(ContentSdl::bandRows(bands->width()));
+    image = bands->take();
+  } else {
+    image = content_.renderPicture(*job.picture, job.scale);
+  }
+  Raster r = Raster::of(std::move(image), oneColour);
   lock.lock();
+  finish(it, std::move(r));
+}
+
+void RasterPool::finish(std::map<Key, Entry>::iterator it, Raster r) {
   ++made_;
   Entry& e = it->second;
   e.state = State::Done;
+  e.bands.reset();
   if (e.needed || e.wanted) e.raster = std::move(r);
   else entries_.erase(it);  // no longer wanted while it was made
   done_.notify_all();
+}
+
+bool RasterPool::step(double ms) {
+  if (!workers_.empty()) return false;
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  auto elapsed = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); };
+  std::unique_lock lock(mutex_);
+  for (bool first = true;; first = false) {
+    auto it = nextStep();
+    if (it == entries_.end()) return false;
+    // At least one band a call, however little the time.
+    double left = std::max(ms - elapsed(), 0.0);
+    if (left <= 0 && !first) return true;
+    Entry& e = it->second;
+    if (!e.bands) {
+      e.state = State::Running;
+      e.bands = std::make_unique<SvgBands>(content_.startPicture(*e.job.picture, e.job.scale));
+    }
+    SvgBands& b = *e.bands;
+    // Every band parses the whole SVG again: the first, small, band tells about what that costs,
+    // and the bands after it fill the time left, yet are never so short that the parse takes more
+    // than half of a band (a slice may then run past the time asked for, rather than parse a
+    // complex picture once for every few rows).
+    int width = std::max(b.width(), 1);
+    double pixels = static_cast<double>(kFirstBandPixels);
+    if (e.parseMs > 0) pixels = std::max(left - e.parseMs, e.parseMs) / e.msPerPixel;
+    int before = b.rowsDone();
+    const auto began = Clock::now();
+    b.step(static_cast<int>(std::clamp(pixels / width, double{kLeastBandRows}, double{1 << 20})));
+    double took = std::chrono::duration<double, std::milli>(Clock::now() - began).count();
+    double made = static_cast<double>(b.rowsDone() - before) * width;
+    if (made > 0 && e.parseMs == 0) {
+      e.parseMs = std::max(took, 1e-3), e.msPerPixel = e.parseMs / made;
+    } else if (made > 0) {
+      // A band timed below its parse (the clock's jitter) still grows the next one at most 8x.
+      e.msPerPixel = std::max((took - e.parseMs) / made, e.parseMs / made / 8);
+    }
+    if (b.done()) finish(it, Raster::of(b.take(), oneColour_));
+  }
 }
 
 void RasterPool::work() {

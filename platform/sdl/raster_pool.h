@@ -49,8 +49,8 @@ class RasterPool {
   };
 
   // `finished` is called on a worker thread after each image of work ahead (to wake the main
-  // loop). With no workers everything is made on the calling thread when taken, and nothing
-  // ahead.
+  // loop). With no workers the pictures are made on the calling thread: when taken, or a band
+  // at a time by step().
   RasterPool(ContentSdl& content, int workers, std::function<void()> finished);
   // Waits for the images being made; the queued ones are dropped.
   ~RasterPool();
@@ -74,6 +74,10 @@ class RasterPool {
   // The hit mask of a finished raster of the picture at any scale, left for its taker; null if
   // none is done.
   std::shared_ptr<const HitMask> anyDone(const display::Picture& picture) const;
+  // With no workers: makes what is needed (the smallest first), then the work ahead nearest
+  // first, a band of rows at a time for about `ms` (and at least one band), keeping a picture
+  // part made until the next call. Returns whether work is left.
+  bool step(double ms);
   // Replaces the work ahead: `soon` (pictures on show that are to be made again) and then
   // `later`, nearest first, while the finished images fit in `bytes`. Queued work and finished
   // images not among them are dropped; needed work stays.
@@ -97,11 +101,20 @@ class RasterPool {
     bool wanted = true;  // needed, or still among the work ahead
     size_t order = 0;  // position in the work ahead
     Raster raster;
+    std::unique_ptr<SvgBands> bands;  // part made by step()
+    double parseMs = 0, msPerPixel = 0;  // what a band of it costs, as its bands so far tell
   };
   void work();
   // The next queued entry a worker may start (needed first, then ahead while the bytes fit).
   std::map<Key, Entry>::iterator next();
+  // What step() makes next, or end() if nothing.
+  std::map<Key, Entry>::iterator nextStep();
+  // step()'s first band of a picture, before its pace is known, and its least.
+  static constexpr int kFirstBandPixels = 64 << 10;
+  static constexpr int kLeastBandRows = 8;
   void make(std::unique_lock<std::mutex>& lock, std::map<Key, Entry>::iterator it);
+  // Marks an entry done with its raster (or drops it if no longer wanted).
+  void finish(std::map<Key, Entry>::iterator it, Raster r);
 
   ContentSdl& content_;
   size_t aheadBytes_ = 0;

@@ -242,9 +242,30 @@ void Renderer::present() {
   SDL_Window* window = shown_.empty() ? nullptr : SDL_RenderGetWindow(sdl_);
   if (window) {
     SDL_RenderFlush(sdl_);
-    if (SDL_UpdateWindowSurfaceRects(window, shown_.data(), static_cast<int>(shown_.size())) == 0) return;
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl_, &w, &h);
+    // The areas were placed for a window of outW_ x outH_. Once its size has changed they mean
+    // nothing there: the whole window is shown, and drawn again for its new size.
+    SDL_Surface* surface = w == outW_ && h == outH_ ? SDL_GetWindowSurface(window) : nullptr;
+    if (surface) {
+      std::vector<SDL_Rect> inside = clipToSurface(shown_, surface->w, surface->h);
+      if (inside.empty() ||
+          SDL_UpdateWindowSurfaceRects(window, inside.data(), static_cast<int>(inside.size())) == 0)
+        return;
+    }
+    whole_ = true;
   }
   SDL_RenderPresent(sdl_);
+}
+
+std::vector<SDL_Rect> clipToSurface(const std::vector<SDL_Rect>& rects, int w, int h) {
+  std::vector<SDL_Rect> inside;
+  const SDL_Rect surface{0, 0, w, h};
+  for (const SDL_Rect& r : rects) {
+    SDL_Rect part;
+    if (SDL_IntersectRect(&r, &surface, &part)) inside.push_back(part);
+  }
+  return inside;
 }
 
 void Renderer::giveBackScreenThatLeft() {
@@ -663,18 +684,31 @@ Renderer::Tex* Renderer::pictureTexture(const display::Picture& pic, float q, st
 }
 
 void Renderer::resolvePending() {
+  // Without workers, a frame that may show its pictures late makes what it needs for a few
+  // milliseconds and draws without the rest, which come on the frames that follow.
+  const bool late = !waitForPictures_ && !pool_->threaded() && !pending_.empty();
+  if (late) pool_->step(kLateMakeMs);
   // A picture drawn in two tints is made once.
   std::map<RasterPool::Key, Raster> made = std::move(madeAhead_);
   madeAhead_.clear();
   for (const Pending& p : pending_) {
     DrawItem& item = items_[p.item];
+    item.texture = nullptr;
     std::optional<Color> tint;
     if (item.tint != kNoTint) tint = item.tint;
     PictureKey key{p.picture, std::lround(static_cast<double>(p.scale) * 1024), item.tint};
     auto it = pictures_.find(key);
     if (it == pictures_.end()) {
       auto [m, fresh] = made.try_emplace(RasterPool::keyOf(*p.picture, p.scale));
-      if (fresh) m->second = pool_->take(*p.picture, p.scale), ++stats_.rasterizations;
+      if (fresh) {
+        bool done = true;
+        m->second = late ? pool_->takeIfDone(*p.picture, p.scale, done) : pool_->take(*p.picture, p.scale);
+        if (!done) {
+          made.erase(m);
+          continue;
+        }
+        ++stats_.rasterizations;
+      }
       it = pictures_.emplace(key, textureOf(*p.picture, m->second, p.scale, tint, software_ && turned(item.m))).first;
     }
     it->second.lastUsed = frame_;
@@ -700,7 +734,7 @@ void Renderer::prefetch(const display::Upcoming& upcoming) {
   // again (a palette closed, the blink's lids) is kept as made ahead, so that the next screen's
   // first frame does not give back what its plan would make again.
   std::set<const Tex*> kept;
-  const size_t budget = aheadBudget();
+  const size_t budget = aheadBound(upcoming);
   size_t bytes = 0;
   for (const display::UpcomingPicture& u : upcoming.pictures) {
     float rs = scale_ * quantizeScale(u.scale);
@@ -745,7 +779,7 @@ void Renderer::prefetch(const display::Upcoming& upcoming) {
   sendAhead();
 }
 
-bool Renderer::uploadAhead(double ms) {
+bool Renderer::uploadAhead(double ms, bool make) {
   const Uint64 start = SDL_GetPerformanceCounter();
   const double ticks = ms * static_cast<double>(SDL_GetPerformanceFrequency()) / 1000;
   auto timeLeft = [&] { return static_cast<double>(SDL_GetPerformanceCounter() - start) < ticks; };
@@ -756,7 +790,14 @@ bool Renderer::uploadAhead(double ms) {
   RasterPool::Job job;
   Raster r;
   bool took = false;
-  while (timeLeft() && pool_->takeNearestAhead(job, r)) {
+  while (timeLeft()) {
+    if (!pool_->takeNearestAhead(job, r)) {
+      // Without workers the pictures are made here, a band at a time, in the time left.
+      double left = ms - static_cast<double>(SDL_GetPerformanceCounter() - start) * 1000 /
+                             static_cast<double>(SDL_GetPerformanceFrequency());
+      if (!make || pool_->threaded() || !pool_->step(left)) break;
+      continue;
+    }
     took = true;
     auto [it, fresh] = pictures_.try_emplace({job.picture, std::lround(static_cast<double>(job.scale) * 1024), kNoTint});
     if (!fresh) continue;
@@ -897,6 +938,28 @@ void Renderer::collectLoader(Clip& c, const Matrix& m, Uint8 alpha, std::optiona
 // large scale the next screen's images and the textures of the one on show would add up.
 size_t Renderer::aheadBudget() const {
   return static_cast<size_t>(static_cast<double>(kAheadBytes) * scale_ * std::sqrt(scale_));
+}
+
+// The bound holds what the next touch may show (the parts the game named, the next screen), and a
+// little more (the next frames of the timelines on show, hidden clips), within the ceiling of
+// aheadBudget: a screen whose next touch shows little holds little ahead.
+size_t Renderer::aheadBound(const display::Upcoming& upcoming) const {
+  // Without workers, what was not made ahead is made after the touch, on the thread that draws:
+  // the whole share is kept.
+  if (!pool_->threaded()) return aheadBudget();
+  size_t next = 0;
+  for (const display::UpcomingPicture& u : upcoming.pictures) {
+    if (u.steps > display::kNextTouchSteps) break;
+    float rs = scale_ * quantizeScale(u.scale);
+    long scaleKey = std::lround(static_cast<double>(rs) * 1024);
+    auto it = pictures_.lower_bound({u.picture, scaleKey, 0});
+    bool made = it != pictures_.end() && it->first.picture == u.picture && it->first.scale == scaleKey && it->second.texture;
+    if (made && it->second.lastUsed == frame_ && !it->second.ahead) continue;  // on show
+    auto [w, h] = ContentSdl::rasterSize(*u.picture, rs);
+    next += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+  }
+  const size_t more = static_cast<size_t>(static_cast<double>(kAheadMoreBytes) * scale_ * scale_);
+  return std::min(aheadBudget(), next + more);
 }
 
 size_t Renderer::textureBudget() const {

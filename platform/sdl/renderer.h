@@ -36,6 +36,10 @@
 
 namespace platform::sdl {
 
+// The parts of `rects` inside a surface of w x h, empty ones left out: the window system refuses
+// a rectangle that reaches past the surface (X ends the program for it).
+std::vector<SDL_Rect> clipToSurface(const std::vector<SDL_Rect>& rects, int w, int h);
+
 class Renderer {
  public:
   // With no workers every picture is made on the drawing thread when a frame needs it, and
@@ -51,6 +55,8 @@ class Renderer {
 
   // The window's size in pixels; the render scale follows it unless fixed with setRenderScale.
   void setOutputSize(int w, int h);
+  int outputWidth() const { return outW_; }
+  int outputHeight() const { return outH_; }
   // Stage pixels per stage unit; 0 (the default) fits the window.
   void setRenderScale(float scale);
   float renderScale() const { return scale_; }
@@ -62,7 +68,9 @@ class Renderer {
   // software renderer copies only the areas that changed, as the window keeps its pixels.
   bool draw(display::Stage& stage);
   // Shows what the last draw copied to the window: with the software renderer only the areas
-  // that changed go to the screen, not the whole window.
+  // that changed go to the screen, not the whole window, each clipped to the window's surface.
+  // A window whose size is no longer the one the frame was laid out for is shown whole, and the
+  // next draw draws it whole.
   void present();
   // The next draw draws the whole frame and copies it to the window (the window lost its pixels).
   void invalidate() { whole_ = true; }
@@ -74,8 +82,15 @@ class Renderer {
   void prefetch(const display::Upcoming& upcoming);
   // Uploads the images made ahead and makes the texts, nearest first, for about `ms` (and at
   // least one): the frame that first draws them then only copies them. Called between frames,
-  // after a present; returns whether time ran out with work left.
-  bool uploadAhead(double ms);
+  // after a present; returns whether time ran out with work left. Without workers the pictures
+  // are made here too, a band at a time, unless `make` is false (the moments after a touch,
+  // when a band that parses a complex picture would hold up the answer).
+  bool uploadAhead(double ms, bool make = true);
+  // Whether a frame waits for every picture it shows (the default). Without workers, one that does
+  // not makes what it needs for a few milliseconds and leaves out the rest, which the frames
+  // after it draw as they are made (by uploadAhead, between frames): a tap that brings a new
+  // screen shows it at once, never a frozen frame.
+  void setWaitForPictures(bool wait) { waitForPictures_ = wait; }
   // A new screen's first frame that had nothing to upload leaves the textures of the screen that
   // left to be given back here, after its present (or else at the next draw).
   void giveBackScreenThatLeft();
@@ -116,6 +131,10 @@ class Renderer {
   // than at 1280.
   static constexpr size_t kAheadBytes = size_t{32} << 20;
   size_t aheadBudget() const;
+  // The bound of one plan: what the next touch may show, and this much more at render scale 1
+  // (growing with the square of the scale), within aheadBudget.
+  static constexpr size_t kAheadMoreBytes = size_t{4} << 20;
+  size_t aheadBound(const display::Upcoming& upcoming) const;
   // The workers' pool (tests look at what it made and holds).
   const RasterPool& pool() const { return *pool_; }
   // Gives up the workers, for the renderer that follows this one; only destruction may follow.
@@ -272,6 +291,9 @@ class Renderer {
     float scale;
   };
   std::vector<Pending> pending_;
+  bool waitForPictures_ = true;
+  // What a frame that does not wait spends making the pictures it needs.
+  static constexpr double kLateMakeMs = 8;
   bool screenChanged_ = false;  // this frame is a new screen's first
   std::map<RasterPool::Key, Raster> madeAhead_;  // taken from the pool, uploaded by resolvePending
   bool leftBehind_ = false;       // the last frame was a new screen's, and the old textures stay

@@ -280,5 +280,47 @@ tap "container/Level_1/genti_btn"
 check "the bags stage is reached" at_stage 10
 yes_quits "Yes at a category stage"
 
+# Resize storms: the window shrunk to 600x400 and grown back again and again, with the pointer over
+# Play and off it, from a second into the intro and then on the title. The window surface and the
+# areas sent to it must follow every size (X ends the game for an area outside the surface).
+storm() {  # storm ROUNDS: the pointer goes where Play is at each size
+  local i
+  for ((i = 0; i < $1; i++)); do
+    kill -0 "$game" 2>/dev/null || return 1
+    xdotool windowsize "$win" 600 400 mousemove --window "$win" 300 300 sleep 0.03 \
+      windowsize "$win" 1280 800 mousemove --window "$win" 640 560 sleep 0.03 mousemove --window "$win" 10 10 \
+      sleep 0.05 2>/dev/null
+  done
+  sleep 0.5
+  kill -0 "$game" 2>/dev/null
+}
+launch "$out/storm.log"
+sleep 1
+check "a resize storm in the intro leaves the game running" storm 25
+check "the intro still leads to the title screen after it" wait_log "f2" 20
+sleep 0.5
+check "a resize storm on the title leaves the game running" storm 25
+s=$(scene)
+shot title-after-storm
+check "the title is laid out for the window after the storms" \
+  test "$(field "$s" "overlay/house_banner" y)/$(field "$s" "container/SplashScreen/playBtn" visible)" = 700/true
+xdotool windowsize "$win" 600 400; sleep 0.5
+s=$(scene)
+check "a smaller window gets the stage at its size" test "$(field "$s" "overlay/house_banner" y)" = 340
+# F11 with no window manager (as here): nobody makes the window fullscreen, so it keeps its size
+# and the stage stays laid out for it, after the first F11 and after the second.
+banner() { local s; s=$(scene); echo "$(field "$s" overlay/house_banner x),$(field "$s" overlay/house_banner y),$(field "$s" overlay/house_banner w),$(field "$s" overlay/house_banner h)"; }
+xdotool windowsize "$win" 1002 338; sleep 0.5
+fitted=$(banner)
+check "the banner lies inside a 1002x338 window" test "$fitted" = 365,296,271,42
+xdotool key --window "$win" F11; sleep 0.8
+shot fullscreen-without-wm
+check "F11 without a window manager keeps the stage laid out for the window" test "$(banner)" = "$fitted"
+xdotool key --window "$win" F11; sleep 0.8
+check "a second F11 leaves it laid out for the window" test "$(banner)" = "$fitted"
+xdotool windowsize "$win" 1280 800; sleep 0.5
+check "the window grown again gets the stage at its size" test "$(banner)" = 320,700,640,100
+yes_quits "Yes after the resize storms"
+
 echo "e2e: $passed passed, $failed failed"
 [[ $failed -eq 0 ]]
