@@ -69,6 +69,10 @@ test('a whole game by touch in the browser', { timeout: 240000 }, async (t) => {
 
     await t.test('eye shadow goes on the eyelid only, a second finger changes nothing', async () => {
       await game.tapClip(`${L}/machiaj_btn`);
+      // A tablet keeps the usual palette: the card, and swatches of 76 units.
+      const sw = (await game.scene()).get(`${L}/machiaj/machiaj1`);
+      assert.ok(Math.abs(sw.w / 2 / game.stageUnit() - 76) < 3, `a swatch of ${sw.w / 2 / game.stageUnit()} units`);
+      assert.equal((await game.scene()).field(`${L}/machiaj/suport`, 'visible'), true);
       await game.tapClip(`${L}/machiaj/machiaj5`);
       const lid = await game.at(eyes, 0.3125, 0.135);
       const otherLid = await game.at(eyes, 0.6875, 0.135);
@@ -277,18 +281,28 @@ const phone = { width: 844, height: 390, scale: 3 };
 const tablet = { width: 1180, height: 820, scale: 2 };
 const noErrors = (game) => assert.deepEqual(game.log.filter((l) => l.startsWith('pageerror') || /Content Security Policy/.test(l)), []);
 
-// The pressable clips on show, with their shorter side in millimetres on a screen of `ppi` device
-// pixels an inch (the scene's boxes are in canvas pixels, which are device pixels).
-function pressables(scene, ppi) {
-  return scene.clips.filter((c) => c.visible && c.pressable && c.w > 0 && c.h > 0)
-    .map((c) => ({ path: c.path, mm: (Math.min(c.w, c.h) / ppi) * 25.4, box: c }));
+// The controls a child presses on show, with their shorter side in millimetres on a screen of
+// `ppi` device pixels an inch (the scene's boxes are in canvas pixels, which are device pixels).
+// The paintable areas (hit_area) and the play screen itself, which hears every press, are not
+// controls.
+function controls(scene, ppi) {
+  return scene.clips.filter((c) => c.visible && c.pressable && c.w > 0 && c.h > 0 &&
+                                   !c.path.endsWith('/hit_area') && c.path !== 'container/Level_1')
+    .map((c) => ({ path: c.path, mm: (Math.min(c.w, c.h) / ppi) * 25.4 }))
+    .sort((a, b) => a.mm - b.mm);
 }
 
-test('on a phone in landscape the stage fills the screen and the side controls sit at its edges', { timeout: 90000 }, async (t) => {
+test('on a phone in landscape the stage fills the screen, the side controls sit at its edges and every control is 9 mm or more', { timeout: 90000 }, async (t) => {
   const game = await openGame(site, phone);
   const L = 'container/Level_1';
   const { width } = phone;
   const dpr = phone.scale;
+  // A 6.1-inch phone has 457 pixels an inch; its controls are measured on the screen as drawn.
+  const fingerSized = async (screen) => {
+    const sizes = controls(await game.scene(), 457);
+    t.diagnostic(`${screen}: ${sizes.length} controls, the smallest ${sizes[0].path} ${sizes[0].mm.toFixed(1)} mm`);
+    assert.deepEqual(sizes.filter((c) => c.mm < 9).map((c) => `${c.path} ${c.mm.toFixed(1)} mm`), [], `${screen}: controls under 9 mm`);
+  };
   try {
     const title = await game.waitClip('container/SplashScreen/playBtn');
     await sleep(500);
@@ -302,9 +316,13 @@ test('on a phone in landscape the stage fills the screen and the side controls s
     assert.ok(s.get('container/SplashScreen/privacy_policy').x / dpr < 12, 'privacy at the left edge');
     const music = s.get('songs_btn');
     assert.ok((music.x + music.w) / dpr > width - 20, `music at the right edge: ${(music.x + music.w) / dpr}`);
+    await fingerSized('title');
 
     await game.tapClip('container/SplashScreen/playBtn');
     await game.waitClip(`${L}/machiaj_btn`);
+    await sleep(500);
+    await game.screenshot(path.join(shots, 'phone-wide-stage-1.png'));
+    await fingerSized('stage 1');
     await game.tapClip(`${L}/machiaj_btn`);
     await sleep(1200);
     await game.screenshot(path.join(shots, 'phone-wide-makeup.png'));
@@ -316,8 +334,12 @@ test('on a phone in landscape the stage fills the screen and the side controls s
     const rate = s.get(`${L}/rate_us_btn`);
     assert.ok((rate.x + rate.w) / dpr > width - 80, 'rate towards the right edge');
     assert.ok(s.get(`${L}/machiaj/machiaj1`).x / dpr < 30, 'the palette at the left edge');
-    const sizes = pressables(s, 457).sort((a, b) => a.mm - b.mm);
-    t.diagnostic(`smallest control: ${sizes[0].path} ${sizes[0].mm.toFixed(1)} mm`);
+    const last = s.get(`${L}/machiaj/machiaj24`);
+    assert.ok((last.x + last.w) / dpr > width - 30, 'the palette goes on at the right edge');
+    await fingerSized('the makeup palette');
+    // A swatch picked by its box as drawn paints in its colour: the brush takes the swatch's place.
+    await game.tapClip(`${L}/machiaj/machiaj20`);
+    assert.equal((await game.scene()).field(`${L}/machiaj/machiaj20`, 'visible'), false, 'the swatch picked');
     noErrors(game);
   } finally {
     await game.close();

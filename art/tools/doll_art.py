@@ -683,6 +683,25 @@ def makeup_swatch_centres():
             for k in range(len(MAKEUP_COLOURS))]
 
 
+# The compact layout of a phone (stage units of the 1280-unit layout): controls at least 118
+# units across, which on a 6-inch phone in landscape is over 9 mm. The makeup swatches grow by
+# COMPACT_SWATCH into two blocks of three columns and four rows, one at each side of the doll,
+# the reset button below the left one, beside the back hand.
+COMPACT_SWATCH = 1.55
+COMPACT_COLUMNS_L = (20, 150, 280)      # anchored to the left edge
+COMPACT_COLUMNS_R = (882, 1012, 1142)   # anchored to the right edge
+COMPACT_ROWS = (150, 280, 410, 540)
+COMPACT_RESET = (210, 670)
+
+
+def compact_swatch(k):
+    """Where makeup swatch k goes in the compact layout, in canvas (doll) coordinates."""
+    side, i = divmod(k, 12)
+    x = (COMPACT_COLUMNS_R if side else COMPACT_COLUMNS_L)[i % 3]
+    return {"x": x - DOLL_AT[0], "y": COMPACT_ROWS[i // 3] - DOLL_AT[1], "scale": COMPACT_SWATCH,
+            "anchor": "right" if side else "left"}
+
+
 def lipstick_swatch_places():
     """The top centre of each lipstick swatch."""
     px, py, pw, ph = PANEL_L
@@ -865,13 +884,17 @@ def makeup_canvas(S):
             on_head(mask.place(name="masca", alpha=0, mouse=False)),
             on_head(hit.place(name="hit_area", alpha=0)),
             on_head(gloss.place(name="luciu", mouse=False)),
-            {"name": "suport", "symbol": "Doll_MakeupCard", "x": px, "y": py, "anchor": "left"}]
+            # on a phone the swatches spread out on both sides of the doll, with no card
+            {"name": "suport", "symbol": "Doll_MakeupCard", "x": px, "y": py, "anchor": "left",
+             "compact": {"scale": 0}}]
     swatch_pic = swatch.save()
     for k, (col, (cx, cy)) in enumerate(zip(MAKEUP_COLOURS, makeup_swatch_centres())):
         kids.append({"name": "machiaj%d" % (k + 1), "picture": swatch_pic, "x": round(cx - 38, 2),
-                     "y": round(cy - 38, 2), "recolor": {TEMPLATE: col.lower()}, "hand": True, "anchor": "left"})
+                     "y": round(cy - 38, 2), "recolor": {TEMPLATE: col.lower()}, "hand": True, "anchor": "left",
+                     "compact": compact_swatch(k)})
     kids.append({"name": "reset_machiaj", "symbol": "Doll_ResetButton", "x": px + pw - 92, "y": py - 2,
-                 "hand": True, "anchor": "left"})
+                 "hand": True, "anchor": "left",
+                 "compact": {"x": COMPACT_RESET[0] - DOLL_AT[0], "y": COMPACT_RESET[1] - DOLL_AT[1], "scale": 1.5}})
     kids.append({"name": "pensula", "symbol": "Doll_MakeupBrush", "x": px + pw - 120, "y": py + ph - 14,
                  "mouse": False})
     S["MakeupCanvas"] = {"class": "MakeupCanvas", "children": kids}
@@ -1575,15 +1598,21 @@ def play_screen(S):
          "keys": [{"f": 1, "alpha": 1}, {"f": last, "alpha": 1}, {"f": final, "alpha": 0}]},
         # the back hand is drawn only on the stages where it leads back (not on the hairstyle pick)
         {"name": "mana_mc", "symbol": "Doll_Back", "x": 30, "y": 700, "hand": True, "depth": 600, "from": 2, "to": 6,
-         "anchor": "left",
+         "anchor": "left", "compact": {"y": 678, "scale": 1.3},
          "keys": [{"f": 2, "alpha": 1}, {"f": 4, "alpha": 1}, {"f": 5, "alpha": 0}, {"f": 6, "alpha": 1}]},
         # home in the corner; on the final stage the big play-again button under the trophy
         {"name": "Restart_btn", "symbol": "Doll_Home", "x": 22, "y": 8, "hand": True, "depth": 600, "anchor": "left",
+         "compact": {"scale": 1.4},
          "keys": [{"f": 1, "x": 22, "y": 8, "scale": 1}, {"f": last, "x": 22, "y": 8, "scale": 1},
                   {"f": final, "x": 158, "y": 448, "scale": 1.6}]},
-        {"name": "yourLogoSmll", "symbol": "Doll_Logo", "x": 118, "y": 10, "hand": True, "depth": 600, "anchor": "left"},
-        {"name": "Morebtn", "symbol": "Doll_More", "x": 880, "y": 10, "hand": True, "depth": 600, "anchor": "right"},
-        {"name": "rate_us_btn", "symbol": "Doll_Rate", "x": 1076, "y": 10, "hand": True, "depth": 600, "anchor": "right"},
+        {"name": "yourLogoSmll", "symbol": "Doll_Logo", "x": 118, "y": 10, "hand": True, "depth": 600, "anchor": "left",
+         "compact": {"x": 152, "scale": 1.4}},
+        # the top bar's right-hand buttons grow towards the doll, keeping the music button's place
+        # (x 1156 to 1274 on a phone)
+        {"name": "Morebtn", "symbol": "Doll_More", "x": 880, "y": 10, "hand": True, "depth": 600, "anchor": "right",
+         "compact": {"x": 719, "scale": 1.4}},
+        {"name": "rate_us_btn", "symbol": "Doll_Rate", "x": 1076, "y": 10, "hand": True, "depth": 600, "anchor": "right",
+         "compact": {"x": 989, "scale": 1.4}},
         at(draw_black().place(), name="ecran_negru", visible=False, depth=900),
         {"name": "level_complete_mc", "symbol": "Doll_WellDone", "x": 640, "y": 400, "visible": False,
          "depth": 910},

@@ -501,7 +501,8 @@ def build_main():
     sym("Main", [
         place("Intro_1", name="intro", **{"from": 1, "to": 1}),
         place("Screen_container", name="container", **{"from": 3, "to": 3}),
-        place("mc_sond", 1190, 10, name="songs_btn", anchor="right", **{"from": 3, "to": 3}),
+        place("mc_sond", 1190, 10, name="songs_btn", anchor="right", compact={"x": 1156, "scale": 1.4},
+              **{"from": 3, "to": 3}),
     ], frames=3, cls="Main")
 
 
@@ -1003,7 +1004,7 @@ def build_splash():
         place("Level_btn_look", 560, 560, name="Level_btn"),
         place("More_btn_hover", 814, 560, name="Morebtn"),
         place("Studio_logo_btn", 1030, 674, name="yourLogoSmll", anchor="right"),
-        place("Privacy_btn", 14, 722, name="privacy_policy", anchor="left"),
+        place("Privacy_btn", 14, 722, name="privacy_policy", anchor="left", compact={"y": 676, "scale": 1.6}),
     ], cls="SplashScreen")
 
 

@@ -57,6 +57,7 @@ class Clip : public std::enable_shared_from_this<Clip> {
   // origin; a tween moves it from there.
   struct Compact {
     float dx = 0, dy = 0, scale = 1;
+    Anchor anchor = Anchor::Centred;  // the edge it keeps to there
   };
   Compact compact;
 
@@ -122,7 +123,8 @@ class Clip : public std::enable_shared_from_this<Clip> {
   }
   // How far an anchored clip lies from where the reference layout puts it.
   float anchorOffset() const {
-    return anchor == Anchor::Left ? -sideShift_ : anchor == Anchor::Right ? sideShift_ : 0;
+    Anchor a = compactLayout_ ? compact.anchor : anchor;
+    return a == Anchor::Left ? -sideShift_ : a == Anchor::Right ? sideShift_ : 0;
   }
   // How far each screen edge lies beyond the reference layout's, in stage units (negative on a
   // screen narrower than 16:10). One stage is shown at a time; Stage::setWidth sets it.

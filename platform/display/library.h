@@ -128,6 +128,7 @@ struct Placement {
   // x, y and scale as given above when the art gives none.
   struct Compact {
     float x = 0, y = 0, scale = 1;
+    int anchor = 0;  // as anchor above: the instance may keep to another edge there
   };
   std::optional<Compact> compact;
   std::vector<TweenKey> keys;

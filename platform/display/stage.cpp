@@ -129,6 +129,7 @@ bool Stage::contentHit(const Clip& c, const Matrix& m, Point p, Probe* probe, bo
 Clip* Stage::hitTestIn(Clip& c, const Matrix& parentMatrix, Point p, Probe* probe, bool heard) const {
   if (!c.visible || c.isMask() || (probe && probe->diverged)) return nullptr;
   Matrix m = parentMatrix * c.localMatrix();
+  if (m.a * m.d - m.b * m.c == 0) return nullptr;  // scaled to nothing: not there
   heard = heard || listens(c);
   if (c.mouseChildren) {
     for (int i = c.numChildren() - 1; i >= 0; --i) {

@@ -333,6 +333,7 @@ void Renderer::collect(Clip& c, const Matrix& parent, float alpha, std::optional
   Uint8 a8 = alphaByte(a);
   if (a8 == 0) return;
   Matrix m = parent * c.localMatrix();
+  if (m.a * m.d - m.b * m.c == 0) return;  // scaled to nothing
   if (c.tint()) tint = c.tint();
 
   auto* strokes = dynamic_cast<display::StrokeLayer*>(&c);
