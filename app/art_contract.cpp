@@ -52,6 +52,9 @@ std::vector<ArtRequirement> artContract() {
     r.push_back({"Level_1", name, 1, all});
   onStagesOf(road::kBackControl, "mana_mc");
   onStagesOf(road::kEyes, "ochi");
+  // The doll's smile at a pick: her eyes shut happily (frame 3) and the smile above her lips.
+  r.push_back({"Level_1", "ochi", 1, all, 3});
+  r.push_back({"Level_1", "zambet", 1, all});
   numbered(r, "Level_1", "stea", 4, 1, all);
   for (const char* name : {"machiaj_btn", "ruj_btn", "ruj_texturi"}) onStagesOf(road::kToolButtons, name);
   for (int k = 1; k <= HairCanvas::kHairstyles; ++k) onStagesOf(road::kHairstyleButtons, "hairstyle" + std::to_string(k));

@@ -5,6 +5,9 @@
 //
 // BM_Frame/<state>: the steady frame of a screen, each after a tick of its timelines so what
 // animates moves; drawn whole (changed_only:0) or only where it changed (changed_only:1).
+// BM_IdleQuarter/<state>: a quarter of a second of the screen left alone, tick by tick, each tick
+// drawn where it changed: what the host spends while the player watches (the doll's idle motion,
+// the blink, the art's own animations).
 // BM_FirstFrame/<state>: what the player waits for after the touch (or the advert's end, or for
 // the title the intro's end) that leads to the state: the press and release, the tick, the hover hit test under the still pointer
 // and the draw of the first frame. Every whole road played gives one sample of each state.
@@ -24,6 +27,9 @@
 #include "tests/harness.h"
 
 namespace {
+
+// Ticks of the clock (60 a second) in a quarter of a second: two of the doll's idle steps.
+constexpr int kTicksPerQuarter = 15;
 
 // What the first frame after a state change cost.
 struct Sample {
@@ -211,16 +217,20 @@ Walk& walkTo(int scale, size_t step) {
   return *walk;
 }
 
-void steadyFrame(benchmark::State& state, size_t step) {
-  int scale = static_cast<int>(state.range(0));
-  bool whole = state.range(1) == 0;
-  Walk* w = nullptr;
+// The walk at a state for a benchmark, or null with the benchmark skipped, saying why.
+Walk* walkFor(benchmark::State& state, size_t step) {
   try {
-    w = &walkTo(scale, step);
+    return &walkTo(static_cast<int>(state.range(0)), step);
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
-    return;
+    return nullptr;
   }
+}
+
+void steadyFrame(benchmark::State& state, size_t step) {
+  bool whole = state.range(1) == 0;
+  Walk* w = walkFor(state, step);
+  if (!w) return;
   double pixels = 0, draws = 0;
   for (auto _ : state) {
     // Timelines only: the clock's timers stand, so an advert break waits for ever.
@@ -236,6 +246,23 @@ void steadyFrame(benchmark::State& state, size_t step) {
   state.counters["texture_MB"] = static_cast<double>(w->renderer->stats().textureBytes) / (1 << 20);
 }
 
+// The host's work over a quarter of a second of a screen left alone: every tick of the clock in it
+// (timelines and timers, the doll's idle step among them) and the frame each tick draws, where
+// only what changed is drawn again.
+void idleQuarter(benchmark::State& state, size_t step) {
+  Walk* w = walkFor(state, step);
+  if (!w) return;
+  double pixels = 0;
+  for (auto _ : state) {
+    for (int i = 0; i < kTicksPerQuarter; ++i) {
+      w->frames(1);
+      pixels += w->renderer->stats().drawnPixels;
+    }
+    benchmark::ClobberMemory();
+  }
+  state.counters["drawn_pixels"] = pixels / static_cast<double>(state.iterations());
+}
+
 void registerGameBenchmarks() {
   const auto& steps = theRoad();
   for (int scale : {1, 2}) {
@@ -248,6 +275,13 @@ void registerGameBenchmarks() {
           ->Unit(benchmark::kMillisecond);
     }
   }
+  for (int scale : {1, 2})
+    for (size_t i = 0; i < steps.size(); ++i)
+      if (steps[i].steady)
+        benchmark::RegisterBenchmark(("BM_IdleQuarter/" + steps[i].state).c_str(), idleQuarter, i)
+            ->ArgName("scale")
+            ->Arg(scale)
+            ->Unit(benchmark::kMillisecond);
   for (int scale : {1, 2})
     for (size_t i = 0; i < steps.size(); ++i)
       benchmark::RegisterBenchmark(("BM_FirstFrame/" + steps[i].state).c_str(), firstFrame, i)

@@ -1,5 +1,6 @@
 #include "canvas/brush_canvas.h"
 
+#include <cctype>
 #include <memory>
 
 using display::EventType;
@@ -75,7 +76,21 @@ void BrushCanvas::reset() {
   for (int k = 1; k <= swatchCount(); ++k) child(swatchName(k)).visible = true;
 }
 
-display::Point BrushCanvas::pointerLocal(const PointerEvent& e) const { return globalToLocal(e.stagePos); }
+std::vector<display::Clip*> BrushCanvas::dollParts() const {
+  std::vector<display::Clip*> out;
+  for (const auto& c : children()) {
+    const std::string& n = c->name;
+    bool swatch = n.rfind(kind_.swatchPrefix, 0) == 0 && n.size() > kind_.swatchPrefix.size() &&
+                  std::isdigit(static_cast<unsigned char>(n[kind_.swatchPrefix.size()]));
+    if (swatch || n == "suport" || n == "pensula" || n == kind_.resetButton || ownPaletteControl(n)) continue;
+    out.push_back(c.get());
+  }
+  return out;
+}
+
+// The paint lies on the doll, who may stand a little off her place: the pointer is read where the
+// paint is, so a stroke lands under the finger.
+display::Point BrushCanvas::pointerLocal(const PointerEvent& e) const { return shapes->globalToLocal(e.stagePos); }
 
 void BrushCanvas::startDrawing(PointerEvent& e) {
   // The overlap of the boxes is the only guard: a hidden or resting brush over the paintable

@@ -40,11 +40,15 @@ class BrushCanvas : public display::Clip {
   void artist();
   // Highlights swatch k: hides it and shows every other swatch of the palette.
   void viz(int k);
+  // The children that lie on the doll and move with her: all but the palettes and the brush.
+  std::vector<display::Clip*> dollParts() const;
 
  protected:
   // Hooks for the canvas's own controls, called at the matching steps of the set-up.
   virtual void hideOwnControls() {}
   virtual void wireOwnControls() {}
+  // Whether a child is one of the canvas's own palette controls (beyond swatches, backing, reset).
+  virtual bool ownPaletteControl(const std::string&) const { return false; }
   void setLineWidth(float width);
   void log(const std::string& line) { device_.log(line); }
 

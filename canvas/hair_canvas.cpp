@@ -22,3 +22,5 @@ void HairCanvas::wireOwnControls() {
         .addEventListener(EventType::Press, "marime_fun", [this, width](PointerEvent&) { setLineWidth(width); });
   }
 }
+
+bool HairCanvas::ownPaletteControl(const std::string& control) const { return control.rfind("marime", 0) == 0; }

@@ -15,4 +15,5 @@ class HairCanvas : public BrushCanvas {
  protected:
   void hideOwnControls() override;
   void wireOwnControls() override;
+  bool ownPaletteControl(const std::string& control) const override;
 };

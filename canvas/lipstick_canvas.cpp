@@ -41,3 +41,9 @@ void LipstickCanvas::textura_ruj_efect() {
   log("plsfadosifjaosi");
   child("stea").play();
 }
+
+bool LipstickCanvas::ownPaletteControl(const std::string& control) const {
+  for (int k = 1; k <= kTextures; ++k)
+    if (control == texture(k)) return true;
+  return control == "suport_textura_ruj" || control == "reset_textura_ruj";
+}

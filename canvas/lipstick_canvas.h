@@ -11,6 +11,7 @@ class LipstickCanvas : public BrushCanvas {
 
  protected:
   void wireOwnControls() override;
+  bool ownPaletteControl(const std::string& control) const override;
 
  private:
   void textura_ruj_fun(const std::string& control);

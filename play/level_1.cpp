@@ -6,6 +6,7 @@
 #include "canvas/hair_canvas.h"
 #include "platform/display/factory.h"
 #include "play/brush_sound.h"
+#include "play/doll_life.h"
 #include "play/guide.h"
 #include "play/home_confirm.h"
 #include "screens/hover.h"
@@ -56,9 +57,10 @@ Level_1::Level_1(const display::ClipInit& init, Services& services)
   child("rate_us_btn").addEventListener(EventType::Click, "rate_us_btn_fun", [](Event&) { links::rate_us_btn_fun(); });
   homeConfirm_ = std::make_unique<HomeConfirm>(child("home_confirm"), [this] { goHome(); });
   guide_ = std::make_unique<Guide>(*this, services_.stage, services_.timer);
-  brushSound_ = std::make_unique<BrushSound>(*this, services_.timer, [this] {
+  brushSound_ = std::make_unique<BrushSound>(*this, services_.timer, [this] { return painting(); });
+  life_ = std::make_unique<DollLife>(*this, services_.stage, services_.timer, [this] { return painting(); }, [this] {
     for (const char* c : {"machiaj", "ruj_holder", "hairstyle_holder"})
-      if (canvas(c).drawing) return true;
+      if (canvas(c).child("pensula").visible) return true;
     return false;
   });
   guide_->stageEntered();
@@ -99,6 +101,7 @@ void Level_1::enterStage(int n) {
     case road::Entry::Final: GameLevel_14(); break;
   }
   if (guide_) guide_->stageEntered();
+  if (life_) life_->stageEntered();
 }
 
 // What a touch on a stage may show next: the palettes it opens (the face's on the makeup stages,
@@ -153,6 +156,12 @@ void Level_1::setNextFrame(int frame) { child("next1").gotoAndStop(frame); }
 
 BrushCanvas& Level_1::canvas(const char* canvasName) { return childAs<BrushCanvas>(canvasName); }
 
+bool Level_1::painting() {
+  for (const char* c : {"machiaj", "ruj_holder", "hairstyle_holder"})
+    if (canvas(c).drawing) return true;
+  return false;
+}
+
 // The sound of a palette control: a reset wipes, a lipstick texture shows the star effect, a
 // swatch or size button is a pick; the backing makes none.
 const char* Level_1::paletteEffect(const std::string& control) {
@@ -168,6 +177,9 @@ void Level_1::openPalette(const Palette& p) {
     c.child(n).visible = true;
     if (const char* sound = paletteEffect(n))
       c.child(n).addEventListener(EventType::Click, "effect", [sound](Event&) { Main::effect(sound); });
+    // A colour or a texture is a pick for her; the sizes, the backing and the resets are not.
+    bool pick = n.rfind("reset_", 0) != 0 && n.rfind("suport", 0) != 0 && n.rfind("marime", 0) != 0;
+    if (pick) c.child(n).addEventListener(EventType::Click, "picked", [this](Event&) { life_->picked(); });
   }
 }
 
@@ -245,6 +257,7 @@ void Level_1::hairstyle_fun(int k) {
   hair.shapes->clear();
   for (const char* clip : {"peruca", "masca", "lumini", "hit_area"}) hair.child(clip).gotoAndStop(k + 1);
   Main::effect(Config::SFX_HAIR);
+  life_->picked();
   markHairstyle();
   hairstyle_efect();
 }

@@ -18,6 +18,7 @@
 
 class BrushCanvas;
 class BrushSound;
+class DollLife;
 class Guide;
 class HomeConfirm;
 
@@ -52,6 +53,7 @@ class Level_1 : public display::Clip, public BreakScreen {
   bool homeConfirmOpen() const;
   const Guide& guide() const { return *guide_; }
   const BrushSound& brushSound() const { return *brushSound_; }
+  const DollLife& life() const { return *life_; }
 
  protected:
   void onRemovedFromStage() override;
@@ -79,6 +81,7 @@ class Level_1 : public display::Clip, public BreakScreen {
   void openPalette(const Palette& p);
   void closePalette(const Palette& p);
   BrushCanvas& canvas(const char* canvasName);
+  bool painting();
 
   // Stage set-ups.
   void GameLevel_1();
@@ -119,4 +122,5 @@ class Level_1 : public display::Clip, public BreakScreen {
   std::unique_ptr<HomeConfirm> homeConfirm_;
   std::unique_ptr<Guide> guide_;
   std::unique_ptr<BrushSound> brushSound_;
+  std::unique_ptr<DollLife> life_;
 };

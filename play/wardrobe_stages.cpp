@@ -5,6 +5,7 @@
 
 #include "app/config.h"
 #include "app/main_clip.h"
+#include "play/doll_life.h"
 #include "play/level_1.h"
 
 using display::EventType;
@@ -64,6 +65,7 @@ void Level_1::pick(Category cat, int slot, int variant) {
   child(layerName(cat, slot)).gotoAndStop(variant);
   markWorn(cat);
   stea_efect();
+  life_->picked();
 }
 
 void Level_1::categoryPress(Category cat) {

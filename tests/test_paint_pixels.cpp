@@ -124,12 +124,9 @@ TEST_F(PaintPixels, TheBlinkClosesTheLidsOverTheEyeShadow) {
   h.stage.pointerUp(start);
   press("mana_mc");
   ASSERT_EQ(level->stage(), 1);
-  // the blink: the clip at the doll's place that shows the closed lids for a few of its frames
-  display::Clip* blink = nullptr;
-  for (const auto& ch : level->children())
-    if (ch->visible && ch->name.empty() && ch->totalFrames() > 100 && ch->x == c("papusa").x) blink = ch.get();
-  ASSERT_NE(blink, nullptr);
-  blink->gotoAndStop(blink->totalFrames());
+  // the blink: the clip that shows the closed lids for a few of its frames
+  display::Clip& blink = c("clipire");
+  blink.gotoAndStop(blink.totalFrames());
   // the top of the closed left eye, just under where the shadow ends
   display::Point lid = cv.localToGlobal({180 + 1.42f * (150 - 180), -14 + 1.42f * 127});
   auto lidPixels = [&] {

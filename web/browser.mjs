@@ -108,10 +108,16 @@ export class Game {
 
   // The point at fractions of a clip's box as the display has it now, in CSS pixels.
   async at(path, fx, fy) {
+    return (await this.atAll(path, [[fx, fy]]))[0];
+  }
+
+  // The points at fractions [fx, fy] of a clip's box, all from one reading of the display: the doll
+  // sways a little, and points read one after another would come from different moments.
+  async atAll(path, fractions) {
     const c = (await this.scene()).get(path);
     if (!c) throw new Error(`no ${path} on the display`);
     const dpr = this.page.viewport().deviceScaleFactor;
-    return { x: (c.x + c.w * fx) / dpr, y: (c.y + c.h * fy) / dpr };
+    return fractions.map(([fx, fy]) => ({ x: (c.x + c.w * fx) / dpr, y: (c.y + c.h * fy) / dpr }));
   }
 
   // The colours (rrggbb) at points of the page (CSS pixels) as it shows them now, from a screenshot.

@@ -29,6 +29,8 @@ mkdirSync(shots, { recursive: true });
 // and both cheeks, the lips' box the lips. The fifth eye-shadow swatch paints FC1DB4 and the third
 // lipstick 972200. A stroke ends off the face, so the brush, which stays where the finger lifted,
 // hides no paint.
+// A pick makes the doll smile and bounce: points and colours are read once she looks as before.
+const settle = 1700;
 const eyes = 'container/Level_1/machiaj/masca';
 const lips = 'container/Level_1/ruj_holder/masca';
 
@@ -74,15 +76,14 @@ test('a whole game by touch in the browser', { timeout: 240000 }, async (t) => {
       assert.ok(Math.abs(sw.w / 2 / game.stageUnit() - 76) < 3, `a swatch of ${sw.w / 2 / game.stageUnit()} units`);
       assert.equal((await game.scene()).field(`${L}/machiaj/suport`, 'visible'), true);
       await game.tapClip(`${L}/machiaj/machiaj5`);
-      const lid = await game.at(eyes, 0.3125, 0.135);
-      const otherLid = await game.at(eyes, 0.6875, 0.135);
-      const forehead = await game.at(eyes, 0.5, -0.12);
+      await sleep(settle);
+      const [lid, otherLid, forehead, start, mid1, mid2, off, other2] = await game.atAll(eyes, [
+        [0.3125, 0.135], [0.6875, 0.135], [0.5, -0.12], [0.25, 0.14], [0.36, 0.12], [0.4, 0.13], [0.5, -0.6], [0.72, 0.12]]);
       const before = await game.pixels([lid, otherLid, forehead]);
       // The first finger strokes the left eyelid; a second one lands on the right eyelid, moves
       // and lifts in the middle of the stroke, which goes on over the forehead and off the face.
-      const f0 = [await game.at(eyes, 0.25, 0.14), lid, await game.at(eyes, 0.36, 0.12), await game.at(eyes, 0.4, 0.13),
-                  forehead, await game.at(eyes, 0.5, -0.6)];
-      const f1 = [otherLid, await game.at(eyes, 0.72, 0.12)];
+      const f0 = [start, lid, mid1, mid2, forehead, off];
+      const f1 = [otherLid, other2];
       const id = (p, n) => ({ ...p, id: n });
       await game.touch('touchStart', [id(f0[0], 0)]);
       await game.touch('touchMove', [id(f0[1], 0)]);
@@ -120,10 +121,10 @@ test('a whole game by touch in the browser', { timeout: 240000 }, async (t) => {
       await game.tapClip(`${L}/mana_mc`);
       await game.tapClip(`${L}/ruj_btn`);
       await game.tapClip(`${L}/ruj_holder/ruj3`);
-      const upper = await game.at(lips, 0.346, 0.327);
+      await sleep(settle);
       const path = [[0.25, 0.35], [0.346, 0.327], [0.5, 0.4], [0.65, 0.33], [0.75, 0.35], [0.5, 0.6], [0.3, 0.55], [3, 4]];
-      const points = [];
-      for (const [fx, fy] of path) points.push(await game.at(lips, fx, fy));
+      const points = await game.atAll(lips, path);
+      const upper = points[1];
       await game.stroke(points);
       await shot('lipstick');
       assert.deepEqual(await game.pixels([upper]), ['972200']);

@@ -357,6 +357,34 @@ def draw_ochi():
     return opened, closed
 
 
+def draw_happy_eyes():
+    """Eyes shut in a smile: an arc bowed upwards over each eye, lashes at the outer corner, as on
+    the hairstyle buttons' little faces."""
+    p = Pic("ochi_happy", 136, 58, 112, 106)
+    for (cx, cy), s in zip(EYES, (-1, 1)):
+        p.path(smooth([(cx - 19, cy + 4), (cx, cy - 9), (cx + 19, cy + 4)], False), stroke=PLUM, sw=4.2)
+        for (x1, y1, x2, y2) in ((cx + 18 * s, cy + 1, cx + 27 * s, cy - 4), (cx + 13 * s, cy - 4, cx + 19 * s, cy - 11)):
+            p.path("M%s,%s L%s,%s" % tuple(map(num, (x1, y1, x2, y2))), stroke=PLUM, sw=3)
+    return p
+
+
+def draw_smile():
+    """What a smile adds to the face while the lips stay as painted: the corners of the mouth drawn
+    up, and the cheeks lifted, rounder and rosier, with a gleam on top."""
+    p = Pic("smile", 150, 70, 105, 150)
+    for (chx, chy), s in zip(CHEEKS, (-1, 1)):
+        p.ellipse(chx, chy - 4, 19, 14, fill=p.rad(chx, chy - 4, 19, [(0, "#ff8fb0", 0.55), (1, "#ff8fb0", 0)]))
+        p.path("M%s,%s Q%s,%s %s,%s" % tuple(map(num, (chx - 13, chy - 13, chx, chy - 20, chx + 13, chy - 13))),
+               stroke="#f2a38e", sw=2.2, op=0.8)
+        p.circle(chx + 5 * s, chy - 9, 3, fill=WHITE, op=0.75)
+    for x, s in ((157, -1), (203, 1)):
+        p.path("M%s,198.5 Q%s,198 %s,192" % (num(x - 1 * s), num(x + 5 * s), num(x + 7 * s)),
+               stroke="#c4567c", sw=2.6)
+    return p
+
+
+TROPHY_POP = [(1, 0.01, None), (8, 0.01, None), (22, 1.18, "out"), (29, 0.94, "inout"), (35, 1, "inout")]
+
 BLINK_EVERY = 200  # frames between blinks (a little over three seconds at 60 a second)
 BLINK_FOR = 8
 
@@ -366,8 +394,11 @@ def ochi_symbol(S):
     lids that shows for a moment every few seconds. The blink is a child of the play screen on the
     stages where nothing is painted on the eyes, and of the title doll."""
     opened, closed = draw_ochi()
-    S["Ochi"] = {"class": "", "frames": 2, "actions": {"1": "stop"}, "children": [
-        on_head(opened.place(**{"from": 1, "to": 1})), on_head(closed.place(**{"from": 2, "to": 2}))]}
+    happy = draw_happy_eyes()
+    S["Ochi"] = {"class": "", "frames": 3, "actions": {"1": "stop"}, "children": [
+        on_head(opened.place(**{"from": 1, "to": 1})), on_head(closed.place(**{"from": 2, "to": 2})),
+        on_head(happy.place(**{"from": 3, "to": 3}))]}
+    S["Doll_Smile"] = {"class": "", "children": [on_head(draw_smile().place())]}
     lids = Pic("ochi_lids", 136, 58, 112, 106)
     for (cx, cy), s in zip(EYES, (-1, 1)):
         ex, ey, rx, ry = eye_white(cx, cy)
@@ -1527,8 +1558,12 @@ def play_screen(S):
     S["Doll_Home"] = button_symbol([draw_home().place()], 84, 90)
     S["Doll_Back"] = button_symbol([draw_back_hand().place()], 126, 92)
     S["Doll_Done"] = button_symbol([draw_done().place(), text("Done!", 110, 28, 180, 52, outline_=4)], 306, 126)
-    S["Doll_Trophy"] = {"class": "", "children": [draw_trophy().place(),
-                                                   text("Well done!", -150, 92, 300, 40, outline_=4)]}
+    S["Doll_Trophy_look"] = {"class": "", "children": [draw_trophy().place(),
+                                                        text("Well done!", -150, 92, 300, 40, outline_=4)]}
+    # the trophy pops in: from nothing, a little past its size, and settles; then it stands
+    S["Doll_Trophy"] = {"class": "", "frames": TROPHY_POP[-1][0], "actions": {str(TROPHY_POP[-1][0]): "stop"},
+                        "children": [{"name": "trofeu", "symbol": "Doll_Trophy_look", "keys": [
+                            dict({"f": f, "scale": sc}, **({"ease": e} if e else {})) for f, sc, e in TROPHY_POP]}]}
     S["Doll_Again_label"] = {"class": "", "children": [draw_again_ring().place(),
                                                         text("Play again", -130, 96, 260, 38, outline_=4)]}
     # idle: a grey arrow that stands still; offered: the bright arrow breathing gently about its middle
@@ -1561,8 +1596,13 @@ def play_screen(S):
         {"name": "papusa", "symbol": "Papusa", "x": dx, "y": dy, "depth": 100},
         {"name": "ochi", "symbol": "Ochi", "x": dx, "y": dy, "depth": 110},
         # the doll blinks where nothing is painted on her eyes; the lids close over the eye shadow
-        {"symbol": "Ochi_blink", "x": dx, "y": dy, "from": 1, "to": 1, "mouse": False, "depth": 135},
-        {"symbol": "Ochi_blink", "x": dx, "y": dy, "from": 5, "to": final, "mouse": False, "depth": 135},
+        {"name": "clipire", "symbol": "Ochi_blink", "x": dx, "y": dy, "from": 1, "to": 1, "mouse": False,
+         "depth": 135},
+        {"name": "clipire", "symbol": "Ochi_blink", "x": dx, "y": dy, "from": 5, "to": final, "mouse": False,
+         "depth": 135},
+        # the smile at a pick, above the lips and the blink; the lips themselves stay as painted
+        {"name": "zambet", "symbol": "Doll_Smile", "x": dx, "y": dy, "visible": False, "mouse": False,
+         "depth": 136},
         dict(draw_spotlight().place(), **{"from": final, "to": final, "mouse": False, "depth": 50}),
         {"symbol": "Doll_Confetti", "from": final, "to": final, "mouse": False, "depth": 420},
         {"symbol": "Doll_Twinkles", "from": final, "to": final, "mouse": False, "depth": 421},

@@ -79,6 +79,22 @@ tinted() {
   (( db * 9 <= da * 4 ))
 }
 
+# The doll lives: untouched, her face (the makeup canvas's paintable area, inside the hair) moves
+# in most half-second steps.
+face_moves() {
+  local s x y w h i n=0
+  s=$(scene)
+  x=$(field "$s" "container/Level_1/machiaj/hit_area" x); y=$(field "$s" "container/Level_1/machiaj/hit_area" y)
+  w=$(field "$s" "container/Level_1/machiaj/hit_area" w); h=$(field "$s" "container/Level_1/machiaj/hit_area" h)
+  local crop="$((w * 6 / 10))x$((h * 6 / 10))+$((x + w * 2 / 10))+$((y + h / 4))"
+  for i in 0 1 2 3 4 5 6; do import -window root -crop "$crop" "$out/face$i.png"; sleep 0.5; done
+  for i in 1 2 3 4 5 6; do
+    [[ "$(compare -metric AE "$out/face$((i - 1)).png" "$out/face$i.png" null: 2>&1)" != 0 ]] && n=$((n + 1))
+  done
+  echo "the face moved in $n of 6 half-second steps"
+  (( n >= 4 ))
+}
+
 launch() {  # launch LOG: starts the game with its log in LOG and waits for its window
   log=$1
   SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy "$bin" 2>"$log" &
@@ -144,6 +160,9 @@ check "hovering Play lights it up" test "$(field "$s" "container/SplashScreen/pl
 click "$s" "container/SplashScreen/playBtn"
 s=$(scene)
 check "Play shows the play screen at stage 1" test "$(field "$s" "container/Level_1" frame)" = 1
+sleep 1.5
+check "untouched, the doll's face moves in at least 4 of 6 half-second steps" face_moves
+s=$(scene)
 shot play
 
 # Makeup: points on the face are read from the masks' boxes in the scene dump, as fractions of
