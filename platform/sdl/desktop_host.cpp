@@ -9,6 +9,9 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -56,6 +59,31 @@ struct HostNet : curl::CurlNet {
 #ifndef __EMSCRIPTEN__
 std::unique_ptr<sdl::GlProbe> prepared;  // by DesktopHost::prepare, for the host to take
 #endif
+
+// Millimetres one output pixel of the window measures on the screen; 0 when the platform does
+// not say.
+double mmPerPixel(SDL_Window* window) {
+#ifdef __EMSCRIPTEN__
+  (void)window;
+  // A browser gives no physical size. A CSS pixel is about 1/96 inch on a desktop screen; a touch
+  // screen whose shorter side is under 500 CSS pixels is a phone, where one is about 1/150 inch,
+  // and a larger one a tablet, about 1/130 inch. The canvas has devicePixelRatio pixels to one.
+  return EM_ASM_DOUBLE({
+    var coarse = matchMedia('(pointer: coarse)').matches;
+    var perInch = !coarse ? 96 : Math.min(innerWidth, innerHeight) < 500 ? 150 : 130;
+    return 25.4 / perInch / (devicePixelRatio || 1);
+  });
+#else
+  float dpi = 0;
+  int display = SDL_GetWindowDisplayIndex(window);
+  if (display < 0 || SDL_GetDisplayDPI(display, nullptr, nullptr, &dpi) != 0 || !(dpi > 0)) return 0;
+  // The display's dots are window points; the output may have more pixels than points (HiDPI).
+  int ww = 0, wh = 0, ow = 0, oh = 0;
+  SDL_GetWindowSize(window, &ww, &wh);
+  SDL_GetWindowSizeInPixels(window, &ow, &oh);
+  return 25.4 / dpi * (oh > 0 && wh > 0 ? static_cast<double>(wh) / oh : 1.0);
+#endif
+}
 
 class SdlHost : public DesktopHost {
  public:
@@ -256,6 +284,13 @@ class SdlHost : public DesktopHost {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(sdlRenderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
     if (w != renderer_->outputWidth() || h != renderer_->outputHeight()) renderer_->setOutputSize(w, h);
+    updateCompact();
+  }
+
+  // On a small screen the compact layout, from the millimetres a stage unit measures there.
+  void updateCompact() {
+    double mmPerUnit = mmPerPixel(window_) * renderer_->stageRect().h / display::Stage::kHeight;
+    stage_.setCompact(display::Stage::compactFor(static_cast<float>(mmPerUnit)));
   }
 
   display::Point toStage(int x, int y) {
