@@ -86,7 +86,7 @@ function changedPixels(game, before, after, box, skip) {
 async function paintFps(game, label, canvas, area, seconds = 5) {
   const before = await shot(game);
   const brushBefore = (await game.scene()).get(`${canvas}/pensula`);
-  const fit = Math.min(game.page.viewport().width / 1280, game.page.viewport().height / 800);
+  const fit = game.stageUnit();
   const centre = game.stageToCss(area.x, area.y);
   const [shown, moves, work] = await game.page.evaluate(async (cx, cy, r, seconds) => {
     const target = Module.canvas;

@@ -188,6 +188,8 @@ std::vector<BadArt> badArt() {
        R"(A/(unnamed): "size" must be a number from 1 to 256)"},
       {"a placement scale of 1e6", placing(R"("symbol": "A", "scale": 1e6)"), {}, {}, "game.json",
        R"("scale" must be a number from -20 to 20)"},
+      {"an anchor to the top", placing(R"("symbol": "A", "anchor": "top")"), {}, {}, "game.json",
+       R"("anchor" must be "left" or "right")"},
       // Files that are not regular files, or too large.
       {"a FIFO as a picture", pic, {}, [](const fs::path& d) { fifo(d / "pictures/p.svg"); }, "p.svg",
        "the file is not a regular file"},

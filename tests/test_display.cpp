@@ -117,6 +117,57 @@ TEST_F(DisplayTest, TweensInterpolateOnTheParentsFrames) {
   EXPECT_FLOAT_EQ(t.x, 100);
 }
 
+TEST(Layout, AnchoredAndCompactPlacementsFollowTheScreenAndTheLayoutEverywhere) {
+  ArtFixture art(R"({"symbols": {
+    "Box": {"children": [{"picture": "box.svg"}]},
+    "S": {"children": [
+      {"name": "left", "symbol": "Box", "x": 20, "y": 10, "anchor": "left"},
+      {"name": "right", "symbol": "Box", "x": 1160, "y": 10, "anchor": "right",
+       "compact": {"x": 1130, "scale": 1.5}},
+      {"name": "middle", "symbol": "Box", "x": 590, "y": 300, "compact": {"y": 250}}]}}})",
+                 {{"box.svg", ArtFixture::rectSvg(100, 100, "#ff0000")}});
+  setContentSource(nullptr);
+  ClassRegistry classes;
+  ClipFactory factory{art.library, classes};
+  Stage stage;
+  auto root = factory.create("S");
+  stage.setRoot(root);
+  struct Case {
+    float width;  // asked for
+    bool compact;
+    float leftX, rightX, rightW, middleY;  // boxes in stage units
+  } cases[] = {
+      {1280, false, 20, 1160, 100, 300},
+      {1600, false, -140, 1320, 100, 300},
+      {1000, false, 80, 1100, 100, 300},  // clamped to 1160
+      {1731, true, -205.5f, 1355.5f, 150, 250},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + (c.compact ? " compact" : ""));
+    stage.setWidth(c.width);
+    stage.setCompact(c.compact);
+    Rect l = root->child("left").getBounds(), r = root->child("right").getBounds();
+    EXPECT_NEAR(l.x, c.leftX, 0.01f);
+    EXPECT_NEAR(r.x, c.rightX, 0.01f);
+    EXPECT_NEAR(r.w, c.rightW, 0.01f);
+    EXPECT_NEAR(root->child("middle").getBounds().y, c.middleY, 0.01f);
+    // The left box keeps its distance to the visible area's edge, the right box its own.
+    EXPECT_NEAR(l.x - stage.visible().x, 20, 0.01f);
+    if (!c.compact) {
+      EXPECT_NEAR(stage.visible().right() - r.right(), 20, 0.01f);
+    }
+    // Hit testing sees the clip where it is drawn.
+    EXPECT_EQ(stage.hitTest({l.x + 50, l.y + 50}), &root->child("left"));
+    EXPECT_EQ(stage.hitTest({r.x + r.w - 5, r.y + 50}), &root->child("right"));
+    // A dragged anchored clip stays under the pointer.
+    stage.pointerMove({700, 600});
+    root->child("left").startDrag(true);
+    EXPECT_NEAR(root->child("left").getBounds().x, 700, 0.01f);
+    root->child("left").stopDrag();
+    root->child("left").x = 20, root->child("left").y = 10;
+  }
+}
+
 TEST_F(DisplayTest, LinkageCreatesTheRegisteredClassWithItsChildrenAlreadyBuilt) {
   auto clip = factory.create("Linked");
   auto* special = dynamic_cast<Special*>(clip.get());

@@ -176,39 +176,71 @@ TEST_P(RenderTest, ATintReplacesColourExactlyAndKeepsAlpha) {
   EXPECT_EQ(at(300, 400), 0xffffffffu);
 }
 
-TEST_P(RenderTest, TheStageIsLetterboxedWithBlackBars) {
+TEST_P(RenderTest, TheStageFillsTheWindowFrom1160To1867UnitsWideAndHasBarsBeyond) {
+  // A red square anchored to the left edge, a blue one to the right, a green one in the centred
+  // reference layout: the anchored squares keep their distance to the window's edges.
+  ArtFixture art(R"({"symbols": {"S": {"children": [
+      {"name": "l", "picture": "r.svg", "x": 40, "y": 40, "anchor": "left"},
+      {"name": "r", "picture": "b.svg", "x": 1160, "y": 40, "anchor": "right"},
+      {"name": "c", "picture": "g.svg", "x": 600, "y": 360}]}}})",
+                 {{"r.svg", ArtFixture::svg(80, 80, "<rect width=\"80\" height=\"80\" fill=\"#ff0000\"/>")},
+                  {"b.svg", ArtFixture::svg(80, 80, "<rect width=\"80\" height=\"80\" fill=\"#0000ff\"/>")},
+                  {"g.svg", ArtFixture::svg(80, 80, "<rect width=\"80\" height=\"80\" fill=\"#00ff00\"/>")}});
+  auto root = show(art, "S");
   struct Case {
     int w, h;
     SDL_Rect box;
-  } cases[] = {{400, 200, {40, 0, 320, 200}}, {320, 300, {0, 50, 320, 200}}, {320, 200, {0, 0, 320, 200}}};
+    float stageWidth;
+  } cases[] = {
+      {320, 200, {0, 0, 320, 200}, 1280},        // 16:10, the reference
+      {400, 200, {0, 0, 400, 200}, 1600},        // 2:1 fills the window
+      {290, 200, {0, 0, 290, 200}, 1160},        // 1160 x 800 fills the window
+      {600, 200, {66, 0, 467, 200}, 1866.667f},  // wider than 21:9: bars at the sides
+      {320, 240, {0, 9, 320, 221}, 1160},        // 4:3, narrower: bars above and below
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
     Renderer& r = open(c.w, c.h);
-    renderer_->setBackground(0x00ff00);
     frame();
+    EXPECT_NEAR(stage_.width(), c.stageWidth, 0.01f);
     SDL_Rect b = r.stageRect();
     EXPECT_EQ(b.x, c.box.x);
     EXPECT_EQ(b.y, c.box.y);
     EXPECT_EQ(b.w, c.box.w);
     EXPECT_EQ(b.h, c.box.h);
+    EXPECT_EQ(w_, std::lround(c.stageWidth * r.renderScale()));
     std::vector<std::uint32_t> px = window();
     auto win = [&](int x, int y) { return px[static_cast<size_t>(y) * c.w + x] | 0xff000000u; };
-    EXPECT_EQ(win(c.box.x, c.box.y), 0xff00ff00u);
-    EXPECT_EQ(win(c.box.x + c.box.w - 1, c.box.y + c.box.h - 1), 0xff00ff00u);
-    if (c.box.x > 0) {
-      EXPECT_EQ(win(c.box.x - 1, c.h / 2), 0xff000000u);
-      EXPECT_EQ(win(c.box.x + c.box.w, c.h / 2), 0xff000000u);
+    const float unit = b.h / Stage::kHeight;  // window pixels per stage unit
+    // The anchored squares are 40 units in from the window's edges, the centred one in the middle.
+    EXPECT_EQ(win(b.x + static_cast<int>(60 * unit), b.y + static_cast<int>(60 * unit)), 0xffff0000u);
+    EXPECT_EQ(win(b.x + b.w - 1 - static_cast<int>(60 * unit), b.y + static_cast<int>(60 * unit)), 0xff0000ffu);
+    EXPECT_EQ(win(c.w / 2, c.h / 2), 0xff00ff00u);
+    EXPECT_EQ(win(b.x, b.y + b.h - 1), 0xffffffffu);
+    EXPECT_EQ(win(b.x + b.w - 1, b.y + b.h - 1), 0xffffffffu);
+    if (b.x > 0) {
+      EXPECT_EQ(win(b.x - 1, c.h / 2), 0xff000000u);
+      EXPECT_EQ(win(b.x + b.w, c.h / 2), 0xff000000u);
     }
-    if (c.box.y > 0) {
-      EXPECT_EQ(win(c.w / 2, c.box.y - 1), 0xff000000u);
-      EXPECT_EQ(win(c.w / 2, c.box.y + c.box.h), 0xff000000u);
+    if (b.y > 0) {
+      EXPECT_EQ(win(c.w / 2, b.y - 1), 0xff000000u);
+      EXPECT_EQ(win(c.w / 2, b.y + b.h), 0xff000000u);
     }
-    Point p = r.windowToStage(c.box.x + 160, c.box.y + 100);
-    EXPECT_NEAR(p.x, 640, 4);
-    EXPECT_NEAR(p.y, 400, 4);
-    Rect back = r.stageToWindow({640, 400, 1280, 800});
-    EXPECT_FLOAT_EQ(back.x, c.box.x + 160.0f);
-    EXPECT_FLOAT_EQ(back.w, 320);
+    // The pointer and the scene's boxes go through the same transform as the drawing.
+    // (The squares' pictures are drawn shapes: a hit on them is a hit on the symbol holding them.)
+    const int in = static_cast<int>(60 * unit), out = static_cast<int>(20 * unit);
+    EXPECT_EQ(stage_.hitTest(r.windowToStage(b.x + in, b.y + in)), root.get());
+    EXPECT_EQ(stage_.hitTest(r.windowToStage(b.x + out, b.y + in)), nullptr);
+    EXPECT_EQ(stage_.hitTest(r.windowToStage(b.x + b.w - 1 - in, b.y + in)), root.get());
+    EXPECT_EQ(stage_.hitTest(r.windowToStage(b.x + b.w - 1 - out, b.y + in)), nullptr);
+    Point mid = r.windowToStage(c.w / 2, c.h / 2);
+    EXPECT_NEAR(mid.x, 640, 4);
+    EXPECT_NEAR(mid.y, 400, 4);
+    Rect red = r.stageToWindow(root->child("l").getBounds());
+    EXPECT_NEAR(red.x, b.x + 40 * unit, 0.5f);
+    EXPECT_NEAR(red.w, 80 * unit, 0.5f);
+    Rect blue = r.stageToWindow(root->child("r").getBounds());
+    EXPECT_NEAR(blue.x + blue.w, b.x + b.w - 40 * unit, 0.5f);
   }
 }
 

@@ -87,12 +87,23 @@ export class Game {
     return this.page.screenshot({ path: file });
   }
 
-  // A point of the 1280 x 800 stage in the page's CSS pixels: the stage fits the window with
-  // letterbox bars, as the game draws it.
+  // A point of the stage in the page's CSS pixels, as the game draws it: 800 units high, as wide
+  // as the window's shape asks (1160 to 1867 units) around the 1280-unit layout, bars beyond.
   stageToCss(x, y) {
     const { width, height } = this.page.viewport();
-    const fit = Math.min(width / 1280, height / 800);
-    return { x: (width - 1280 * fit) / 2 + x * fit, y: (height - 800 * fit) / 2 + y * fit };
+    const wide = this.stageWidth(), fit = this.stageUnit();
+    return { x: (width - wide * fit) / 2 + (x - (1280 - wide) / 2) * fit, y: (height - 800 * fit) / 2 + y * fit };
+  }
+
+  stageWidth() {
+    const { width, height } = this.page.viewport();
+    return Math.min(Math.max(800 * width / height, 1160), 800 * 21 / 9);
+  }
+
+  // CSS pixels per stage unit.
+  stageUnit() {
+    const { width, height } = this.page.viewport();
+    return Math.min(width / this.stageWidth(), height / 800);
   }
 
   // The point at fractions of a clip's box as the display has it now, in CSS pixels.
@@ -122,6 +133,21 @@ export class Game {
       c.drawImage(bitmap, 0, 0);
       return at.map(([x, y]) => [...c.getImageData(x, y, 1, 1).data.slice(0, 3)].map((v) => v.toString(16).padStart(2, '0')).join(''));
     }, png, at);
+  }
+
+  // The share of the page's pixels, as it shows them now, that are pure black (letterbox bars).
+  async blackShare() {
+    const png = await this.page.screenshot({ encoding: 'base64' });
+    return this.page.evaluate(async (data) => {
+      const bytes = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
+      const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }));
+      const c = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
+      c.drawImage(bitmap, 0, 0);
+      const d = c.getImageData(0, 0, bitmap.width, bitmap.height).data;
+      let black = 0;
+      for (let i = 0; i < d.length; i += 4) if (d[i] === 0 && d[i + 1] === 0 && d[i + 2] === 0) ++black;
+      return black / (d.length / 4);
+    }, png);
   }
 
   // Waits out an advert break's house advert and closes it.

@@ -71,6 +71,10 @@ test('a whole game by touch in the browser', { timeout: 240000 }, async (t) => {
 
     await t.test('eye shadow goes on the eyelid only, a second finger changes nothing', async () => {
       await game.tapClip(`${L}/machiaj_btn`);
+      // A tablet keeps the usual palette: the card, and swatches of 76 units.
+      const sw = (await game.scene()).get(`${L}/machiaj/machiaj1`);
+      assert.ok(Math.abs(sw.w / 2 / game.stageUnit() - 76) < 3, `a swatch of ${sw.w / 2 / game.stageUnit()} units`);
+      assert.equal((await game.scene()).field(`${L}/machiaj/suport`, 'visible'), true);
       await game.tapClip(`${L}/machiaj/machiaj5`);
       await sleep(settle);
       const [lid, otherLid, forehead, start, mid1, mid2, off, other2] = await game.atAll(eyes, [
@@ -251,8 +255,13 @@ test('a whole game by touch in the browser', { timeout: 240000 }, async (t) => {
       await sleep(800);
       const canvas = await game.page.evaluate(() => [canvas.width, canvas.height]);
       assert.deepEqual(canvas, [1400, 2000], 'the canvas has the real pixels of the page');
+      // The stage at its narrowest (1160 units) fills the width, with bars above and below; the
+      // title's background reaches from x -294 to 1574 units, the visible part from 60 to 1220.
       const box = (await game.scene()).get('container');
-      assert.deepEqual([box.x, Math.round(box.y), box.w, Math.round(box.h)], [0, 562, 1400, 875], 'letterboxed');
+      const unit = 1400 / 1160;
+      assert.deepEqual([box.x, Math.round(box.y), box.w, Math.round(box.h)],
+                       [Math.round((-294 - 60) * unit), Math.round((2000 - 800 * unit) / 2), Math.round(1868 * unit), Math.round(800 * unit)],
+                       'letterboxed');
       await shot('portrait');
       const play = (await game.scene()).get('container/SplashScreen/playBtn');
       await game.page.mouse.click((play.x + play.w / 2) / 2, (play.y + play.h / 2) / 2);
@@ -272,6 +281,71 @@ test('a whole game by touch in the browser', { timeout: 240000 }, async (t) => {
 const phone = { width: 844, height: 390, scale: 3 };
 const tablet = { width: 1180, height: 820, scale: 2 };
 const noErrors = (game) => assert.deepEqual(game.log.filter((l) => l.startsWith('pageerror') || /Content Security Policy/.test(l)), []);
+
+// The controls a child presses on show, with their shorter side in millimetres on a screen of
+// `ppi` device pixels an inch (the scene's boxes are in canvas pixels, which are device pixels).
+// The paintable areas (hit_area) and the play screen itself, which hears every press, are not
+// controls.
+function controls(scene, ppi) {
+  return scene.clips.filter((c) => c.visible && c.pressable && c.w > 0 && c.h > 0 &&
+                                   !c.path.endsWith('/hit_area') && c.path !== 'container/Level_1')
+    .map((c) => ({ path: c.path, mm: (Math.min(c.w, c.h) / ppi) * 25.4 }))
+    .sort((a, b) => a.mm - b.mm);
+}
+
+test('on a phone in landscape the stage fills the screen, the side controls sit at its edges and every control is 9 mm or more', { timeout: 90000 }, async (t) => {
+  const game = await openGame(site, phone);
+  const L = 'container/Level_1';
+  const { width } = phone;
+  const dpr = phone.scale;
+  // A 6.1-inch phone has 457 pixels an inch; its controls are measured on the screen as drawn.
+  const fingerSized = async (screen) => {
+    const sizes = controls(await game.scene(), 457);
+    t.diagnostic(`${screen}: ${sizes.length} controls, the smallest ${sizes[0].path} ${sizes[0].mm.toFixed(1)} mm`);
+    assert.deepEqual(sizes.filter((c) => c.mm < 9).map((c) => `${c.path} ${c.mm.toFixed(1)} mm`), [], `${screen}: controls under 9 mm`);
+  };
+  try {
+    const title = await game.waitClip('container/SplashScreen/playBtn');
+    await sleep(500);
+    await game.screenshot(path.join(shots, 'phone-wide-title.png'));
+    const titleBlack = await game.blackShare();
+    t.diagnostic(`title: ${(titleBlack * 100).toFixed(2)}% black`);
+    assert.ok(titleBlack < 0.03, `the title is ${(titleBlack * 100).toFixed(1)}% black`);
+    let s = await game.scene();
+    // The doll's layout is centred; the controls at the sides keep to the screen's edges.
+    assert.ok(Math.abs(title.x / dpr - game.stageToCss(666, 376).x) < 3, `Play stays with the centred layout: ${title.x / dpr}`);
+    assert.ok(s.get('container/SplashScreen/privacy_policy').x / dpr < 12, 'privacy at the left edge');
+    const music = s.get('songs_btn');
+    assert.ok((music.x + music.w) / dpr > width - 20, `music at the right edge: ${(music.x + music.w) / dpr}`);
+    await fingerSized('title');
+
+    await game.tapClip('container/SplashScreen/playBtn');
+    await game.waitClip(`${L}/machiaj_btn`);
+    await sleep(500);
+    await game.screenshot(path.join(shots, 'phone-wide-stage-1.png'));
+    await fingerSized('stage 1');
+    await game.tapClip(`${L}/machiaj_btn`);
+    await sleep(1200);
+    await game.screenshot(path.join(shots, 'phone-wide-makeup.png'));
+    const paletteBlack = await game.blackShare();
+    t.diagnostic(`makeup palette: ${(paletteBlack * 100).toFixed(2)}% black`);
+    assert.ok(paletteBlack < 0.03, `the makeup palette's screen is ${(paletteBlack * 100).toFixed(1)}% black`);
+    s = await game.scene();
+    assert.ok(s.get(`${L}/Restart_btn`).x / dpr < 20, 'home at the left edge');
+    const rate = s.get(`${L}/rate_us_btn`);
+    assert.ok((rate.x + rate.w) / dpr > width - 80, 'rate towards the right edge');
+    assert.ok(s.get(`${L}/machiaj/machiaj1`).x / dpr < 30, 'the palette at the left edge');
+    const last = s.get(`${L}/machiaj/machiaj24`);
+    assert.ok((last.x + last.w) / dpr > width - 30, 'the palette goes on at the right edge');
+    await fingerSized('the makeup palette');
+    // A swatch picked by its box as drawn paints in its colour: the brush takes the swatch's place.
+    await game.tapClip(`${L}/machiaj/machiaj20`);
+    assert.equal((await game.scene()).field(`${L}/machiaj/machiaj20`, 'visible'), false, 'the swatch picked');
+    noErrors(game);
+  } finally {
+    await game.close();
+  }
+});
 
 test('held upright, a phone shows the turn-me picture and the game waits beneath it', { timeout: 90000 }, async () => {
   const game = await openGame(site, phone);

@@ -12,7 +12,7 @@ import pathlib
 import sys
 
 from look import PLUM, PINK, ROSE, LILAC, SKY, MINT, BUTTER, PEACH, CREAM, SKIN, SKIN_SHADE, WHITE, TEMPLATE
-from look import Pictures, Svg, art_dir, num, socket, on_head, on_body, write_library
+from look import Pictures, Svg, art_dir, num, socket, on_head, on_body, write_library, WIDE_L, WIDE_R, WIDE_W
 from wardrobe_art import HUB_STAGE, LAST_CATEGORY_STAGE, FINAL_STAGE
 
 PICTURES = Pictures("doll")
@@ -714,6 +714,25 @@ def makeup_swatch_centres():
             for k in range(len(MAKEUP_COLOURS))]
 
 
+# The compact layout of a phone (stage units of the 1280-unit layout): controls at least 118
+# units across, which on a 6-inch phone in landscape is over 9 mm. The makeup swatches grow by
+# COMPACT_SWATCH into two blocks of three columns and four rows, one at each side of the doll,
+# the reset button below the left one, beside the back hand.
+COMPACT_SWATCH = 1.55
+COMPACT_COLUMNS_L = (20, 150, 280)      # anchored to the left edge
+COMPACT_COLUMNS_R = (882, 1012, 1142)   # anchored to the right edge
+COMPACT_ROWS = (150, 280, 410, 540)
+COMPACT_RESET = (210, 670)
+
+
+def compact_swatch(k):
+    """Where makeup swatch k goes in the compact layout, in canvas (doll) coordinates."""
+    side, i = divmod(k, 12)
+    x = (COMPACT_COLUMNS_R if side else COMPACT_COLUMNS_L)[i % 3]
+    return {"x": x - DOLL_AT[0], "y": COMPACT_ROWS[i // 3] - DOLL_AT[1], "scale": COMPACT_SWATCH,
+            "anchor": "right" if side else "left"}
+
+
 def lipstick_swatch_places():
     """The top centre of each lipstick swatch."""
     px, py, pw, ph = PANEL_L
@@ -896,13 +915,17 @@ def makeup_canvas(S):
             on_head(mask.place(name="masca", alpha=0, mouse=False)),
             on_head(hit.place(name="hit_area", alpha=0)),
             on_head(gloss.place(name="luciu", mouse=False)),
-            {"name": "suport", "symbol": "Doll_MakeupCard", "x": px, "y": py}]
+            # on a phone the swatches spread out on both sides of the doll, with no card
+            {"name": "suport", "symbol": "Doll_MakeupCard", "x": px, "y": py, "anchor": "left",
+             "compact": {"scale": 0}}]
     swatch_pic = swatch.save()
     for k, (col, (cx, cy)) in enumerate(zip(MAKEUP_COLOURS, makeup_swatch_centres())):
         kids.append({"name": "machiaj%d" % (k + 1), "picture": swatch_pic, "x": round(cx - 38, 2),
-                     "y": round(cy - 38, 2), "recolor": {TEMPLATE: col.lower()}, "hand": True})
+                     "y": round(cy - 38, 2), "recolor": {TEMPLATE: col.lower()}, "hand": True, "anchor": "left",
+                     "compact": compact_swatch(k)})
     kids.append({"name": "reset_machiaj", "symbol": "Doll_ResetButton", "x": px + pw - 92, "y": py - 2,
-                 "hand": True})
+                 "hand": True, "anchor": "left",
+                 "compact": {"x": COMPACT_RESET[0] - DOLL_AT[0], "y": COMPACT_RESET[1] - DOLL_AT[1], "scale": 1.5}})
     kids.append({"name": "pensula", "symbol": "Doll_MakeupBrush", "x": px + pw - 120, "y": py + ph - 14,
                  "mouse": False})
     S["MakeupCanvas"] = {"class": "MakeupCanvas", "children": kids}
@@ -967,22 +990,23 @@ def lipstick_canvas(S):
             on_head(hit.place(name="hit_area", alpha=0)),
             on_head(line.place(name="contur", mouse=False)),
             {"name": "textura_ruj_holder", "symbol": "Doll_LipTextures", "mouse": False},
-            {"name": "suport", "symbol": "Doll_LipstickCard", "x": px, "y": py}]
+            {"name": "suport", "symbol": "Doll_LipstickCard", "x": px, "y": py, "anchor": "left"}]
     for k, (col, (cx, y)) in enumerate(zip(LIPSTICK_COLOURS, lipstick_swatch_places())):
         kids.append({"name": "ruj%d" % (k + 1), "picture": swatch, "x": round(cx - 56, 2), "y": y,
-                     "recolor": {TEMPLATE: col.lower()}, "hand": True})
-    kids.append({"name": "reset_ruj", "symbol": "Doll_ResetButton", "x": px + pw - 92, "y": py - 2, "hand": True})
+                     "recolor": {TEMPLATE: col.lower()}, "hand": True, "anchor": "left"})
+    kids.append({"name": "reset_ruj", "symbol": "Doll_ResetButton", "x": px + pw - 92, "y": py - 2, "hand": True,
+                 "anchor": "left"})
     qx, qy, qw, qh = PANEL_R
-    kids.append({"name": "suport_textura_ruj", "symbol": "Doll_SparkleCard", "x": qx, "y": qy})
+    kids.append({"name": "suport_textura_ruj", "symbol": "Doll_SparkleCard", "x": qx, "y": qy, "anchor": "right"})
     for k, (name, fn) in enumerate(TEXTURES):
         r, c = divmod(k, 3)
         cx = qx + qw / 2 + (c - 1) * 128
         y = qy + HEADER_H + 18 + r * 122
         thumb = draw_texture_thumb(k + 1, name, fn)
         kids.append({"name": "textura_ruj%d" % (k + 1), "picture": thumb.save(), "x": round(cx - 56, 2),
-                     "y": y, "hand": True})
+                     "y": y, "hand": True, "anchor": "right"})
     kids.append({"name": "reset_textura_ruj", "symbol": "Doll_ResetButton", "x": qx + qw - 92, "y": qy - 2,
-                 "hand": True})
+                 "hand": True, "anchor": "right"})
     kids.append(on_head({"name": "stea", "symbol": "Doll_LipStar", "mouse": False}))
     kids.append({"name": "pensula", "symbol": "Doll_Lipstick", "x": px + pw - 70, "y": py + ph - 40,
                  "mouse": False})
@@ -1058,21 +1082,21 @@ def plant(p, x, y, s=1.0):
 
 
 def draw_salon():
-    p = Pic("bg_salon", 1280, 800)
-    p.path("M0,0 H1280 V640 H0 Z", fill=p.lin(0, 0, 0, 640, [(0, "#ffe4f1"), (1, "#ffc9e2")]))
-    for x in range(0, 1280, 80):
+    p = Pic("bg_salon", WIDE_W, 800, WIDE_L)
+    p.path("M%d,0 H%d V640 H%d Z" % (WIDE_L, WIDE_R, WIDE_L), fill=p.lin(0, 0, 0, 640, [(0, "#ffe4f1"), (1, "#ffc9e2")]))
+    for x in range(-320, WIDE_R, 80):
         p.path("M%d,0 H%d V640 H%d Z" % (x, x + 40, x), fill=WHITE, op=0.22)
-    for x in range(40, 1280, 80):
+    for x in range(-280, WIDE_R, 80):
         for y in range(120, 620, 120):
             p.path(heart_path(x + 20, y + (40 if (x // 80) % 2 else 0), 5), fill=WHITE, op=0.45)
     # floor
-    p.path("M0,636 H1280 V800 H0 Z", fill=p.lin(0, 636, 0, 800, [(0, "#f4c3e3"), (1, "#dea2d3")]))
+    p.path("M%d,636 H%d V800 H%d Z" % (WIDE_L, WIDE_R, WIDE_L), fill=p.lin(0, 636, 0, 800, [(0, "#f4c3e3"), (1, "#dea2d3")]))
     for i in range(-8, 24):
         x = 640 + i * 90
         p.path("M%s,640 L%s,800" % (num(640 + (x - 640) * 0.55), num(x)), stroke=WHITE, sw=2, op=0.35)
     for y in (670, 712, 760):
-        p.path("M0,%d H1280" % y, stroke=WHITE, sw=2, op=0.3)
-    p.path("M0,626 H1280 V642 H0 Z", fill=WHITE, **outline())
+        p.path("M%d,%d H%d" % (WIDE_L, y, WIDE_R), stroke=WHITE, sw=2, op=0.3)
+    p.path("M%d,626 H%d V642 H%d Z" % (WIDE_L - 10, WIDE_R + 10, WIDE_L - 10), fill=WHITE, **outline())
     # the vanity mirror with its lights, behind the doll
     mx0, mx1, top, bottom = 452, 828, 70, 632
     r = (mx1 - mx0) / 2
@@ -1096,11 +1120,11 @@ def draw_salon():
     # the dressing table the mirror stands on
     p.path(rounded_rect(400, 600, 480, 40, 14), fill=p.lin(0, 600, 0, 640, [(0, WHITE), (1, "#f4d2e6")]), **outline())
     # scalloped valance along the top
-    d = "M0,0 H1280 V34"
-    for x in range(1280, 0, -64):
+    d = "M-320,0 H1600 V34"
+    for x in range(1600, -320, -64):
         d += " Q%d,70 %d,34" % (x - 32, x - 64)
     p.path(d + " Z", fill=p.lin(0, 0, 0, 60, [(0, "#ff9cca"), (1, PINK)]), **outline())
-    for x in range(32, 1280, 64):
+    for x in range(-288, WIDE_R, 64):
         p.circle(x, 40, 5, fill=WHITE, op=0.85)
     # shelves with pretty things (left), a round window and a plant (right)
     bottle_shelf(p, 40, 260, 370, [("perfume", 90, "#c7a4ff"), ("polish", 160, ROSE), ("polish", 200, SKY),
@@ -1112,20 +1136,21 @@ def draw_salon():
 
 
 def draw_wardrobe_room():
-    p = Pic("bg_wardrobe", 1280, 800)
-    p.path("M0,0 H1280 V640 H0 Z", fill=p.lin(0, 0, 0, 640, [(0, "#efe6ff"), (1, "#ddcdfb")]))
+    p = Pic("bg_wardrobe", WIDE_W, 800, WIDE_L)
+    p.path("M%d,0 H%d V640 H%d Z" % (WIDE_L, WIDE_R, WIDE_L), fill=p.lin(0, 0, 0, 640, [(0, "#efe6ff"), (1, "#ddcdfb")]))
     for y in range(60, 640, 70):
-        for x in range(0, 1300, 70):
+        for x in range(-350, WIDE_R + 20, 70):
             xx = x + (35 if (y // 70) % 2 else 0)
             p.path("M%d,%d l8,10 l-8,10 l-8,-10 Z" % (xx, y), fill=WHITE, op=0.45)
     # wooden floor
-    p.path("M0,636 H1280 V800 H0 Z", fill=p.lin(0, 636, 0, 800, [(0, "#ffd9b5"), (1, "#f2b98a")]))
+    p.path("M%d,636 H%d V800 H%d Z" % (WIDE_L, WIDE_R, WIDE_L), fill=p.lin(0, 636, 0, 800, [(0, "#ffd9b5"), (1, "#f2b98a")]))
     for y in (668, 706, 752):
-        p.path("M0,%d H1280" % y, stroke="#d8976a", sw=2, op=0.55)
+        p.path("M%d,%d H%d" % (WIDE_L, y, WIDE_R), stroke="#d8976a", sw=2, op=0.55)
     for i, y in enumerate((636, 668, 706, 752)):
-        for x in range(60 + i * 90, 1280, 260):
+        first = 60 + i * 90  # the board ends, running on beyond the 1280-unit layout at both sides
+        for x in [x for x in range(first - 520, WIDE_R, 260) if x < 0 or first <= x < 1280 or x > 1282]:
             p.path("M%d,%d V%d" % (x, y, y + (32 if i < 2 else 40)), stroke="#d8976a", sw=2, op=0.55)
-    p.path("M0,626 H1280 V642 H0 Z", fill=WHITE, **outline())
+    p.path("M%d,626 H%d V642 H%d Z" % (WIDE_L - 10, WIDE_R + 10, WIDE_L - 10), fill=WHITE, **outline())
     # a tall window with curtains on the left
     p.path(rounded_rect(70, 120, 320, 400, 40), fill=p.lin(0, 120, 0, 520, [(0, "#bfe6ff"), (1, "#f0f9ff")]),
            **outline())
@@ -1151,12 +1176,12 @@ def draw_wardrobe_room():
     p.ellipse(640, 708, 250, 50, fill="#b8f0d4", **outline())
     p.ellipse(640, 708, 216, 38, fill="none", stroke=WHITE, sw=5, op=0.9)
     # fairy lights along the top
-    d = "M0,40"
-    for x in range(0, 1280, 160):
+    d = "M-320,40"
+    for x in range(-320, WIDE_R, 160):
         d += " Q%d,90 %d,40" % (x + 80, x + 160)
     p.path(d, stroke="#8a6bb8", sw=2.5)
     cols = [PINK, BUTTER, MINT, SKY, LILAC]
-    for i, x in enumerate(range(40, 1280, 80)):
+    for i, x in enumerate(range(-280, WIDE_R, 80), start=-4):
         t = ((x % 160) / 160)
         y = 40 + 100 * t * (1 - t) * (1 if True else 0) * 1.0
         p.circle(x, y + 8, 9, fill=p.rad(x, y + 8, 18, [(0, cols[i % 5], 0.6), (1, cols[i % 5], 0)]))
@@ -1203,8 +1228,8 @@ def draw_closet_contents():
 
 
 def draw_show_stage():
-    p = Pic("bg_stage", 1280, 800)
-    p.path("M0,0 H1280 V640 H0 Z", fill=p.lin(0, 0, 0, 640, [(0, "#3a2470"), (1, "#6a3f9e")]))
+    p = Pic("bg_stage", WIDE_W, 800, WIDE_L)
+    p.path("M%d,0 H%d V640 H%d Z" % (WIDE_L, WIDE_R, WIDE_L), fill=p.lin(0, 0, 0, 640, [(0, "#3a2470"), (1, "#6a3f9e")]))
     for x, y, s in ((300, 180, 6), (980, 150, 7), (560, 110, 4), (730, 90, 5), (420, 330, 4), (880, 330, 5),
                     (200, 420, 5), (1090, 430, 4), (640, 60, 4)):
         p.path(sparkle_path(x, y, s * 2), fill=WHITE, op=0.8)
@@ -1214,12 +1239,12 @@ def draw_show_stage():
                                                    640 + (x0 - 640) * 0.1 - 170),
                fill=p.lin(0, 0, 0, 700, [(0, "#fff6d0", 0.5), (1, "#fff6d0", 0.05)]))
     # the stage floor
-    p.path("M0,612 H1280 V800 H0 Z", fill=p.lin(0, 612, 0, 800, [(0, "#ffc98f"), (1, "#e8915c")]))
-    for x in range(-400, 1700, 90):
+    p.path("M%d,612 H%d V800 H%d Z" % (WIDE_L, WIDE_R, WIDE_L), fill=p.lin(0, 612, 0, 800, [(0, "#ffc98f"), (1, "#e8915c")]))
+    for x in range(-1030, 2350, 90):
         p.path("M%s,612 L%s,800" % (num(640 + (x - 640) * 0.7), num(x)), stroke="#c97747", sw=2, op=0.5)
     p.ellipse(640, 700, 260, 56, fill=p.rad(640, 700, 260, [(0, "#fff6d0", 0.75), (1, "#fff6d0", 0)], sy=0.22))
-    p.path("M0,606 H1280 V620 H0 Z", fill="#f0b070", **outline())
-    for x in range(40, 1280, 80):
+    p.path("M%d,606 H%d V620 H%d Z" % (WIDE_L - 10, WIDE_R + 10, WIDE_L - 10), fill="#f0b070", **outline())
+    for x in range(-280, WIDE_R, 80):
         bulb(p, x, 612, 6)
     # curtains
     for side in (-1, 1):
@@ -1232,11 +1257,11 @@ def draw_show_stage():
             p.path("M%s,20 Q%s,300 %s,630" % (num(x0 - side * w * k), num(x0 - side * (w * k - 30)),
                                                num(x0 - side * (w * k - 60) * 0.9)), stroke="#a31d55", sw=3, op=0.6)
         p.path(rounded_rect(x0 - 18 if side > 0 else 0, 300, 18, 30, 6), fill=BUTTER, **outline(2.5))
-    d = "M0,0 H1280 V60"
-    for x in range(1280, 0, -80):
+    d = "M-320,0 H1600 V60"
+    for x in range(1600, -320, -80):
         d += " Q%d,110 %d,60" % (x - 40, x - 80)
     p.path(d + " Z", fill=p.lin(0, 0, 0, 100, [(0, "#c22a68"), (1, ROSE)]), **outline())
-    for x in range(40, 1280, 80):
+    for x in range(-280, WIDE_R, 80):
         p.path(star_path(x, 70, 9, 4), fill=BUTTER, **outline(1.5))
     return p
 
@@ -1404,8 +1429,8 @@ def draw_again_ring():
 
 
 def draw_black():
-    p = Pic("black_screen", 1280, 800)
-    p.path("M0,0 H1280 V800 H0 Z", fill="#000000")
+    p = Pic("black_screen", WIDE_W, 800, WIDE_L)
+    p.path("M%d,0 H%d V800 H%d Z" % (WIDE_L, WIDE_R, WIDE_L), fill="#000000")
     return p
 
 
@@ -1592,34 +1617,42 @@ def play_screen(S):
     for i, name in enumerate(("machiaj_btn", "ruj_btn", "ruj_texturi")):
         sym = ("Doll_MakeupBtn", "Doll_LipstickBtn", "Doll_SparkleBtn")[i]
         kids.append({"name": name, "symbol": sym, "x": 872, "y": 130 + i * 185, "from": 1, "to": 1, "hand": True,
-                     "depth": 500})
+                     "depth": 500, "anchor": "right"})
     for k in range(15):
         r, c = divmod(k, 3)
         kids.append({"name": "hairstyle%d" % (k + 1), "symbol": "Hairstyle_btn", "frame": k + 1,
-                     "x": 846 + c * 145, "y": 104 + r * 115, "from": 5, "to": 5, "hand": True, "depth": 500})
+                     "x": 846 + c * 145, "y": 104 + r * 115, "from": 5, "to": 5, "hand": True, "depth": 500,
+                     "anchor": "right"})
     kids.append({"name": "next_vopsea", "symbol": "Doll_Done", "x": 902, "y": 540, "from": 6, "to": 6,
-                 "hand": True, "depth": 500})
+                 "hand": True, "depth": 500, "anchor": "right"})
     kids.append({"name": "Next_btn", "symbol": "Doll_Trophy", "x": 225, "y": 250, "from": final, "to": final,
-                 "depth": 500})
+                 "depth": 500, "anchor": "left"})
     kids.append({"symbol": "Doll_Again_label", "x": 225, "y": 520, "from": final, "to": final, "mouse": False,
-                 "depth": 590})
+                 "depth": 590, "anchor": "left"})
     # on the final stage the home button reads as "play again"
-    kids.append(dict(draw_replay().place(), x=158, y=448, scale=1.6, mouse=False, depth=601,
+    kids.append(dict(draw_replay().place(), x=158, y=448, scale=1.6, mouse=False, depth=601, anchor="left",
                      **{"from": final, "to": final}))
     kids += [
         # Next is not drawn on the final stage, where it leads nowhere
-        {"name": "next1", "symbol": "Doll_Next", "x": 1120, "y": 690, "hand": True, "depth": 600,
+        {"name": "next1", "symbol": "Doll_Next", "x": 1120, "y": 690, "hand": True, "depth": 600, "anchor": "right",
          "keys": [{"f": 1, "alpha": 1}, {"f": last, "alpha": 1}, {"f": final, "alpha": 0}]},
         # the back hand is drawn only on the stages where it leads back (not on the hairstyle pick)
         {"name": "mana_mc", "symbol": "Doll_Back", "x": 30, "y": 700, "hand": True, "depth": 600, "from": 2, "to": 6,
+         "anchor": "left", "compact": {"y": 678, "scale": 1.3},
          "keys": [{"f": 2, "alpha": 1}, {"f": 4, "alpha": 1}, {"f": 5, "alpha": 0}, {"f": 6, "alpha": 1}]},
         # home in the corner; on the final stage the big play-again button under the trophy
-        {"name": "Restart_btn", "symbol": "Doll_Home", "x": 22, "y": 8, "hand": True, "depth": 600,
+        {"name": "Restart_btn", "symbol": "Doll_Home", "x": 22, "y": 8, "hand": True, "depth": 600, "anchor": "left",
+         "compact": {"scale": 1.4},
          "keys": [{"f": 1, "x": 22, "y": 8, "scale": 1}, {"f": last, "x": 22, "y": 8, "scale": 1},
                   {"f": final, "x": 158, "y": 448, "scale": 1.6}]},
-        {"name": "yourLogoSmll", "symbol": "Doll_Logo", "x": 118, "y": 10, "hand": True, "depth": 600},
-        {"name": "Morebtn", "symbol": "Doll_More", "x": 880, "y": 10, "hand": True, "depth": 600},
-        {"name": "rate_us_btn", "symbol": "Doll_Rate", "x": 1076, "y": 10, "hand": True, "depth": 600},
+        {"name": "yourLogoSmll", "symbol": "Doll_Logo", "x": 118, "y": 10, "hand": True, "depth": 600, "anchor": "left",
+         "compact": {"x": 152, "scale": 1.4}},
+        # the top bar's right-hand buttons grow towards the doll, keeping the music button's place
+        # (x 1156 to 1274 on a phone)
+        {"name": "Morebtn", "symbol": "Doll_More", "x": 880, "y": 10, "hand": True, "depth": 600, "anchor": "right",
+         "compact": {"x": 719, "scale": 1.4}},
+        {"name": "rate_us_btn", "symbol": "Doll_Rate", "x": 1076, "y": 10, "hand": True, "depth": 600, "anchor": "right",
+         "compact": {"x": 989, "scale": 1.4}},
         at(draw_black().place(), name="ecran_negru", visible=False, depth=900),
         {"name": "level_complete_mc", "symbol": "Doll_WellDone", "x": 640, "y": 400, "visible": False,
          "depth": 910},

@@ -13,7 +13,7 @@ import sys
 
 # The game's palette (art/LAYOUT.md).
 from look import PLUM as O, PINK, ROSE, LILAC, SKY, MINT, BUTTER, PEACH, CREAM, WHITE
-from look import num as n, Pictures, art_dir, write_library
+from look import num as n, Pictures, art_dir, write_library, WIDE_L, WIDE_R, WIDE_W
 import look
 
 PICTURES = Pictures("front")  # where Svg() pictures are kept; the gate's generator keeps its own
@@ -73,8 +73,12 @@ def poly(points, closed=True):
     return d + (" Z" if closed else "")
 
 
-def Svg(w, h):
-    """One picture of this area's folder (PICTURES), a shape a line, with no offset."""
+def Svg(w, h, ox=0):
+    """One picture of this area's folder (PICTURES), a shape a line. With ox its shapes are given
+    in the placer's coordinates, where its left edge lies at x = ox, and it is written packed in one
+    translating group (the full-screen pictures drawn for the widest screen)."""
+    if ox:
+        return look.Svg(w, h, ox=ox, into=PICTURES)
     return look.Svg(w, h, packed=False, into=PICTURES)
 
 
@@ -338,11 +342,11 @@ def cloud(cx, cy, k, fill="#fffafd", shade="#f3e6fb"):
 
 
 def draw_sky():
-    s = Svg(1280, 800)
+    s = Svg(WIDE_W, 800, WIDE_L)
     g = s.lin(0, 0, 0, 800, [(0, "#cdb4ff"), (.45, "#ffd1ea"), (1, "#fff3e6")], name="sky")
-    s.add(rect(0, 0, 1280, 800, 0, g, None, 0))
+    s.add(rect(WIDE_L, 0, WIDE_W, 800, 0, g, None, 0))
     glow = s.rad(640, 360, 520, [(0, WHITE, .75), (1, WHITE, 0)], name="glow")
-    s.add(rect(0, 0, 1280, 800, 0, glow, None, 0))
+    s.add(rect(WIDE_L, 0, WIDE_W, 800, 0, glow, None, 0))
     for cx, cy, k in ((170, 640, 1.2), (1100, 600, 1.4), (980, 150, .8), (260, 170, .7)):
         s.add(*cloud(cx, cy, k))
     for i, (x, y) in enumerate(((90, 90), (420, 60), (760, 90), (1180, 260), (60, 380), (1220, 470),
@@ -368,11 +372,11 @@ def build_intro():
     rnd = random.Random(340)
     sky = draw_sky()
     draw_rays()
-    w = Svg(1280, 800)
-    w.add(rect(0, 0, 1280, 800, 0, WHITE, None, 0))
+    w = Svg(WIDE_W, 800, WIDE_L)
+    w.add(rect(WIDE_L, 0, WIDE_W, 800, 0, WHITE, None, 0))
     flash = w.save("intro_flash.svg")
 
-    kids = [place(sky),
+    kids = [place(sky, WIDE_L),
             place("Intro_rays", 640, 380, alpha=0,
                   keys=[key(1, alpha=0, rotation=0), key(40, alpha=.6), key(340, rotation=70, alpha=.6)])]
 
@@ -457,7 +461,7 @@ def build_intro():
             key(s0, scale=.01, rotation=-90, ease="out"), key(s0 + 14, scale=.8, rotation=0, ease="inout"),
             key(s0 + 40, scale=.6, alpha=1, ease="in"), key(s0 + 60, scale=.01, alpha=0)]))
 
-    kids.append(place(flash, **{"from": 1, "to": 20}, keys=[key(1, alpha=1, ease="out"), key(20, alpha=0)]))
+    kids.append(place(flash, WIDE_L, **{"from": 1, "to": 20}, keys=[key(1, alpha=1, ease="out"), key(20, alpha=0)]))
     # frame 340's action (the main timeline plays on) is the code's
     sym("Intro_1", kids, frames=340, cls="Intro_1")
 
@@ -497,7 +501,8 @@ def build_main():
     sym("Main", [
         place("Intro_1", name="intro", **{"from": 1, "to": 1}),
         place("Screen_container", name="container", **{"from": 3, "to": 3}),
-        place("mc_sond", 1190, 10, name="songs_btn", **{"from": 3, "to": 3}),
+        place("mc_sond", 1190, 10, name="songs_btn", anchor="right", compact={"x": 1156, "scale": 1.4},
+              **{"from": 3, "to": 3}),
     ], frames=3, cls="Main")
 
 
@@ -866,12 +871,12 @@ def drape(s, x, w, side, gid):
 
 
 def draw_splash_bg():
-    s = Svg(1280, 800)
+    s = Svg(WIDE_W, 800, WIDE_L)
     wall = s.lin(0, 0, 0, 620, [(0, "#ffe4f2"), (1, "#f4dcff")], name="wall")
-    s.add(rect(0, 0, 1280, 800, 0, wall, None, 0))
-    stripes = " ".join(f"M{x},0 L{x + 46},0 L{x + 46},610 L{x},610 Z" for x in range(0, 1280, 92))
+    s.add(rect(WIDE_L, 0, WIDE_W, 800, 0, wall, None, 0))
+    stripes = " ".join(f"M{x},0 L{x + 46},0 L{x + 46},610 L{x},610 Z" for x in range(-368, WIDE_R, 92))
     s.add(path(stripes, WHITE, None, 0, fill_opacity=.32))
-    for i, x in enumerate(range(46, 1280, 92)):
+    for i, x in enumerate(range(-322, WIDE_R, 92)):
         for y in range(70 + (i % 2) * 80, 600, 160):
             s.add(path(heart_d(x + 23, y, 16), "#ffc2de", None, 0, fill_opacity=.8))
     # the vanity mirror with its lights, behind the title and the controls
@@ -889,7 +894,7 @@ def draw_splash_bg():
         s.add(circle(x, y, 20, WHITE, None, 0, fill_opacity=.45), circle(x, y, 10, "#fffbe6", SOFT, 2))
     # the floor and a dressing table
     floor = s.lin(0, 610, 0, 800, [(0, "#f2c4e4"), (1, "#dcb0f0")], name="floor")
-    s.add(rect(0, 606, 1280, 194, 0, floor, None, 0), rect(-4, 596, 1288, 20, 0, CREAM, SOFT, 3))
+    s.add(rect(WIDE_L, 606, WIDE_W, 194, 0, floor, None, 0), rect(WIDE_L - 4, 596, WIDE_W + 8, 20, 0, CREAM, SOFT, 3))
     for x in range(-40, 1320, 120):
         s.add(path(f"M640,616 L{x * 2 - 640},800", "none", WHITE, 3, stroke_opacity=.35))
     table = s.lin(0, 556, 0, 600, [(0, WHITE), (1, "#ffd6ea")], name="table")
@@ -991,15 +996,15 @@ def build_splash():
 
     tx, ty = 830, 196
     sym("SplashScreen", [
-        place(bg),
+        place(bg, WIDE_L),
         place("Title_doll_idle", *DOLL_AT, mouse=False),
         place("Splash_twinkles"),
         place("Title_logo_idle", tx, ty, scale=.9),
         place("Play_btn", 666, 376, name="playBtn"),
         place("Level_btn_look", 560, 560, name="Level_btn"),
         place("More_btn_hover", 814, 560, name="Morebtn"),
-        place("Studio_logo_btn", 1030, 674, name="yourLogoSmll"),
-        place("Privacy_btn", 14, 722, name="privacy_policy"),
+        place("Studio_logo_btn", 1030, 674, name="yourLogoSmll", anchor="right"),
+        place("Privacy_btn", 14, 722, name="privacy_policy", anchor="left", compact={"y": 676, "scale": 1.6}),
     ], cls="SplashScreen")
 
 
@@ -1019,15 +1024,17 @@ def ribbon_picture(name, w, colors=("#ff9cc8", ROSE, "#b0357f")):
 
 
 def draw_levels_bg():
-    s = Svg(1280, 800)
+    s = Svg(WIDE_W, 800, WIDE_L)
     sky = s.lin(0, 0, 0, 560, [(0, "#b8e4ff"), (1, "#f6e6ff")], name="sky")
-    s.add(rect(0, 0, 1280, 800, 0, sky, None, 0))
+    s.add(rect(WIDE_L, 0, WIDE_W, 800, 0, sky, None, 0))
     s.add(*cloud(150, 120, .9), *cloud(1120, 150, 1.0), *cloud(640, 560, .7, "#ffffff", "#eaf4ff"))
     for i, (col, y, amp, ph) in enumerate((("#b4f0cf", 560, 40, 0), ("#93e6bb", 620, 34, 1.7), ("#7ed9aa", 690, 30, .6))):
-        pts = " ".join(f"L{x},{n(y + amp * math.sin(x / 180 + ph))}" for x in range(0, 1281, 40))
-        s.add(path(f"M0,{n(y + amp * math.sin(ph))} {pts} L1280,800 L0,800 Z", col, "#5fbf8f", 3))
+        x0, x1 = -320, 1600  # the hills run on past the widest screen's edges
+        pts = " ".join(f"L{x},{n(y + amp * math.sin(x / 180 + ph))}" for x in range(x0, x1 + 1, 40))
+        s.add(path(f"M{x0},{n(y + amp * math.sin(x0 / 180 + ph))} {pts} L{x1},800 L{x0},800 Z", col, "#5fbf8f", 3))
     rnd = 0
-    for x in range(40, 1280, 96):
+    # the flowers of the 1280-unit layout first, then those beyond its sides
+    for x in list(range(40, 1280, 96)) + list(range(40 - 96 * 4, 0, 96)) + list(range(1384, WIDE_R, 96)):
         rnd = (rnd * 7 + 3) % 11
         y = 700 + rnd * 8
         col = (PINK, BUTTER, WHITE, LILAC)[rnd % 4]
@@ -1107,14 +1114,14 @@ def build_levels():
     simple_button("More_btn_simple", 284, 96, BTN["sky"], "More games", 32, "more")
     icon_button_symbol("Home_look", 128, 104, BTN["rose"], "home")
     sym("LevelSelection", [
-        place(bg),
+        place(bg, WIDE_L),
         place(head, 380, 16), text("Coming soon", 380, 38, 46, 520, WHITE, 4),
         *frames,
         place("Fx_sparkle", 360, 170, scale=.6), place("Fx_star", 1220, 560, scale=.5),
-        place("Home_look", 30, 20, name="Home_btn"),  # back to the title, by touch
+        place("Home_look", 30, 20, name="Home_btn", anchor="left"),  # back to the title, by touch
         # bottom left, clear of the music button above every screen; the bottom middle is the banner's
-        place("More_btn_simple", 24, 684, name="Morebtn"),
-        place("Studio_logo_btn", 1030, 674, name="yourLogoSmll"),
+        place("More_btn_simple", 24, 684, name="Morebtn", anchor="left"),
+        place("Studio_logo_btn", 1030, 674, name="yourLogoSmll", anchor="right"),
     ], cls="LevelSelection")
 
 
@@ -1136,8 +1143,8 @@ def icon_button(name, icon, title):
 
 
 def build_exit():
-    s = Svg(1280, 800)
-    s.add(rect(0, 0, 1280, 800, 0, O, None, 0, fill_opacity=.6))
+    s = Svg(WIDE_W, 800, WIDE_L)
+    s.add(rect(WIDE_L, 0, WIDE_W, 800, 0, O, None, 0, fill_opacity=.6))
     dim = s.save("exit_dim.svg")
     cx, cy, cw, ch = 170, 176, 940, 600
     s = Svg(cw + 16, ch + 24)
@@ -1151,7 +1158,7 @@ def build_exit():
     # the choices are pictures whose colours agree with them: leave is a door, stay a green heart
     icon_button_symbol("Yes_look", 260, 110, BTN["lilac"], "door")
     icon_button_symbol("No_look", 260, 110, BTN["green"], "heart")
-    kids = [place(dim), place(cardpic, cx - 8, cy - 8),
+    kids = [place(dim, WIDE_L), place(cardpic, cx - 8, cy - 8),
             text("Do you want to leave?", cx, cy + 26, 52, cw, O, 0),
             place("Yes_look", cx + cw / 2 - 290, cy + 150, name="Yes_btn"),
             place("No_look", cx + cw / 2 + 30, cy + 150, name="No_btn"),
@@ -1226,7 +1233,7 @@ def build_play_helpers():
         s.add(path(heart_d(x, 70, 34), PINK, O, 2.5))
     cardpic = s.save("home_card.svg")
     sym("Home_confirm", [
-        place(dim), place(cardpic, cx - 8, cy - 8),
+        place(dim, WIDE_L), place(cardpic, cx - 8, cy - 8),
         place("Yes_look", cx + cw / 2 - 290, cy + 250, name="Leave_btn"),
         place("No_look", cx + cw / 2 + 30, cy + 250, name="Stay_btn"),
     ])
@@ -1258,16 +1265,24 @@ def motif(kind, x, y, k, col):
             for a in [i * math.pi * 2 / 5 for i in range(5)]] + [circle(x, y, 5 * k, WHITE, None, 0)]
 
 
-def advert_background(k, colors, w, h, name, r=0, outline=0):
+def advert_background(k, colors, w, h, name, r=0, outline=0, wide=False):
+    """A house advert's background w x h; a wide one runs on to the widest screen's edges."""
     light, main, dark = colors
-    s = Svg(w, h)
+    s = Svg(WIDE_W, h, WIDE_L) if wide else Svg(w, h)
     g = s.lin(0, 0, w, h, [(0, light), (1, main)], name="bg")
-    s.add(rect(outline / 2, outline / 2, w - outline, h - outline, r, g, O if outline else None, outline))
+    if wide:
+        s.add(rect(WIDE_L, 0, WIDE_W, h, 0, g, None, 0))
+    else:
+        s.add(rect(outline / 2, outline / 2, w - outline, h - outline, r, g, O if outline else None, outline))
     step = 90 if h > 200 else 46
     sc = 1.6 if h > 200 else .8
     i = 0
     for y in range(step // 2, h, step):
-        for x in range((i % 2) * step // 2 + step // 3, w, step):
+        x0 = (i % 2) * step // 2 + step // 3
+        for x in range(x0 - step * 4 if wide else x0, WIDE_R if wide else w, step):
+            # beyond the 1280-unit layout only motifs that keep out of it
+            if not x0 <= x < w and -40 * sc < x < w + 40 * sc:
+                continue
             if (h > 200 and 60 < y < h - 40) or h <= 200:
                 if not (r and (x < r or x > w - r) and (y < r / 2 or y > h - r / 2)):
                     s.add(*motif(k, x, y, sc, WHITE if (x + y) % 3 else mix(light, WHITE, .5)))
@@ -1311,19 +1326,20 @@ def build_adverts():
     adlabel = s.save("ad_label.svg")
     kids = []
     for i, (k, title, tag, colors) in enumerate(GAMES):
-        s, _ = advert_background(k, colors, 1280, 800, f"advert_{k}.svg")
+        s, _ = advert_background(k, colors, 1280, 800, f"advert_{k}.svg", wide=True)
         for j in range(1, len(s.body)):
             s.body[j] = s.body[j].replace("/>", ' fill-opacity="0.4"/>', 1) if "fill-opacity" not in s.body[j] else s.body[j]
         light, main, dark = colors
         halo = s.rad(330, 420, 300, [(0, WHITE, .95), (.7, WHITE, .6), (1, WHITE, 0)], name="halo")
         s.add(circle(330, 420, 300, halo, None, 0),
-              path("M0,700 C200,660 420,740 640,700 C860,660 1080,740 1280,700 L1280,800 L0,800 Z", dark, None, 0,
+              path("M-640,700 C-440,660 -220,740 0,700 C200,660 420,740 640,700 C860,660 1080,740 1280,700 "
+                   "C1480,660 1720,740 1920,700 L1920,800 L-640,800 Z", dark, None, 0,
                    fill_opacity=.35))
         for x, y, r in ((120, 200, 20), (560, 180, 16), (520, 640, 22), (1200, 620, 18), (640, 110, 12)):
             s.add(path(sparkle_d(x, y, r), WHITE, O, 2.5))
         pic = s.save(f"advert_{k}.svg")
         f = {"from": i + 1, "to": i + 1}
-        kids += [place(pic, **f), place(ICONS[k], 120, 210, scale=2.1, rotation=-4, **f),
+        kids += [place(pic, WIDE_L, **f), place(ICONS[k], 120, 210, scale=2.1, rotation=-4, **f),
                  text(title, 590, 200 + (0 if len(title) < 12 else 8), 92 if len(title) < 12 else 78, 640, WHITE, 7, **f),
                  text(tag, 590, 326, 40, 640, O, 0, **f)]
     kids += [place(get_big, 740, 430), text("Get it", 744, 434 + 60 - 64 * .66, 64, 340, O, 0),

@@ -39,8 +39,8 @@ def build_keys():
 
 
 def build_gate():
-    s = fa.Svg(1280, 800)
-    s.add(fa.rect(0, 0, 1280, 800, 0, O, None, 0, fill_opacity=.72))
+    s = fa.Svg(fa.WIDE_W, 800, fa.WIDE_L)
+    s.add(fa.rect(fa.WIDE_L, 0, fa.WIDE_W, 800, 0, O, None, 0, fill_opacity=.72))
     dim = s.save("gate_dim.svg")
 
     s = fa.Svg(CARD_W + 16, CARD_H + 24)
@@ -62,7 +62,7 @@ def build_gate():
     fa.sym("Gate_close_btn", [fa.place(close)])
 
     build_keys()
-    kids = [fa.place(dim), fa.place(cardpic, CARD_X - 8, CARD_Y - 8),
+    kids = [fa.place(dim, fa.WIDE_L), fa.place(cardpic, CARD_X - 8, CARD_Y - 8),
             fa.text("For grown-ups", CARD_X, CARD_Y + 24, 48, CARD_W, O, 0),
             fa.text("Answer to leave the game", CARD_X, CARD_Y + 84, 28, CARD_W, ROSE, 0),
             fa.text("What is twenty-three plus seventy-three?", CARD_X, CARD_Y + 178, 40, CARD_W, O, 0, name="question"),

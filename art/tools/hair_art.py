@@ -1360,16 +1360,16 @@ def build():
         {"name": "lumini", "symbol": "HairShine", "mouse": False},
         {"name": "masca", "symbol": "HairMask", "alpha": 0, "mouse": False},
         {"name": "hit_area", "symbol": "HairHitArea", "alpha": 0},
-        {"name": "suport", "symbol": "HairDyeCard"},
+        {"name": "suport", "symbol": "HairDyeCard", "anchor": "left"},
     ]
     for k in range(24):
         canvas.append({"name": "machiaj%d" % (k + 1), "symbol": "HairDyeSwatch", "frame": k + 1,
-                       "x": COLUMNS[k % 4], "y": ROWS[k // 4], "hand": True})
+                       "x": COLUMNS[k % 4], "y": ROWS[k // 4], "hand": True, "anchor": "left"})
     for k in range(3):
         canvas.append({"name": "marime%d" % (k + 1), "symbol": "HairSizeButton", "frame": k + 1,
-                       "x": COLUMNS[k], "y": TOOL_ROW, "hand": True})
+                       "x": COLUMNS[k], "y": TOOL_ROW, "hand": True, "anchor": "left"})
     canvas.append({"name": "reset_hairstyle_holder", "symbol": "HairDyeReset", "x": COLUMNS[3], "y": TOOL_ROW,
-                   "hand": True})
+                   "hand": True, "anchor": "left"})
     canvas.append({"name": "pensula", "symbol": "HairDyeBrush", "mouse": False, "x": -150, "y": 190})
     symbols["HairCanvas"] = {"class": "HairCanvas", "frames": 1, "children": canvas}
     return styles, {"symbols": symbols}

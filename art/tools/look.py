@@ -19,6 +19,11 @@ SKIN_SHADE = "#f5bfa3"
 WHITE = "#ffffff"
 TEMPLATE = "#ff00ff"    # the colour of a swatch picture that a placement's "recolor" replaces
 
+# The stage is 800 units high and 1160 to 1867 (21:9) wide around the 1280-unit layout:
+# full-screen pictures reach from WIDE_L to WIDE_R so that the widest screen shows no edge.
+WIDE_L, WIDE_R = -294, 1574
+WIDE_W = WIDE_R - WIDE_L
+
 
 # ---------------------------------------------------------------- writing SVG
 

@@ -1495,7 +1495,7 @@ def build(art):
                 keys.append({"f": f, "x": hx if home else hx + PARKED_DX, "y": hy})
             racks.append({"name": "%s%s_holder" % (word, nw), "symbol": "Rack_%s_%d" % (word, k),
                           "from": HUB_STAGE, "to": LAST_CATEGORY_STAGE, "x": hx, "y": hy, "scale": RACK_SCALE, "depth": 510,
-                          "keys": keys})
+                          "anchor": "right", "keys": keys})
 
         # the category's button
         slot, variant = ICONS[word]
@@ -1510,7 +1510,7 @@ def build(art):
         ]}
         bx, by = BUTTON_PLACES[ci]
         level.append({"name": "%s_btn" % word, "symbol": "Cat_%s" % word, "from": HUB_STAGE, "to": LAST_CATEGORY_STAGE,
-                      "x": bx, "y": by, "depth": 500})
+                      "x": bx, "y": by, "depth": 500, "anchor": "left"})
     level += racks
 
     doc = {"symbols": symbols, "add_children": {"Level_1": level}}

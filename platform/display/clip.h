@@ -4,6 +4,7 @@
 // own. Children that the art places on a span of frames exist while the playhead is inside the
 // span and keep their state for as long as they exist. Moves between frames are synchronous: the
 // children of the new frame are reconciled and its action runs before the move returns.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -27,6 +28,11 @@ struct ClipInit {
   ClipFactory* factory = nullptr;
 };
 
+// Which edge of the screen a clip keeps its distance to when the stage is wider or narrower than
+// the 1280-unit reference layout: none (it stays with the centred layout, as the doll does), the
+// left edge or the right edge.
+enum class Anchor : std::uint8_t { Centred, Left, Right };
+
 // The art's name for a child was not found where the code needs it.
 class MissingChild : public std::runtime_error {
  public:
@@ -46,6 +52,14 @@ class Clip : public std::enable_shared_from_this<Clip> {
   bool mouseEnabled = true;   // false: the clip itself is never a pointer target
   bool mouseChildren = true;  // false: nothing inside it is a pointer target
   bool handCursor = false;    // the hand cursor shows while the pointer is over it
+  Anchor anchor = Anchor::Centred;
+  // In the compact layout (a small screen) the clip is moved by (dx, dy) and scaled about its
+  // origin; a tween moves it from there.
+  struct Compact {
+    float dx = 0, dy = 0, scale = 1;
+    Anchor anchor = Anchor::Centred;  // the edge it keeps to there
+  };
+  Compact compact;
 
   // --- children ---
   Clip* parent() const { return parent_; }
@@ -100,7 +114,25 @@ class Clip : public std::enable_shared_from_this<Clip> {
   std::vector<PointerHandler> handlersFor(EventType type) const;
 
   // --- geometry ---
-  Matrix localMatrix() const { return Matrix::fromTransform(x, y, scaleX, scaleY, rotation); }
+  // The transform from the clip's coordinates to its parent's; an anchored clip is moved with its
+  // screen edge, so everything that places, draws or hit-tests it sees where it is drawn.
+  Matrix localMatrix() const {
+    if (!compactLayout_) return Matrix::fromTransform(x + anchorOffset(), y, scaleX, scaleY, rotation);
+    return Matrix::fromTransform(x + anchorOffset() + compact.dx, y + compact.dy, scaleX * compact.scale,
+                                 scaleY * compact.scale, rotation);
+  }
+  // How far an anchored clip lies from where the reference layout puts it.
+  float anchorOffset() const {
+    Anchor a = compactLayout_ ? compact.anchor : anchor;
+    return a == Anchor::Left ? -sideShift_ : a == Anchor::Right ? sideShift_ : 0;
+  }
+  // How far each screen edge lies beyond the reference layout's, in stage units (negative on a
+  // screen narrower than 16:10). One stage is shown at a time; Stage::setWidth sets it.
+  static float sideShift() { return sideShift_; }
+  static void setSideShift(float shift) { sideShift_ = shift; }
+  // Whether the compact layout is on (Stage::setCompact).
+  static bool compactLayout() { return compactLayout_; }
+  static void setCompactLayout(bool on) { compactLayout_ = on; }
   Matrix concatenatedMatrix() const;  // to stage units
   Point localToGlobal(Point p) const { return concatenatedMatrix().apply(p); }
   Point globalToLocal(Point p) const { return concatenatedMatrix().inverted().apply(p); }
@@ -154,6 +186,8 @@ class Clip : public std::enable_shared_from_this<Clip> {
   void setParent(Clip* p);
   void notifyRemovedFromStage();
 
+  inline static float sideShift_ = 0;
+  inline static bool compactLayout_ = false;
   const Symbol* symbol_ = nullptr;
   ClipFactory* factory_ = nullptr;
   Clip* parent_ = nullptr;

@@ -47,6 +47,10 @@ std::shared_ptr<Clip> ClipFactory::createPlacement(const Placement& p) {
   if (p.tint) c->setTint(p.tint);
   if (!p.mouse) c->mouseEnabled = c->mouseChildren = false;
   if (p.hand) c->handCursor = true;
+  auto edge = [](int a) { return a < 0 ? Anchor::Left : a > 0 ? Anchor::Right : Anchor::Centred; };
+  c->anchor = edge(p.anchor);
+  if (p.compact) c->compact = {p.compact->x - p.x, p.compact->y - p.y, p.compact->scale, edge(p.compact->anchor)};
+  else c->compact.anchor = c->anchor;
   if (p.frame != 1 && c->totalFrames() > 1) c->gotoAndStop(p.frame);
   return c;
 }

@@ -413,6 +413,18 @@ void ArtLibrary::addFile(const std::string& jsonText, const std::string& fileNam
     if (f.find("tint")) pl.tint = colorOf(p["tint"], f.what + " tint");
     pl.mouse = f.flag("mouse", true);
     pl.hand = f.flag("hand", false);
+    std::string anchor = f.text("anchor", "");
+    if (anchor != "" && anchor != "left" && anchor != "right") f.fail("anchor", "must be \"left\" or \"right\"");
+    pl.anchor = anchor == "left" ? -1 : anchor == "right" ? 1 : 0;
+    if (const json* c = f.container("compact", false)) {
+      Fields cf{*c, fileName, f.what + " compact"};
+      std::string edge = cf.text("anchor", anchor);
+      if (edge != "" && edge != "left" && edge != "right") cf.fail("anchor", "must be \"left\" or \"right\"");
+      pl.compact = Placement::Compact{cf.real("x", pl.x, -kCoordinate, kCoordinate),
+                                      cf.real("y", pl.y, -kCoordinate, kCoordinate),
+                                      cf.real("scale", 1, -kScale, kScale),
+                                      edge == "left" ? -1 : edge == "right" ? 1 : 0};
+    }
     pl.depth = f.number("depth", 0, -1e9, 1e9);
     if (const json* keys = f.container("keys", true)) {
       for (const json& k : *keys) pl.keys.push_back(parseKey(k, f.what));

@@ -114,6 +114,14 @@ struct Placement {
   std::optional<Color> tint;
   bool mouse = true;
   bool hand = false;
+  int anchor = 0;  // -1 the screen's left edge, 1 its right edge, 0 the centred layout
+  // Where the instance goes, and its scale, in the compact layout of a small screen (a phone):
+  // x, y and scale as given above when the art gives none.
+  struct Compact {
+    float x = 0, y = 0, scale = 1;
+    int anchor = 0;  // as anchor above: the instance may keep to another edge there
+  };
+  std::optional<Compact> compact;
   std::vector<TweenKey> keys;
   double depth = 0;
 };

@@ -1,6 +1,7 @@
 #include "platform/display/stage.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace display {
 
@@ -9,9 +10,30 @@ Stage::Stage() : top_(std::make_shared<Clip>()), overlay_(std::make_shared<Clip>
   top_->name = "";
   overlay_->name = "overlay";
   top_->addChild(overlay_);
+  Clip::setSideShift(0);
+  Clip::setCompactLayout(false);
 }
 
-Stage::~Stage() { top_->stageOwner_ = nullptr; }
+Stage::~Stage() {
+  top_->stageOwner_ = nullptr;
+  Clip::setSideShift(0);
+  Clip::setCompactLayout(false);
+}
+
+void Stage::setCompact(bool compact) {
+  compact_ = compact;
+  Clip::setCompactLayout(compact);
+}
+
+float Stage::widthFor(float w, float h) {
+  if (!(w > 0) || !(h > 0)) return kWidth;
+  return std::clamp(kHeight * w / h, kMinWidth, kMaxWidth);
+}
+
+void Stage::setWidth(float width) {
+  width_ = std::isfinite(width) ? std::clamp(width, kMinWidth, kMaxWidth) : kWidth;
+  Clip::setSideShift((width_ - kWidth) / 2);
+}
 
 void Stage::setRoot(std::shared_ptr<Clip> root) {
   if (root_) top_->removeChild(root_.get());
@@ -107,6 +129,7 @@ bool Stage::contentHit(const Clip& c, const Matrix& m, Point p, Probe* probe, bo
 Clip* Stage::hitTestIn(Clip& c, const Matrix& parentMatrix, Point p, Probe* probe, bool heard) const {
   if (!c.visible || c.isMask() || (probe && probe->diverged)) return nullptr;
   Matrix m = parentMatrix * c.localMatrix();
+  if (m.a * m.d - m.b * m.c == 0) return nullptr;  // scaled to nothing: not there
   heard = heard || listens(c);
   if (c.mouseChildren) {
     for (int i = c.numChildren() - 1; i >= 0; --i) {
@@ -204,7 +227,7 @@ void Stage::followDrag() {
     return;
   }
   Point local = d->parent() ? d->parent()->globalToLocal(pointer_) : pointer_;
-  d->x = local.x - dragOffset_.x;
+  d->x = local.x - dragOffset_.x - d->anchorOffset();
   d->y = local.y - dragOffset_.y;
 }
 
@@ -311,7 +334,7 @@ void Stage::startDrag(Clip& clip, bool lockCenter) {
     followDrag();
   } else {
     Point local = clip.parent() ? clip.parent()->globalToLocal(pointer_) : pointer_;
-    dragOffset_ = {local.x - clip.x, local.y - clip.y};
+    dragOffset_ = {local.x - clip.x - clip.anchorOffset(), local.y - clip.y};
   }
 }
 

@@ -19,7 +19,17 @@ enum class Cursor { Arrow, Hand };
 
 class Stage {
  public:
+  // The reference layout is 1280 x 800 (16:10). The stage is always 800 units high; its width
+  // follows the screen's shape from 1160 (about 3:2) to 21:9, and the reference layout lies
+  // centred in it, so stage units keep their meaning and the visible area runs from left() to
+  // left() + width(). Narrower, the side panels would reach the doll's hair (x 500 to 780):
+  // a 4:3 screen shows thin bars above and below instead.
   static constexpr float kWidth = 1280, kHeight = 800;
+  static constexpr float kMinWidth = 1160, kMaxWidth = kHeight * 21 / 9;
+  // The width for a screen of w x h pixels.
+  static float widthFor(float w, float h);
+  // The area of the widest stage: what covers it covers any screen.
+  static constexpr Rect widest() { return {(kWidth - kMaxWidth) / 2, 0, kMaxWidth, kHeight}; }
 
   Stage();
   ~Stage();
@@ -30,6 +40,22 @@ class Stage {
   Clip* root() const { return root_.get(); }
   Clip& overlay() { return *overlay_; }
   Clip& top() { return *top_; }
+
+  // The stage's width (clamped to kMinWidth..kMaxWidth); anchored clips move with the edges.
+  void setWidth(float width);
+  float width() const { return width_; }
+  float left() const { return (kWidth - width_) / 2; }
+  Rect visible() const { return {left(), 0, width_, kHeight}; }
+
+  // The compact layout: on a small screen (a phone) the palettes and buttons grow and re-flow
+  // into the extra width (placements with "compact" in the art), so that a child's finger hits
+  // them. The platform knows the screen's physical size; compactFor decides from the
+  // millimetres a stage unit measures on it (0: unknown, the usual layout).
+  static constexpr float kFingerMm = 9;        // the least a control is across, for a child's finger
+  static constexpr float kSmallestControl = 76;  // units: the usual layout's smallest controls (swatches)
+  static bool compactFor(float mmPerUnit) { return mmPerUnit > 0 && mmPerUnit * kSmallestControl < kFingerMm; }
+  void setCompact(bool compact);
+  bool compact() const { return compact_; }
 
   // One tick of every playing timeline on the display.
   void tick();
@@ -124,6 +150,8 @@ class Stage {
   bool active_ = true;
   bool focused_ = false;
   std::uint64_t screen_ = 0;
+  float width_ = kWidth;
+  bool compact_ = false;
   std::map<std::string, std::vector<Coming>> comingNext_;
 };
 

@@ -115,7 +115,9 @@ std::uint64_t StrokeRaster::computeSignature(float scale, Rect& areaOut) const {
   Matrix toLayer = layer_.concatenatedMatrix().inverted();
   const Clip* mask = layer_.mask();
   if (!mask) {
-    areaOut = toLayer.apply(Rect{0, 0, Stage::kWidth, Stage::kHeight});
+    // The visible stage, as wide as the screen.
+    const float side = Clip::sideShift();
+    areaOut = toLayer.apply(Rect{-side, 0, Stage::kWidth + 2 * side, Stage::kHeight});
     h.add(areaOut.x, 1.0f / 64), h.add(areaOut.y, 1.0f / 64);
     h.add(areaOut.w, 1.0f / 64), h.add(areaOut.h, 1.0f / 64);
     return h.h | 1;  // never 0, which means "not drawn yet"

@@ -144,7 +144,7 @@ void LocalAds::becomeReady() {
   loading_ = false;
   auto art = makeHouseClip(kAdvertSymbol, nextAdvertFrame_);
   if (!art || !art->getChildByName(kCloseButton)) return post(AdEvent::Failed, "the house advert cannot be made");
-  auto layer = std::make_shared<HitLayer>(display::Rect{0, 0, display::Stage::kWidth, display::Stage::kHeight});
+  auto layer = std::make_shared<HitLayer>(display::Stage::widest());
   layer->name = kAdvertLayer;
   layer->addChild(art);
   layer->addEventListener(display::EventType::Click, "house_advert", [this](display::PointerEvent& e) {

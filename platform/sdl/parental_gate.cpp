@@ -85,7 +85,7 @@ void ParentalGate::openUrl(const std::string& url) {
   sum_ = draw(random_);
   url_ = url;
   typed_.clear();
-  auto layer = std::make_shared<HitLayer>(display::Rect{0, 0, display::Stage::kWidth, display::Stage::kHeight});
+  auto layer = std::make_shared<HitLayer>(display::Stage::widest());
   layer->name = kLayer;
   card_ = layer->addChild(card);
   layer->addEventListener(display::EventType::Click, "parental_gate", [this](display::PointerEvent& e) {

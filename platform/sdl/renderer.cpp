@@ -127,9 +127,11 @@ void Renderer::setRenderScale(float scale) {
 }
 
 void Renderer::computeLayout() {
-  float fit = std::min(static_cast<float>(outW_) / display::Stage::kWidth,
-                       static_cast<float>(outH_) / display::Stage::kHeight);
-  int bw = std::max(1, static_cast<int>(std::lround(display::Stage::kWidth * fit)));
+  // The stage's width follows the window's shape (1160 to 1867 units), so within that range the
+  // stage fills the window; beyond it, bars.
+  width_ = display::Stage::widthFor(static_cast<float>(outW_), static_cast<float>(outH_));
+  float fit = std::min(static_cast<float>(outW_) / width_, static_cast<float>(outH_) / display::Stage::kHeight);
+  int bw = std::max(1, static_cast<int>(std::lround(width_ * fit)));
   int bh = std::max(1, static_cast<int>(std::lround(display::Stage::kHeight * fit)));
   box_ = {(outW_ - bw) / 2, (outH_ - bh) / 2, bw, bh};
   float scale = fixedScale_ > 0 ? fixedScale_ : std::clamp(fit, 0.25f, 4.0f);
@@ -138,18 +140,20 @@ void Renderer::computeLayout() {
   whole_ = true;
 }
 
+float Renderer::left() const { return (display::Stage::kWidth - width_) / 2; }
+
 Point Renderer::windowToStage(int px, int py) const {
-  return {(static_cast<float>(px) + 0.5f - box_.x) * display::Stage::kWidth / box_.w,
+  return {(static_cast<float>(px) + 0.5f - box_.x) * width_ / box_.w + left(),
           (static_cast<float>(py) + 0.5f - box_.y) * display::Stage::kHeight / box_.h};
 }
 
 Rect Renderer::stageToWindow(Rect r) const {
-  float sx = box_.w / display::Stage::kWidth, sy = box_.h / display::Stage::kHeight;
-  return {box_.x + r.x * sx, box_.y + r.y * sy, r.w * sx, r.h * sy};
+  float sx = box_.w / width_, sy = box_.h / display::Stage::kHeight;
+  return {box_.x + (r.x - left()) * sx, box_.y + r.y * sy, r.w * sx, r.h * sy};
 }
 
 bool Renderer::ensureTarget() {
-  int w = std::max(1, static_cast<int>(std::lround(display::Stage::kWidth * scale_)));
+  int w = std::max(1, static_cast<int>(std::lround(width_ * scale_)));
   int h = std::max(1, static_cast<int>(std::lround(display::Stage::kHeight * scale_)));
   if (target_ && w == targetW_ && h == targetH_) return true;
   if (target_) SDL_DestroyTexture(target_);
@@ -164,12 +168,15 @@ bool Renderer::draw(display::Stage& stage) {
   ++frame_;
   stats_.drawCalls = 0, stats_.drawnPixels = 0, stats_.rasterizations = 0, stats_.strokeUploadPixels = 0;
   if (!ensureTarget()) return false;
+  // The anchored controls follow the edges of the stage this window shows.
+  if (stage.width() != width_) stage.setWidth(width_);
   bool screenChanged = stage.screen() != screen_;
   screen_ = stage.screen();
   items_.clear();
   upgrades_.clear();
   screenChanged_ = screenChanged;
-  collect(stage.top(), Matrix{}, 1.0f, std::nullopt, kNoClip);
+  // The target's left edge is the stage's left(): the reference layout lies centred in it.
+  collect(stage.top(), Matrix{1, 0, 0, 1, -left(), 0}, 1.0f, std::nullopt, kNoClip);
   // The screen that left gives its textures back before the new screen uploads many, so the two
   // never sit in memory together; the last frame's copies may point at them, so it is drawn whole.
   // When the new screen's pictures were uploaded ahead, they go after the frame is presented.
@@ -326,12 +333,14 @@ void Renderer::collect(Clip& c, const Matrix& parent, float alpha, std::optional
   Uint8 a8 = alphaByte(a);
   if (a8 == 0) return;
   Matrix m = parent * c.localMatrix();
+  if (m.a * m.d - m.b * m.c == 0) return;  // scaled to nothing
   if (c.tint()) tint = c.tint();
 
   auto* strokes = dynamic_cast<display::StrokeLayer*>(&c);
   // A mask on anything but a stroke layer (which applies its mask itself) clips to the mask's box.
   if (c.mask() && !strokes) {
     Rect b = c.mask()->getBounds();
+    b.x -= left();
     int x0 = static_cast<int>(std::floor(b.x * scale_)), y0 = static_cast<int>(std::floor(b.y * scale_));
     SDL_Rect r{x0, y0, static_cast<int>(std::ceil(b.right() * scale_)) - x0,
                static_cast<int>(std::ceil(b.bottom() * scale_)) - y0};

@@ -1,9 +1,10 @@
 #pragma once
-// Draws a display::Stage with an SDL_Renderer. The stage is drawn at one render scale into a
-// target texture of 1280 x 800 x scale and copied once to the window, letterboxed with black bars
-// to keep 16:10. The target keeps the last frame: each draw collects the frame's texture copies,
-// compares them with the last frame's and draws again only the areas that changed; when none
-// did, nothing is drawn at all. Pictures, texts and loader images become textures on first use, cached per
+// Draws a display::Stage with an SDL_Renderer. The stage is 800 units high and as wide as the
+// window's shape asks (display::Stage::widthFor: 1160 to 1867 units); it is drawn at one render
+// scale into a target texture of width x 800 x scale and copied once to the window, which it
+// fills, with black bars only on a window shaped beyond that range. The target keeps the last
+// frame: each draw collects the frame's texture copies, compares them with the last frame's and
+// draws again only the areas that changed; when none did, nothing is drawn at all. Pictures, texts and loader images become textures on first use, cached per
 // (picture, scale, tint); a tint replaces red, green and blue and keeps alpha, recoloured once on
 // the CPU. Stroke layers upload only their dirty rectangle. All textures hold straight alpha.
 // Pictures are rasterized by a pool of workers: the new pictures of a frame side by side (the
@@ -97,13 +98,15 @@ class Renderer {
   // wakes for it and draws, and the frame changes to the new raster.
   static Uint32 wakeEvent();
 
+  // The stage's width for this window, in stage units; draw gives it to the stage.
+  float stageWidth() const { return width_; }
   // Window pixels <-> stage units, through the letterbox.
   display::Point windowToStage(int px, int py) const;
   display::Rect stageToWindow(display::Rect r) const;
   // The letterbox: where the stage lies in the window, in window pixels.
   SDL_Rect stageRect() const { return box_; }
 
-  // The last stage frame (not the window), 0xAARRGGBB, w x h = 1280 x 800 x render scale.
+  // The last stage frame (not the window), 0xAARRGGBB, w x h = stage width x 800 x render scale.
   bool readPixels(std::vector<std::uint32_t>& argb, int& w, int& h);
 
   // Drops every texture (after SDL_RENDER_DEVICE_RESET, or to free memory); they are made again
@@ -123,8 +126,10 @@ class Renderer {
   void setTextureBudget(size_t bytesAtScale1) { budget_ = bytesAtScale1; }
   size_t textureBudget() const;
   // Upper bound of the images made ahead and not drawn yet, at render scale 1; it grows as
-  // scale^1.5 (aheadBudget), slower than the textures.
-  static constexpr size_t kAheadBytes = size_t{24} << 20;
+  // scale^1.5 (aheadBudget), slower than the textures. The backgrounds are drawn for the widest
+  // screen (1868 units), so the next screen's background with its palette takes a third more
+  // than at 1280.
+  static constexpr size_t kAheadBytes = size_t{32} << 20;
   size_t aheadBudget() const;
   // The bound of one plan: what the next touch may show, and this much more at render scale 1
   // (growing with the square of the scale), within aheadBudget.
@@ -167,6 +172,8 @@ class Renderer {
   };
 
   void computeLayout();
+  // The stage unit at the target's left edge.
+  float left() const;
   bool ensureTarget();
   void collect(display::Clip& c, const display::Matrix& parent, float alpha, std::optional<display::Color> tint,
                SDL_Rect clip);
@@ -241,6 +248,7 @@ class Renderer {
   float fixedScale_ = 0;
   float scale_ = 1;
   SDL_Rect box_{0, 0, 1280, 800};
+  float width_ = display::Stage::kWidth;  // the stage's, in stage units
   SDL_Texture* target_ = nullptr;
   // The target's pixel format, which opaque pictures' textures share: RGB888 where the software
   // renderer draws into a window surface of that format, else ARGB8888.

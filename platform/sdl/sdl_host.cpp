@@ -215,6 +215,13 @@ class SdlHost : public Host {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(sdlRenderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
     if (w != renderer_->outputWidth() || h != renderer_->outputHeight()) renderer_->setOutputSize(w, h);
+    updateCompact();
+  }
+
+  // On a small screen the compact layout, from the millimetres a stage unit measures there.
+  void updateCompact() {
+    double mmPerUnit = target_->mmPerPixel(window_) * renderer_->stageRect().h / display::Stage::kHeight;
+    stage_.setCompact(display::Stage::compactFor(static_cast<float>(mmPerUnit)));
   }
 
   display::Point toStage(int x, int y) {
@@ -345,6 +352,17 @@ class SdlHost : public Host {
 }  // namespace platform
 
 namespace platform::sdl {
+
+double SdlTarget::mmPerPixel(SDL_Window* window) const {
+  float dpi = 0;
+  int display = SDL_GetWindowDisplayIndex(window);
+  if (display < 0 || SDL_GetDisplayDPI(display, nullptr, nullptr, &dpi) != 0 || !(dpi > 0)) return 0;
+  // The display's dots are window points; the output may have more pixels than points (HiDPI).
+  int ww = 0, wh = 0, ow = 0, oh = 0;
+  SDL_GetWindowSize(window, &ww, &wh);
+  SDL_GetWindowSizeInPixels(window, &ow, &oh);
+  return 25.4 / dpi * (oh > 0 && wh > 0 ? static_cast<double>(wh) / oh : 1.0);
+}
 
 std::unique_ptr<Host> makeHost(const display::ArtLibrary& library, std::unique_ptr<SdlTarget> target) {
   return std::make_unique<SdlHost>(library, std::move(target));

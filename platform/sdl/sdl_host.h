@@ -26,6 +26,9 @@ class SdlTarget {
   virtual bool glKnownAtStart() const { return true; }
   // Whether the GL rasterizes on the CPU (then SDL's own software renderer draws instead); asked once.
   virtual bool softwareGl() { return false; }
+  // Millimetres one output pixel of the window measures on the screen; 0 when the platform does
+  // not say. SDL's display DPI by default.
+  virtual double mmPerPixel(SDL_Window* window) const;
   // The window's size as the window system has it, where it can be asked and SDL's may be wrong.
   virtual bool windowSystemSize(SDL_Window*, int&, int&) const { return false; }
   // After a screen left: the heap may give its free pages back to the system.

@@ -30,6 +30,17 @@ class WebTarget : public sdl::SdlTarget {
   Net& net() override { return net_; }
   std::unique_ptr<sdl::SdlDevice> makeDevice() override { return std::make_unique<WebDevice>(); }
 
+  // A browser gives no physical size. A CSS pixel is about 1/96 inch on a desktop screen; a touch
+  // screen whose shorter side is under 500 CSS pixels is a phone, where one is about 1/150 inch,
+  // and a larger one a tablet, about 1/130 inch. The canvas has devicePixelRatio pixels to one.
+  double mmPerPixel(SDL_Window*) const override {
+    return EM_ASM_DOUBLE({
+      var coarse = matchMedia('(pointer: coarse)').matches;
+      var perInch = !coarse ? 96 : Math.min(innerWidth, innerHeight) < 500 ? 150 : 130;
+      return 25.4 / perInch / (devicePixelRatio || 1);
+    });
+  }
+
  private:
   FetchNet net_;
 };

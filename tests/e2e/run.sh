@@ -325,7 +325,8 @@ check "the title is laid out for the window after the storms" \
   test "$(field "$s" "overlay/house_banner" y)/$(field "$s" "container/SplashScreen/playBtn" visible)" = 700/true
 xdotool windowsize "$win" 600 400; sleep 0.5
 s=$(scene)
-check "a smaller window gets the stage at its size" test "$(field "$s" "overlay/house_banner" y)" = 340
+# 600 x 400 is 3:2: the stage is 1200 units wide and fills the window at half size.
+check "a smaller window gets the stage at its size" test "$(field "$s" "overlay/house_banner" y)" = 350
 # F11 with no window manager (as here): nobody makes the window fullscreen, so it keeps its size
 # and the stage stays laid out for it, after the first F11 and after the second.
 banner() { local s; s=$(scene); echo "$(field "$s" overlay/house_banner x),$(field "$s" overlay/house_banner y),$(field "$s" overlay/house_banner w),$(field "$s" overlay/house_banner h)"; }
