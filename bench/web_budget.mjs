@@ -61,7 +61,10 @@ const shot = (game) => game.page.screenshot({ encoding: 'base64' });
 function changedPixels(game, before, after, box, skip) {
   return game.page.evaluate(async (before, after, box, skip) => {
     const decode = async (data) => {
-      const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${data}`)).blob());
+      // Decoded from bytes, not fetched: the page's Content-Security-Policy lets it fetch nothing
+      // but its own files.
+      const png = Uint8Array.from(atob(data), (ch) => ch.charCodeAt(0));
+      const bitmap = await createImageBitmap(new Blob([png], { type: 'image/png' }));
       const c = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
       c.drawImage(bitmap, 0, 0);
       return c.getImageData(box.x, box.y, box.w, box.h).data;
