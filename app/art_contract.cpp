@@ -52,6 +52,7 @@ std::vector<ArtRequirement> artContract() {
     r.push_back({"Level_1", name, 1, all});
   onStagesOf(road::kBackControl, "mana_mc");
   onStagesOf(road::kEyes, "ochi");
+  r.push_back({"Level_1", "brate", 1, all});
   // The doll's smile at a pick: her eyes shut happily (frame 3) and the smile above her lips.
   r.push_back({"Level_1", "ochi", 1, all, 3});
   r.push_back({"Level_1", "zambet", 1, all});
@@ -67,9 +68,9 @@ std::vector<ArtRequirement> artContract() {
     for (int k = 1; k <= kSlots; ++k) {
       onStagesOf(road::kWardrobeControls, rackName(c.category, k), kVariants);
       onStagesOf(road::kWardrobeControls, rackName(c.category, k) + "/ales");
-      onStagesOf(road::kDollLayers, layerName(c.category, k), kVariants);
+      for (const std::string& name : wornNames(c.category, k)) onStagesOf(road::kDollLayers, name, kVariants);
     }
-    if (c.defaultItem) onStagesOf(road::kDollLayers, c.defaultItem);
+    for (const std::string& name : wornNames(c.category, 0)) onStagesOf(road::kDollLayers, name);
   }
 
   // The canvases' own children.
@@ -119,9 +120,8 @@ static_assert(std::size(kWorn) == kCategoryCount, "every wardrobe category has i
 std::vector<display::ArtFit> wornFits() {
   std::vector<display::ArtFit> fits;
   for (const Worn& w : kWorn) {
-    const CategoryInfo& c = info(w.category);
-    for (int k = 1; k <= kSlots; ++k) fits.push_back({"Level_1", "papusa", layerName(w.category, k), w.box, w.what});
-    if (c.defaultItem) fits.push_back({"Level_1", "papusa", c.defaultItem, w.box, w.what});
+    for (int k = 0; k <= kSlots; ++k)
+      for (const std::string& name : wornNames(w.category, k)) fits.push_back({"Level_1", "papusa", name, w.box, w.what});
   }
   return fits;
 }

@@ -7,7 +7,8 @@
 // Each is measured for a 1280 x 800 page and for a tablet-sized one at twice the pixel density.
 // Then a cheap tablet (the tablet-sized page with the CPU slowed 4x): the first frame, the title at
 // rest, and the longest frame after each tap of the road to the dye stage.
-//   node bench/web_budget.mjs [SITE]      (after scripts/web.sh --test; SITE defaults to build-web/site)
+//   node bench/web_budget.mjs [--cheap-tablet] [SITE]   (after scripts/web.sh --test; SITE defaults to
+//   build-web/site; --cheap-tablet runs only the cheap tablet)
 import { readFileSync, readdirSync } from 'node:fs';
 import { cpus, loadavg } from 'node:os';
 import path from 'node:path';
@@ -16,7 +17,10 @@ import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 import { openGame, sleep } from '../web/browser.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
-const site = process.argv[2] || path.join(root, 'build-web/site');
+const args = process.argv.slice(2);
+const onlyTablet = args[0] === '--cheap-tablet';
+if (onlyTablet) args.shift();
+const site = args[0] || path.join(root, 'build-web/site');
 const mb = (n) => (n / 1e6).toFixed(2);
 
 function downloadSize() {
@@ -57,7 +61,10 @@ const shot = (game) => game.page.screenshot({ encoding: 'base64' });
 function changedPixels(game, before, after, box, skip) {
   return game.page.evaluate(async (before, after, box, skip) => {
     const decode = async (data) => {
-      const bitmap = await createImageBitmap(await (await fetch(`data:image/png;base64,${data}`)).blob());
+      // Decoded from bytes, not fetched: the page's Content-Security-Policy lets it fetch nothing
+      // but its own files.
+      const png = Uint8Array.from(atob(data), (ch) => ch.charCodeAt(0));
+      const bitmap = await createImageBitmap(new Blob([png], { type: 'image/png' }));
       const c = new OffscreenCanvas(bitmap.width, bitmap.height).getContext('2d');
       c.drawImage(bitmap, 0, 0);
       return c.getImageData(box.x, box.y, box.w, box.h).data;
@@ -183,13 +190,15 @@ async function cheapTablet() {
   try {
     await game.page.evaluateOnNewDocument(() => {
       const raf = window.requestAnimationFrame.bind(window);
-      window.callbacks = [];  // [start, ms] of every animation-frame callback
+      window.callbacks = [];  // [start, ms, the game's own ms] of every animation-frame callback
+      window.gameWork = 0;
       window.requestAnimationFrame = (cb) => raf((t) => {
         const began = performance.now();
+        window.gameWork = 0;
         try {
           cb(t);
         } finally {
-          window.callbacks.push([began, performance.now() - began]);
+          window.callbacks.push([began, performance.now() - began, window.gameWork]);
         }
       });
     });
@@ -203,6 +212,13 @@ async function cheapTablet() {
     const now = () => game.page.evaluate(() => performance.now());
 
     await game.waitLog('f2', { ms: 60000 });
+    // The game's own work in a callback: emscripten's main loop calls the page before and after
+    // every frame of the game.
+    await game.page.evaluate(() => {
+      let began = 0;
+      Module.preMainLoop = () => { began = performance.now(); };
+      Module.postMainLoop = () => { window.gameWork += performance.now() - began; };
+    });
     await sleep(2000);
     const restFrom = await now();
     await sleep(5000);
@@ -227,10 +243,11 @@ async function cheapTablet() {
       const read = await framesIn(t0, t0 + 1500);
       const frames = read.filter(([t]) => t < t0 + 1000);
       const longest = Math.max(0, ...frames.map(([, ms]) => ms));
+      const own = frames.find(([, ms]) => ms === longest)?.[2] ?? 0;
       let gap = 0;
       for (let i = 1; i < read.length && read[i - 1][0] < t0 + 1000; ++i) gap = Math.max(gap, read[i][0] - read[i - 1][0]);
       worst = Math.max(worst, longest);
-      console.log(`${page.name}: tap on ${name}: longest frame ${longest.toFixed(0)} ms, longest wait between ` +
+      console.log(`${page.name}: tap on ${name}: longest frame ${longest.toFixed(0)} ms (the game's own ${own.toFixed(0)} ms), longest wait between ` +
                   `frames ${gap.toFixed(0)} ms, ${frames.length} frames in the second after it`);
     }
     const stage = (await game.scene()).field(L, 'frame');
@@ -248,9 +265,11 @@ const pages = [
 // Headless chromium draws with a software GPU on the machine's cores: a busy machine shows fewer
 // frames whatever the game does, so the run says how busy it was.
 console.log(`machine: ${cpus().length} cores, load average ${loadavg()[0].toFixed(1)}`);
-downloadSize();
-for (const page of pages) {
-  await firstFrame(page);
-  await wholeGame(page);
+if (!onlyTablet) {
+  downloadSize();
+  for (const page of pages) {
+    await firstFrame(page);
+    await wholeGame(page);
+  }
 }
 await cheapTablet();

@@ -106,15 +106,15 @@ void DollLife::apply() {
   hair_ = rounded(b.x + grown * kHairUnits * wave(t_, kHairMs), b.y + bounceAt(bounceClock_ - kHairLagMs));
 
   for (auto it = moved_.begin(); it != moved_.end();) it = it->second.clip.expired() ? moved_.erase(it) : std::next(it);
-  for (const char* name : {"papusa", "ochi", "clipire", "zambet"}) place(level_.getChildByName(name), body_);
+  for (const char* name : {"papusa", "brate", "ochi", "clipire", "zambet"}) place(level_.getChildByName(name), body_);
   for (const char* canvas : {"machiaj", "ruj_holder"})
     for (Clip* part : level_.childAs<BrushCanvas>(canvas).dollParts()) place(part, body_);
   for (Clip* part : level_.childAs<BrushCanvas>("hairstyle_holder").dollParts()) place(part, hair_);
   for (const auto& c : kCategories) {
     // Hair accessories sit in the hair; everything else she wears moves with her body.
     Point d = c.category == Category::Chestiipar ? hair_ : body_;
-    if (c.defaultItem) place(level_.getChildByName(c.defaultItem), d);
-    for (int k = 1; k <= kSlots; ++k) place(level_.getChildByName(layerName(c.category, k)), d);
+    for (int k = 0; k <= kSlots; ++k)
+      for (const std::string& name : wornNames(c.category, k)) place(level_.getChildByName(name), d);
   }
 }
 

@@ -108,6 +108,7 @@ class Level_1 : public display::Clip, public BreakScreen {
   void fillRacks(Category c);
   void pick(Category c, int slot, int variant);
   void markWorn(Category c);
+  void wear(Category c, int slot, bool on, int variant = 0);
   void verifica_final();
 
   void Restart_btn_fun();

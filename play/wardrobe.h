@@ -4,6 +4,7 @@
 // both.
 #include <array>
 #include <string>
+#include <vector>
 
 enum class Category { Rochii, Pantofi, Genti, Lanturi, Bratari, Chestiipar };
 
@@ -11,6 +12,9 @@ struct CategoryInfo {
   Category category;
   const char* word;         // every name of the category begins with it
   const char* defaultItem;  // worn before the first pick, or null
+  // The part of every item that lies over her arms, above the hair (a dress's sleeves), on a
+  // layer of its own; or null.
+  const char* overArms = nullptr;
   int stage = 0;            // the category's stage of the play screen, numbered from the table's order
 };
 
@@ -31,7 +35,7 @@ constexpr std::array<CategoryInfo, N> numberedStages(std::array<CategoryInfo, N>
 
 // One row per category, in the order of the enum.
 inline constexpr auto kCategories = detail::numberedStages(std::to_array<CategoryInfo>({
-    {Category::Rochii, "rochii", "rochie_prima"},
+    {Category::Rochii, "rochii", "rochie_prima", "maneci"},
     {Category::Pantofi, "pantofi", "pantofi_prima"},
     {Category::Genti, "genti", nullptr},
     {Category::Lanturi, "lanturi", nullptr},
@@ -57,6 +61,22 @@ inline std::string rackName(Category c, int slot) {
 }
 inline std::string layerName(Category c, int slot) {
   return std::string(info(c).word) + kNumberWords[static_cast<size_t>(slot - 1)] + "_papusa_holder";
+}
+// The layers that show slot k on the doll, bottom first: the item's layer and the layer of its part
+// over her arms, if it has one; frame n of each is variant n. Slot 0 is the default item, if any.
+inline std::vector<std::string> wornNames(Category c, int slot) {
+  const CategoryInfo& i = info(c);
+  std::vector<std::string> out;
+  if (slot == 0) {
+    if (!i.defaultItem) return out;
+    out.emplace_back(i.defaultItem);
+    if (i.overArms) out.push_back(std::string(i.defaultItem) + "_" + i.overArms);
+    return out;
+  }
+  out.push_back(layerName(c, slot));
+  if (i.overArms)
+    out.push_back(std::string(i.word) + kNumberWords[static_cast<size_t>(slot - 1)] + "_" + i.overArms + "_holder");
+  return out;
 }
 inline std::string buttonName(Category c) { return std::string(info(c).word) + "_btn"; }
 

@@ -13,7 +13,7 @@ using display::EventType;
 void Level_1::GameLevel_7() {
   for (int k = 1; k <= kSlots; ++k) child(rackName(Category::Rochii, k)).visible = false;
   for (const auto& c : kCategories)
-    for (int k = 1; k <= kSlots; ++k) child(layerName(c.category, k)).visible = false;
+    for (int k = 1; k <= kSlots; ++k) wear(c.category, k, false);
   for (const auto& c : kCategories)
     bind(buttonName(c.category), road::kHub, [this, cat = c.category](Event&) { categoryPress(cat); }, EventType::Press);
 }
@@ -21,7 +21,7 @@ void Level_1::GameLevel_7() {
 void Level_1::GameLevel_category(const CategoryInfo& here) {
   Category cat = here.category;
   // Outfit restore: the doll shows the slot picked earlier in this category, if any.
-  for (int k = 1; k <= kSlots; ++k) child(layerName(cat, k)).visible = wardrobe.selectedOf(cat, k);
+  for (int k = 1; k <= kSlots; ++k) wear(cat, k, wardrobe.selectedOf(cat, k));
   fillRacks(cat);
   for (const auto& c : kCategories)
     bind(buttonName(c.category), here.stage, [this, other = c.category](Event&) { categoryPress(other); },
@@ -39,7 +39,7 @@ void Level_1::fillRacks(Category cat) {
     int v = std::uniform_int_distribution<int>(1, kVariants)(services_.random);
     child(rackName(cat, k)).gotoAndStop(v);
     bind(rackName(cat, k), c.stage, [this, cat, k, v](Event&) { pick(cat, k, v); }, EventType::Press);
-    next.emplace_back(child(layerName(cat, k)), v);
+    for (const std::string& layer : wornNames(cat, k)) next.emplace_back(child(layer), v);
     next.emplace_back(child(rackName(cat, k)));
   }
   std::vector<display::Stage::Coming> after = comingAfter(c.stage);
@@ -60,12 +60,21 @@ void Level_1::markWorn(Category cat) {
 
 void Level_1::pick(Category cat, int slot, int variant) {
   wardrobe.select(cat, slot);
-  if (const char* item = info(cat).defaultItem) child(item).visible = false;
-  for (int k = 1; k <= kSlots; ++k) child(layerName(cat, k)).visible = k == slot;
-  child(layerName(cat, slot)).gotoAndStop(variant);
+  wear(cat, 0, false);
+  for (int k = 1; k <= kSlots; ++k) wear(cat, k, k == slot, k == slot ? variant : 0);
   markWorn(cat);
   stea_efect();
   life_->picked();
+}
+
+// Shows or hides every layer of what the doll wears from a slot (0: the default item), at a variant
+// when one is given.
+void Level_1::wear(Category cat, int slot, bool on, int variant) {
+  for (const std::string& layerOf : wornNames(cat, slot)) {
+    Clip& layer = child(layerOf);
+    layer.visible = on;
+    if (variant) layer.gotoAndStop(variant);
+  }
 }
 
 void Level_1::categoryPress(Category cat) {

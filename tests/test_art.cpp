@@ -12,6 +12,9 @@
 #include <fstream>
 #include <functional>
 #include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +23,7 @@
 #include "canvas/palettes.h"
 #include "platform/display/art_check.h"
 #include "platform/display/svg_cost.h"
+#include "play/wardrobe.h"
 #include "tests/art_fixture.h"
 #include "tests/harness.h"
 
@@ -494,6 +498,45 @@ TEST(ArtCheck, SwatchesShowTheColoursTheyPaint) {
       EXPECT_TRUE(shown.count(c.colours[k - 1])) << c.canvasClass << " swatch " << k;
     }
   }
+}
+
+// A rack card shows its item as the doll wears it: at each variant, the rack holds the very
+// pictures in the same colours that the item's layers show on her (a dress with its sleeves), and
+// only those (a dress's lining off the doll aside).
+TEST(ArtCheck, EachRackShowsWhatItsItemShowsOnTheDoll) {
+  display::ArtLibrary lib = display::ArtLibrary::load(artDir(), artFiles());
+  const display::Symbol* level = nullptr;
+  for (const auto& [name, sym] : lib.symbols())
+    if (sym.className == "Level_1") level = &sym;
+  ASSERT_NE(level, nullptr);
+  auto symbolOf = [&](const std::string& instance) -> const display::Symbol& {
+    for (const auto& p : level->children)
+      if (p.name == instance) return lib.get(p.symbol);
+    throw std::runtime_error("no " + instance);
+  };
+  // the pictures a symbol shows at a frame, with their colours
+  auto shown = [](const display::Symbol& sym, int frame, bool lining) {
+    std::set<std::pair<std::string, std::vector<std::pair<display::Color, display::Color>>>> out;
+    for (const auto& p : sym.children)
+      if (p.picture && p.from <= frame && frame <= p.to && p.picture->path != "wardrobe/rack_card.svg") {
+        auto colours = p.picture->recolor;
+        if (lining) std::erase_if(colours, [](const auto& c) { return c.first == 0xffd9c2; });
+        out.insert({p.picture->path, colours});
+      }
+    return out;
+  };
+  for (const auto& c : kCategories)
+    for (int k = 1; k <= kSlots; ++k)
+      for (int n = 1; n <= kVariants; ++n) {
+        SCOPED_TRACE(rackName(c.category, k) + " frame " + std::to_string(n));
+        bool dress = c.category == Category::Rochii;
+        decltype(shown(*level, 1, false)) worn;
+        for (const std::string& layer : wornNames(c.category, k)) worn.merge(shown(symbolOf(layer), n, dress));
+        EXPECT_EQ(shown(symbolOf(rackName(c.category, k)), n, dress), worn);
+        if (dress) {
+          EXPECT_EQ(worn.size(), 2u) << "a dress and its sleeves";
+        }
+      }
 }
 
 }  // namespace

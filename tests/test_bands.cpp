@@ -157,6 +157,27 @@ TEST_F(MadeBetweenFrames, APoolWithoutWorkersMakesAheadInSlicesAndFinishesWhatIt
   EXPECT_TRUE(raster.opaque);
 }
 
+// The bands after the first fill the time left, at least twice their parse while that stays
+// within the longest band, and no band is shorter than the first: a picture whose parse alone
+// takes most of a frame is made in bands of the parse and a little, not of twice the parse.
+TEST(BandPixels, FillTheTimeLeftAndNeverTwiceASlowParse) {
+  const double most = RasterPool::kMostBandMs;
+  struct Case {
+    double leftMs, parseMs, msPerPixel, firstPixels, pixels;
+  } cases[] = {
+      {8, 2, 0.001, 1000, 6000},                           // a cheap parse: the rows fill the time left
+      {100, 10, 0.001, 1000, 90000},                       // a long slice: likewise
+      {8, 10, 0.001, 1000, 10000},                         // a parse beyond the time left: twice the parse
+      {8, most * 2 / 3, 0.001, 1000, most / 3 / 0.001},    // twice would pass the longest band: it ends there
+      {8, most + 5, 0.001, 1000, most / 4 / 0.001},        // the parse alone passes it: a quarter of it for rows
+      {8, most + 5, 0.1, 1000, 1000},                      // ... yet as long as the first band
+      {8, 2, 1, 1000, 1000},                               // slow rows: still as long as the first band
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(RasterPool::bandPixels(c.leftMs, c.parseMs, c.msPerPixel, c.firstPixels), c.pixels, 1e-6 * c.pixels)
+        << "left " << c.leftMs << " ms, parse " << c.parseMs << " ms";
+}
+
 // A frame that does not wait draws at once without the stage-sized picture it lacks (the small
 // one, made within its few milliseconds, is there); the time between frames makes the rest, and
 // the frame after that shows what a frame that waits shows.

@@ -121,12 +121,13 @@ TEST_F(DollPixels, NoSceneryShowsInTheFaceOrBesideTheJawUnderAnyHairstyle) {
   }
 }
 
-// Bracelets and necklaces are never hidden under long hair: with each long hairstyle, each of them
-// shows as much of itself as it does with the hair taken away.
-TEST_F(DollPixels, EveryBraceletAndNecklaceShowsWholeWithEveryLongHairstyle) {
-  display::Clip& hair = c("hairstyle_holder");
+// Her arms and what she wears on them and round her neck are never hidden under long hair: with
+// each long hairstyle, each of them shows as much of itself as it does with the hair taken away.
+// A dress's sleeves are measured on their own layer (the dress's skirt may lie under the hair).
+struct UnderLongHair : DollPixels {
   // the pixels that the worn item changes, with the hair shown or not
-  auto own = [&](display::Clip& worn, bool withHair) {
+  int own(display::Clip& worn, bool withHair) {
+    display::Clip& hair = c("hairstyle_holder");
     hair.visible = withHair;
     std::vector<std::uint32_t> bare = without({&worn});
     frame.draw(h.stage);
@@ -134,20 +135,34 @@ TEST_F(DollPixels, EveryBraceletAndNecklaceShowsWholeWithEveryLongHairstyle) {
     int n = 0;
     for (size_t i = 0; i < bare.size(); i += 2) n += frame.pixels[i] != bare[i];
     return n;
-  };
+  }
+  void showsWhole(const std::string& name, int hairFrame) {
+    SCOPED_TRACE("hairstyle frame " + std::to_string(hairFrame) + ", " + name);
+    display::Clip& worn = c(name);
+    ASSERT_TRUE(worn.visible);
+    int bareHead = own(worn, false);
+    EXPECT_GT(bareHead, 60);
+    EXPECT_GE(own(worn, true), bareHead * 98 / 100);
+  }
+};
+
+TEST_F(UnderLongHair, HerArmsAndTheDefaultDresssSleevesShowWhole) {
   for (const LongHair& l : kLongHair) {
     wearHairstyle(l.frame);
-    for (Category cat : {Category::Bratari, Category::Lanturi}) {
+    showsWhole("brate", l.frame);
+    showsWhole(wornNames(Category::Rochii, 0).back(), l.frame);
+  }
+}
+
+TEST_F(UnderLongHair, EverySleeveBraceletAndNecklaceShowsWhole) {
+  for (const LongHair& l : kLongHair) {
+    wearHairstyle(l.frame);
+    for (Category cat : {Category::Rochii, Category::Bratari, Category::Lanturi}) {
       level->moveTo(7);
-      press(cat == Category::Bratari ? "bratari_btn" : "lanturi_btn");
+      press(buttonName(cat));
       for (int slot = 1; slot <= kSlots; ++slot) {
-        SCOPED_TRACE("hairstyle frame " + std::to_string(l.frame) + ", " + layerName(cat, slot));
         h.press(c(rackName(cat, slot)));
-        display::Clip& worn = c(layerName(cat, slot));
-        ASSERT_TRUE(worn.visible);
-        int bareHead = own(worn, false);
-        EXPECT_GT(bareHead, 60);
-        EXPECT_GE(own(worn, true), bareHead * 98 / 100);
+        showsWhole(wornNames(cat, slot).back(), l.frame);
       }
     }
   }

@@ -215,6 +215,36 @@ TEST_F(RasterAheadTest, PicturesUploadedAheadDrawTheNextScreenAtOnce) {
   EXPECT_EQ(view.renderer->stats().textureBytes, shown) << "what no longer comes kept its textures";
 }
 
+// A picture that left the stage keeps its texture through the plan that follows (it may come
+// straight back); once a second plan does not bring it back either, the texture goes, well under
+// the budget. One the game names as coming next stays however many plans pass.
+TEST_F(RasterAheadTest, APictureOffTheStageGoesWhenThePlansDoNotBringItBack) {
+  struct Case {
+    const char* name;
+    bool named;
+  };
+  for (const Case& c : {Case{"left behind", false}, Case{"named as coming next", true}}) {
+    SCOPED_TRACE(c.name);
+    View view(content, 0, 640, 400);
+    const size_t logo = 200 * 150 * 4, blob = 100 * 75 * 4;
+    stage.setComingNext("screen", {});
+    stage.setRoot(factory.create("Logo"));
+    view.draw(stage);
+    view.renderer->prefetch(upcoming(stage, art.library));
+    if (c.named) stage.setComingNext("screen", {art.library.get("Logo")});
+    stage.setRoot(factory.create("Grow"));  // the same screen, another picture
+    view.draw(stage);
+    view.renderer->prefetch(upcoming(stage, art.library));
+    EXPECT_EQ(view.renderer->stats().textureBytes, logo + blob) << "a picture that just left lost its texture";
+    for (int i = 0; i < 3; ++i) {
+      view.draw(stage);
+      view.renderer->prefetch(upcoming(stage, art.library));
+    }
+    EXPECT_EQ(view.renderer->stats().textureBytes, c.named ? logo + blob : blob);
+    EXPECT_LT(view.renderer->stats().textureBytes, view.renderer->textureBudget());
+  }
+}
+
 TEST_F(RasterAheadTest, AResizeDrawsTheOldTexturesScaledAndThenTheNewOnes) {
   show("Screen");
   View view(content, 2, 640, 400);

@@ -225,6 +225,39 @@ TEST_F(Wardrobe, BackOnACategoryTheDollKeepsItsPickUntilTheRackIsPressedAgain) {
   EXPECT_EQ(layer(Category::Rochii, 3).currentFrame(), offered);
 }
 
+// A dress is worn on two layers, the dress and its sleeves over her arms: they show, hide and
+// change variant together, through picks, a return to the category and the final stage.
+TEST_F(Wardrobe, EveryLayerOfAWornItemShowsAndHidesWithItsItem) {
+  auto together = [&](const std::string& when) {
+    for (int k = 0; k <= kSlots; ++k) {
+      std::vector<std::string> names = wornNames(Category::Rochii, k);
+      ASSERT_EQ(names.size(), 2u);
+      for (const std::string& name : names) {
+        EXPECT_EQ(c(name).visible, c(names[0]).visible) << when << ": " << name;
+        EXPECT_EQ(c(name).currentFrame(), c(names[0]).currentFrame()) << when << ": " << name;
+      }
+    }
+  };
+  together("before the wardrobe");
+  EXPECT_TRUE(c("rochie_prima_maneci").visible);
+  pressButton(Category::Rochii);
+  together("the dresses' stage");
+  for (int slot : {2, 4, 4, 1}) {
+    pressRack(Category::Rochii, slot);
+    together("dress " + std::to_string(slot));
+  }
+  EXPECT_FALSE(c("rochie_prima_maneci").visible);
+  EXPECT_TRUE(c(wornNames(Category::Rochii, 1).back()).visible);
+  pressButton(Category::Pantofi);
+  pressButton(Category::Rochii);
+  together("back on the dresses");
+  for (const auto& info : kCategories) pressButton(info.category);
+  press("next1");
+  endBreak();
+  ASSERT_EQ(level->stage(), 14);
+  together("the final stage");
+}
+
 TEST_F(Wardrobe, TheDefaultShoesStayToTheFinalStageWhileTheFirstDressPickRemovesTheDefaultDress) {
   EXPECT_TRUE(c("rochie_prima").visible);
   EXPECT_TRUE(c("pantofi_prima").visible);

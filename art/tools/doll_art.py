@@ -223,8 +223,10 @@ def skin_fill(p, x1, x2):
 
 
 def draw_papusa():
-    """The doll's body and her head, two pictures: the body is placed by the body map, the head by
-    the head map (look.py), the head over the top of the neck."""
+    """The doll's body, her arms and her head, three pictures: the body and the arms are placed by
+    the body map, the head by the head map (look.py), the head over the top of the neck. The arms,
+    from the shoulders down with the vest's short sleeves, lie on a layer of their own above the
+    hair, so that long hair falls behind them."""
     p = Pic("papusa_body", 360, 700)
     ol = outline()
     # legs, behind the shorts
@@ -265,7 +267,9 @@ def draw_papusa():
     p.path(smooth(vest, True, 0.5), fill=cream, **ol)
     p.path("M138,386 Q180,392 222,386", stroke="#ead7c6", sw=2.5)
     p.path("M168,266 Q180,276 192,266", stroke="#f2c6d6", sw=3)
+    body = p
     # arms with short sleeves
+    p = Pic("papusa_arms", 232, 244, 64, 254)
     arm = [(109, 292), (103, 326), (96, 370), (91, 408), (88, 446)]
     arm_w = [29, 26, 23, 21, 19]
     for a in (arm, mirror(arm)):
@@ -286,7 +290,7 @@ def draw_papusa():
         p.path(smooth(sleeve, True, 0.6), fill=cream, **ol)
         p.path("M%s,316 Q%s,322 %s,317" % (num(x0 - 15 * s), num(x0 - 3 * s), num(x0 + 12 * s)),
                stroke="#ead7c6", sw=2.5)
-    body = p
+    arms = p
     p = Pic("papusa_head", 200, 210, 80, 30)
     # ears
     for ex, s in ((101, -1), (259, 1)):
@@ -312,7 +316,7 @@ def draw_papusa():
     p.path("M176,162 Q180,169 185,162", stroke="#d9957c", sw=2.6)
     p.circle(178, 159, 2.2, fill=WHITE, op=0.6)
     p.path("M163,196.5 Q180,205 197,196.5", stroke="#c4567c", sw=2.6)
-    return body, p
+    return body, arms, p
 
 
 EYE_RX, EYE_RY = 21, 17
@@ -1595,6 +1599,8 @@ def play_screen(S):
         stage.place(**{"from": final, "to": final, "depth": 10}),
         {"name": "papusa", "symbol": "Papusa", "x": dx, "y": dy, "depth": 100},
         {"name": "ochi", "symbol": "Ochi", "x": dx, "y": dy, "depth": 110},
+        # her arms, above the hair and below what she wears on them
+        {"name": "brate", "symbol": "Brate", "x": dx, "y": dy, "depth": 301},
         # the doll blinks where nothing is painted on her eyes; the lids close over the eye shadow
         {"name": "clipire", "symbol": "Ochi_blink", "x": dx, "y": dy, "from": 1, "to": 1, "mouse": False,
          "depth": 135},
@@ -1681,8 +1687,9 @@ def wrap_named_pictures(S):
 
 def main(argv):
     S = {}
-    body, head = draw_papusa()
+    body, arms, head = draw_papusa()
     S["Papusa"] = {"class": "", "children": [on_body(body.place()), on_head(head.place())]}
+    S["Brate"] = {"class": "", "children": [on_body(arms.place())]}
     ochi_symbol(S)
     makeup_canvas(S)
     lipstick_canvas(S)

@@ -933,9 +933,11 @@ def doll_on(x, y, peruca):
         place("Lips_done", name="ruj_holder", **at),
         place("Layer_pantofi_4", name="pantofipatru_papusa_holder", frame=2, **at),
         place("Rochie_prima", name="rochie_prima", **at),
-        place("Layer_genti_4", name="gentipatru_papusa_holder", **at),
-        # a hairstyle that leaves her wrists, and so her bracelets, in sight
         place(peruca, name="peruca", frame=7, **at),
+        # her arms and what she wears on them lie over the hair, as on the play screen
+        place("Brate", name="brate", **at),
+        place("Rochie_prima_maneci", name="rochie_prima_maneci", **at),
+        place("Layer_genti_4", name="gentipatru_papusa_holder", **at),
         place("Layer_bratari_5", name="brataricinci_papusa_holder", **at),
         place("Layer_chestiipar_5", name="chestiiparcinci_papusa_holder", **at),
     ]

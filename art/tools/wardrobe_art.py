@@ -422,7 +422,8 @@ SLEEVE = ("M 140 266 C 136 260 112 260 106 263 C 98 267 90 278 88 292 C 86 306 8
 
 def sleeves(p, fill, style="puff", trim=None):
     """Short sleeves over the doll's own: puff (gathered, with a cuff), flutter (a frilled edge),
-    or plain (a turned-up cuff)."""
+    or plain (a turned-up cuff). They are a picture of their own, `p.sleeves`: worn, they lie over
+    her arms, which lie over the hair, so that long hair never hides them."""
     one = Pic(p.sw)
     one.path(SLEEVE, fill)
     if style == "puff":
@@ -439,8 +440,10 @@ def sleeves(p, fill, style="puff", trim=None):
     else:
         one.path("M 89 312 C 98 320 118 321 128 311 L 125 327 C 116 336 99 335 93 328 Z", trim or fill)
         one.shine(106, 284, 4, 8, rot=20, op=0.5)
-    p.extend(one)
-    p.extend(one, mirror_x(180))
+    both = Pic(p.sw)
+    both.extend(one)
+    both.extend(one, mirror_x(180))
+    p.sleeves = both
 
 
 def fold(p, x_top, y_top, x_bot, y_bot, w, fill, op=None):
@@ -1350,9 +1353,12 @@ ICONS = {"rochii": (4, 1), "pantofi": (2, 3), "genti": (2, 1), "lanturi": (1, 1)
          "chestiipar": (1, 1)}
 
 DOLL_X, DOLL_Y = 460, 20
-# bracelets and necklaces lie above the hair (depth 300), so long hair falling over the arms and the
-# shoulders leaves them in sight
-LAYER_DEPTH = {"pantofi": 201, "rochii": 211, "genti": 231, "lanturi": 311, "bratari": 305, "chestiipar": 351}
+# Her arms (depth 301) lie above the hair (depth 300), and so do the dresses' sleeves over them
+# (SLEEVE_DEPTH), the necklaces, and the bags and bracelets at her hands, so that long hair falling
+# over her arms and shoulders leaves in sight what she wears there.
+LAYER_DEPTH = {"pantofi": 201, "rochii": 211, "genti": 316, "lanturi": 311, "bratari": 321, "chestiipar": 351}
+# the default dress's sleeves, then those of the five dresses
+SLEEVE_DEPTH = 302
 
 
 def worn(word, placements):
@@ -1415,8 +1421,8 @@ def fit(box, area_w, area_h, cx, cy, max_scale):
     return s, cx - s * w / 2.0, cy - s * h / 2.0
 
 
-def layer_children(word, k, box):
-    name = "wardrobe/%s_%d.svg" % (word, k)
+def layer_children(word, k, box, picture=None):
+    name = "wardrobe/%s.svg" % (picture or "%s_%d" % (word, k))
     out = []
     for n in range(1, 6):
         base = {"picture": name, "recolor": recolor_map(n), "from": n, "to": n}
@@ -1436,18 +1442,44 @@ def layer_children(word, k, box):
     return worn(word, out)
 
 
-def rack_children(word, k, box):
+def union(a, b):
+    """The box (x0, y0, w, h) around two boxes, or the first when there is no second."""
+    if b is None:
+        return a
+    x0, y0 = min(a[0], b[0]), min(a[1], b[1])
+    return x0, y0, max(a[0] + a[2], b[0] + b[2]) - x0, max(a[1] + a[3], b[1] + b[3]) - y0
+
+
+def item_pictures(built, word, k):
+    """The pictures of slot k worn together, bottom first, with their boxes: a dress and its
+    sleeves, or the one picture of any other item."""
+    names = ["%s_%d" % (word, k)] + (["%s_%d_sleeves" % (word, k)] if word == "rochii" else [])
+    return [(n, built.pics[n][0]) for n in names]
+
+
+def shown_item(pictures, variant, area_w, area_h, cx, cy, max_scale, lining=False):
+    """Placements that show an item's pictures in variant n, fitted together into an area."""
+    box = None
+    for _, b in pictures:
+        box = union(b, box)
+    s, x, y = fit(box, area_w, area_h, cx, cy, max_scale)
+    colours = recolor_map(variant)
+    if lining:
+        # off the doll, the skin inside a neckline is the dress's lining
+        colours[SKIN] = PALETTES[variant - 1][2]
+    return [{"picture": "wardrobe/%s.svg" % name, "recolor": colours,
+             "x": rnd(x + s * (b[0] - box[0])), "y": rnd(y + s * (b[1] - box[1])), "scale": rnd(s)}
+            for name, b in pictures]
+
+
+def rack_children(word, pictures):
+    """A rack card holding the item as it is worn: a dress with its sleeves."""
     out = [{"picture": "wardrobe/rack_card.svg", "recolor": card_recolor(CARD_COLOURS[word])}]
     chosen = {"name": "ales", "symbol": "Rack_chosen", "visible": False, "mouse": False}
-    s, x, y = fit(box, 150, 146, RACK / 2.0, 86, 3.4)
     for n in range(1, 6):
-        colours = recolor_map(n)
-        if word == "rochii":
-            # off the doll, the skin inside a neckline is the dress's lining
-            colours[SKIN] = PALETTES[n - 1][2]
-        out.append({"picture": "wardrobe/%s_%d.svg" % (word, k), "recolor": colours,
-                    "from": n, "to": n, "x": rnd(x), "y": rnd(y), "scale": rnd(s)})
-    return out + [chosen], (s, x, y)
+        for c in shown_item(pictures, n, 150, 146, RACK / 2.0, 86, 3.4, lining=word == "rochii"):
+            out.append(dict(c, **{"from": n, "to": n}))
+    return out + [chosen]
 
 
 def build(art):
@@ -1463,9 +1495,13 @@ def build(art):
         {"picture": "wardrobe/rack_chosen.svg", "x": -8, "y": -8}]}
     b.write("cat_button", cat_button(), (0, 0, BTN_W, BTN_H))
 
-    box = b.write("rochie_prima", dress_default())
+    dress = dress_default()
+    box = b.write("rochie_prima", dress)
     symbols["Rochie_prima"] = {"class": "", "frames": 1, "children": worn("rochii", [
         {"picture": "wardrobe/rochie_prima.svg", "x": box[0], "y": box[1]}])}
+    box = b.write("rochie_prima_sleeves", dress.sleeves)
+    symbols["Rochie_prima_maneci"] = {"class": "", "frames": 1, "children": worn("rochii", [
+        {"picture": "wardrobe/rochie_prima_sleeves.svg", "x": box[0], "y": box[1]}])}
     box = b.write("pantofi_prima", shoe_pair(shoe_default()))
     symbols["Pantofi_prima"] = {"class": "", "frames": 1, "children": worn("pantofi", [
         {"picture": "wardrobe/pantofi_prima.svg", "x": box[0], "y": box[1]}])}
@@ -1473,21 +1509,34 @@ def build(art):
                   "x": DOLL_X, "y": DOLL_Y, "depth": 200})
     level.append({"name": "rochie_prima", "symbol": "Rochie_prima", "from": 1, "to": FINAL_STAGE,
                   "x": DOLL_X, "y": DOLL_Y, "depth": 210})
+    level.append({"name": "rochie_prima_maneci", "symbol": "Rochie_prima_maneci", "from": 1, "to": FINAL_STAGE,
+                  "x": DOLL_X, "y": DOLL_Y, "depth": SLEEVE_DEPTH})
 
     racks = []
     for ci, (word, label, designs) in enumerate(CATEGORIES):
         for k, design in enumerate(designs, 1):
-            box = b.write("%s_%d" % (word, k), design())
+            pic = design()
+            box = b.write("%s_%d" % (word, k), pic)
             symbols["Layer_%s_%d" % (word, k)] = {
                 "class": "", "frames": 5, "actions": {"1": "stop"},
                 "children": layer_children(word, k, box)}
-            children, _ = rack_children(word, k, box)
-            symbols["Rack_%s_%d" % (word, k)] = {
-                "class": "", "frames": 5, "actions": {"1": "stop"}, "children": children}
             nw = NUMBER_WORDS[k - 1]
             level.append({"name": "%s%s_papusa_holder" % (word, nw), "symbol": "Layer_%s_%d" % (word, k),
                           "from": HUB_STAGE, "to": FINAL_STAGE, "x": DOLL_X, "y": DOLL_Y,
                           "depth": LAYER_DEPTH[word] + k - 1})
+            if word == "rochii":
+                # the dress's sleeves, frame n those of variant n, on a layer of their own above her arms
+                name = "rochii_%d_sleeves" % k
+                box = b.write(name, pic.sleeves)
+                symbols["Layer_rochii_%d_sleeves" % k] = {
+                    "class": "", "frames": 5, "actions": {"1": "stop"},
+                    "children": layer_children(word, k, box, name)}
+                level.append({"name": "rochii%s_maneci_holder" % nw, "symbol": "Layer_rochii_%d_sleeves" % k,
+                              "from": HUB_STAGE, "to": FINAL_STAGE, "x": DOLL_X, "y": DOLL_Y,
+                              "depth": SLEEVE_DEPTH + k})
+            symbols["Rack_%s_%d" % (word, k)] = {
+                "class": "", "frames": 5, "actions": {"1": "stop"},
+                "children": rack_children(word, item_pictures(b, word, k))}
             hx, hy = RACK_PLACES[k - 1]
             keys = []
             for f in range(HUB_STAGE, FINAL_STAGE):
@@ -1499,12 +1548,9 @@ def build(art):
 
         # the category's button
         slot, variant = ICONS[word]
-        ibox = b.pics["%s_%d" % (word, slot)][0]
-        s, x, y = fit(ibox, 128, 82, BTN_W / 2.0, 56, 3.0)
         symbols["Cat_%s" % word] = {"class": "", "frames": 1, "children": [
-            {"picture": "wardrobe/cat_button.svg", "recolor": card_recolor(BUTTON_COLOURS[word])},
-            {"picture": "wardrobe/%s_%d.svg" % (word, slot), "recolor": recolor_map(variant),
-             "x": rnd(x), "y": rnd(y), "scale": rnd(s)},
+            {"picture": "wardrobe/cat_button.svg", "recolor": card_recolor(BUTTON_COLOURS[word])}] +
+            shown_item(item_pictures(b, word, slot), variant, 128, 82, BTN_W / 2.0, 56, 3.0) + [
             {"text": label, "size": 27, "color": "#ffffff", "outline": 4, "outlineColor": OUTLINE,
              "align": "center", "width": BTN_W, "x": 0, "y": 104},
         ]}
@@ -1582,9 +1628,12 @@ def previews(built, doc, out):
         if i == 0:
             draw_symbol(sc, built, doc, "Pantofi_prima", 1, m)
             draw_symbol(sc, built, doc, "Rochie_prima", 1, m)
+            draw_symbol(sc, built, doc, "Rochie_prima_maneci", 1, m)
             continue
-        for word in sorted(LAYER_DEPTH, key=LAYER_DEPTH.get):
-            draw_symbol(sc, built, doc, "Layer_%s_%d" % (word, i), i, m)
+        layers = ["Layer_%s_%d" % (word, i) for word in LAYER_DEPTH]
+        depth = dict(zip(layers, LAYER_DEPTH.values()), **{"Layer_rochii_%d_sleeves" % i: SLEEVE_DEPTH + i})
+        for name in sorted(depth, key=depth.get):
+            draw_symbol(sc, built, doc, name, i, m)
     written.append(os.path.join(out, "dolls.svg"))
     with open(written[-1], "w") as f:
         f.write(sc.text())

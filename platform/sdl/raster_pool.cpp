@@ -230,6 +230,17 @@ void RasterPool::finish(std::map<Key, Entry>::iterator it, Raster r) {
   done_.notify_all();
 }
 
+// A band fills the time left, yet is never so short that the parse takes more than half of it (a
+// slice may then run past the time asked for, rather than parse a complex picture once for every
+// few rows), unless that would make the band take longer than kMostBandMs: where parsing alone
+// takes most of a frame (long paths on a slow machine), a band of twice the parse freezes the
+// frame it runs in, so its rows then get a quarter of kMostBandMs. No band is shorter than the
+// first.
+double RasterPool::bandPixels(double leftMs, double parseMs, double msPerPixel, double firstPixels) {
+  double rowsMs = std::max(leftMs - parseMs, std::min(parseMs, std::max(kMostBandMs - parseMs, kMostBandMs / 4)));
+  return std::max(rowsMs / msPerPixel, firstPixels);
+}
+
 bool RasterPool::step(double ms) {
   if (!workers_.empty()) return false;
   using Clock = std::chrono::steady_clock;
@@ -249,22 +260,22 @@ bool RasterPool::step(double ms) {
     }
     SvgBands& b = *e.bands;
     // Every band parses the whole SVG again: the first, small, band tells about what that costs,
-    // and the bands after it fill the time left, yet are never so short that the parse takes more
-    // than half of a band (a slice may then run past the time asked for, rather than parse a
-    // complex picture once for every few rows).
+    // and bandPixels() sizes the bands after it.
     int width = std::max(b.width(), 1);
     double pixels = static_cast<double>(kFirstBandPixels);
-    if (e.parseMs > 0) pixels = std::max(left - e.parseMs, e.parseMs) / e.msPerPixel;
+    if (e.parseMs > 0) pixels = bandPixels(left, e.parseMs, e.msPerPixel, e.firstPixels);
     int before = b.rowsDone();
     const auto began = Clock::now();
     b.step(static_cast<int>(std::clamp(pixels / width, double{kLeastBandRows}, double{1 << 20})));
     double took = std::chrono::duration<double, std::milli>(Clock::now() - began).count();
     double made = static_cast<double>(b.rowsDone() - before) * width;
     if (made > 0 && e.parseMs == 0) {
-      e.parseMs = std::max(took, 1e-3), e.msPerPixel = e.parseMs / made;
+      e.parseMs = std::max(took, 1e-3), e.msPerPixel = e.parseMs / made, e.firstPixels = made;
     } else if (made > 0) {
-      // A band timed below its parse (the clock's jitter) still grows the next one at most 8x.
-      e.msPerPixel = std::max((took - e.parseMs) / made, e.parseMs / made / 8);
+      // The parse is known only from the first band, rows included, so a later band may time
+      // below it: the pace of the rows is then taken at half what it was, and the bands grow
+      // twice at a time rather than at once past the frame.
+      e.msPerPixel = std::max((took - e.parseMs) / made, e.msPerPixel / 2);
     }
     if (b.done()) finish(it, Raster::of(b.take(), oneColour_));
   }

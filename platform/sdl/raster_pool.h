@@ -83,6 +83,11 @@ class RasterPool {
   // images not among them are dropped; needed work stays.
   void ahead(const std::vector<Job>& soon, const std::vector<Job>& later, size_t bytes);
   bool threaded() const { return !workers_.empty(); }
+  // The pixels of step()'s next band of a picture, given the time left to fill, what parsing the
+  // whole SVG and each pixel cost as its bands so far tell, and the pixels its first band made.
+  static double bandPixels(double leftMs, double parseMs, double msPerPixel, double firstPixels);
+  // The longest a band is made to take only so that its parse is no more than half of it.
+  static constexpr double kMostBandMs = 30;
   // Whether rasters of one colour come with their ResampleSource from now on (none by default).
   void setOneColour(bool oneColour);
   // The bytes of a job's image.
@@ -103,6 +108,7 @@ class RasterPool {
     Raster raster;
     std::unique_ptr<SvgBands> bands;  // part made by step()
     double parseMs = 0, msPerPixel = 0;  // what a band of it costs, as its bands so far tell
+    double firstPixels = 0;              // what its first band made
   };
   void work();
   // The next queued entry a worker may start (needed first, then ahead while the bytes fit).

@@ -740,14 +740,16 @@ void Renderer::prefetch(const display::Upcoming& upcoming) {
   for (const display::UpcomingPicture& u : upcoming.pictures) {
     float rs = scale_ * quantizeScale(u.scale);
     long scaleKey = std::lround(static_cast<double>(rs) * 1024);
-    // Made already, in some tint.
+    // Made already, in some tints: each that is not on show counts.
     auto it = pictures_.lower_bound({u.picture, scaleKey, 0});
     if (it != pictures_.end() && it->first.picture == u.picture && it->first.scale == scaleKey) {
-      Tex& t = it->second;
-      if (t.texture && (t.ahead || t.lastUsed != frame_) &&
-          (bytes += static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4) <= budget) {
-        t.ahead = true;
-        kept.insert(&t);
+      for (; it != pictures_.end() && it->first.picture == u.picture && it->first.scale == scaleKey; ++it) {
+        Tex& t = it->second;
+        if (t.texture && (t.ahead || t.lastUsed != frame_) &&
+            (bytes += static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4) <= budget) {
+          t.ahead = true;
+          kept.insert(&t);
+        }
       }
       continue;
     }
@@ -765,9 +767,14 @@ void Renderer::prefetch(const display::Upcoming& upcoming) {
     else kept.insert(&it->second);
   }
   std::reverse(upcomingTexts_.begin(), upcomingTexts_.end());  // the nearest at the back, taken first
-  auto giveBack = [this, &kept](auto& map) {
+  // A picture off the stage since before the last plan, which this plan does not bring back
+  // either, goes too: what a screen showed a while ago (the last category's dresses, the old
+  // render scale's textures) does not sit in memory up to the budget. Texts are small and stay.
+  auto giveBack = [this, &kept](auto& map, bool idleToo) {
     for (auto it = map.begin(); it != map.end();) {
-      if (it->second.ahead && !kept.contains(&it->second)) {
+      const Tex& t = it->second;
+      bool idle = idleToo && !t.ahead && t.lastUsed < plannedFrame_ && t.lastUsed != frame_;
+      if ((t.ahead || idle) && !kept.contains(&t)) {
         drop(it->second);
         it = map.erase(it);
       } else {
@@ -775,8 +782,9 @@ void Renderer::prefetch(const display::Upcoming& upcoming) {
       }
     }
   };
-  giveBack(pictures_);
-  giveBack(texts_);
+  giveBack(pictures_, true);
+  giveBack(texts_, false);
+  plannedFrame_ = frame_;
   sendAhead();
 }
 

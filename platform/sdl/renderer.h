@@ -300,6 +300,7 @@ class Renderer {
   float previousScale_ = 0;  // the render scale before the last change, whose textures stand in
   std::vector<RasterPool::Job> upgrades_, sentUpgrades_;  // drawn at the previous scale this frame, and last sent
   std::vector<RasterPool::Job> upcoming_;
+  std::uint64_t plannedFrame_ = 0;  // the frame the last prefetch followed
   struct UpcomingText {
     display::TextStyle style;
     float scale;
