@@ -1673,11 +1673,13 @@ def play_screen(S):
                  "hand": True, "depth": 500, "anchor": "right"})
     kids.append({"name": "Next_btn", "symbol": "Doll_Trophy", "x": 225, "y": 250, "from": final, "to": final,
                  "depth": 500, "anchor": "left"})
+    # on a phone the home button grows 1.4 times from its corner at (158, 448), and its face and
+    # label with it, the label kept on its middle
     kids.append({"symbol": "Doll_Again_label", "x": 225, "y": 520, "from": final, "to": final, "mouse": False,
-                 "depth": 590, "anchor": "left"})
+                 "depth": 590, "anchor": "left", "compact": {"x": 252, "y": 549, "scale": 1.4}})
     # on the final stage the home button reads as "play again"
     kids.append(dict(draw_replay().place(), x=158, y=448, scale=1.6, mouse=False, depth=601, anchor="left",
-                     **{"from": final, "to": final}))
+                     compact={"scale": 1.4}, **{"from": final, "to": final}))
     kids += [
         # Next is not drawn on the final stage, where it leads nowhere
         {"name": "next1", "symbol": "Doll_Next", "x": 1120, "y": 690, "hand": True, "depth": 600, "anchor": "right",
