@@ -347,6 +347,94 @@ test('on a phone in landscape the stage fills the screen, the side controls sit 
   }
 });
 
+// The makeover's screens after the makeup palette, on the phone: each one's controls are measured
+// as drawn, and a tap on one of them does what it should.
+test('on a phone every screen of the makeover has controls of 9 mm or more, and they work', { timeout: 180000 }, async (t) => {
+  const game = await openGame(site, phone);
+  const L = 'container/Level_1';
+  const stageOf = async () => (await game.scene()).field(L, 'frame');
+  const screens = [];
+  const fingerSized = async (screen) => {
+    await sleep(900);
+    await game.screenshot(path.join(shots, `phone-wide-${screen.replace(/ /g, '-')}.png`));
+    const sizes = controls(await game.scene(), 457);
+    t.diagnostic(`${screen}: ${sizes.length} controls, the smallest ${sizes[0].path} ${sizes[0].mm.toFixed(1)} mm`);
+    screens.push([screen, sizes.filter((c) => c.mm < 9).map((c) => `${c.path} ${c.mm.toFixed(1)} mm`)]);
+  };
+  try {
+    await game.waitClip('container/SplashScreen/playBtn');
+    await game.tapClip('container/SplashScreen/playBtn');
+    await game.waitClip(`${L}/ruj_btn`);
+    await sleep(500);
+    await game.tapClip(`${L}/machiaj_btn`);
+    await game.tapClip(`${L}/mana_mc`);
+    await game.tapClip(`${L}/ruj_btn`);
+    await fingerSized('lipstick');
+    await game.tapClip(`${L}/ruj_holder/ruj17`);
+    assert.equal((await game.scene()).field(`${L}/ruj_holder/ruj17`, 'visible'), false, 'the lipstick picked');
+    await game.tapClip(`${L}/mana_mc`);
+    await game.tapClip(`${L}/ruj_texturi`);
+    await fingerSized('lip textures');
+    await game.tapClip(`${L}/ruj_holder/textura_ruj9`);
+    await sleep(300);
+    assert.equal((await game.scene()).field(`${L}/ruj_holder/textura_ruj_holder`, 'frame'), 10, 'the texture on the lips');
+    await game.tapClip(`${L}/mana_mc`);
+    await game.tapClip(`${L}/next1`);
+    assert.equal(await stageOf(), 5);
+    await fingerSized('hairstyles');
+    await game.tapClip(`${L}/hairstyle15`);
+    assert.equal((await game.scene()).field(`${L}/hairstyle_holder/peruca`, 'frame'), 16, 'the hairstyle worn');
+    await game.tapClip(`${L}/next1`);
+    assert.equal(await stageOf(), 6);
+    await fingerSized('hair dye');
+    // home mid-makeover asks first; staying goes on with it
+    await game.tapClip(`${L}/Restart_btn`);
+    await fingerSized('home question');
+    await game.tapClip(`${L}/home_confirm/Stay_btn`);
+    assert.equal((await game.scene()).field(`${L}/home_confirm`, 'visible'), false, 'stayed');
+    await game.tapClip(`${L}/hairstyle_holder/marime3`);
+    await game.tapClip(`${L}/hairstyle_holder/machiaj24`);
+    assert.equal((await game.scene()).field(`${L}/hairstyle_holder/machiaj24`, 'visible'), false, 'the dye picked');
+    await game.tapClip(`${L}/next_vopsea`);
+    await game.throughBreak((name) => fingerSized(name), 'advert');
+    assert.equal(await stageOf(), 7);
+    await fingerSized('wardrobe');
+    // Next is offered once every category was looked at
+    for (const c of ['rochii', 'pantofi', 'genti', 'lanturi', 'bratari', 'chestiipar']) await game.tapClip(`${L}/${c}_btn`);
+    assert.equal(await stageOf(), 13);
+    await fingerSized('racks');
+    await game.tapClip(`${L}/chestiiparcinci_holder`);
+    assert.equal((await game.scene()).field(`${L}/chestiiparcinci_papusa_holder`, 'visible'), true, 'the rack worn');
+    await game.tapClip(`${L}/next1`);
+    // an advert may come first, if the last one was long enough ago
+    for (let i = 0; i < 40 && (await stageOf()) !== 14; ++i) {
+      const close = (await game.scene()).clips.find((c) => c.path.endsWith('/close_btn') && c.visible);
+      if (close) await game.tapClip(close.path);
+      await sleep(300);
+    }
+    assert.equal(await stageOf(), 14);
+    await fingerSized('final');
+    await game.page.keyboard.press('Escape');
+    await fingerSized('exit dialog');
+    await game.tapClip('options_mc/No_btn');
+    assert.equal((await game.scene()).field('options_mc', 'visible'), false, 'No');
+    await game.tapClip(`${L}/Restart_btn`);
+    await game.waitClip('container/SplashScreen/Level_btn');
+    await game.tapClip('container/SplashScreen/Morebtn');
+    await fingerSized('grown-up gate');
+    const close = (await game.scene()).clips.find((c) => c.path.startsWith('overlay/parental_gate') && c.path.endsWith('/close_btn'));
+    await game.tapClip(close.path);
+    await sleep(400);
+    assert.equal((await game.scene()).clips.some((c) => c.path.startsWith('overlay/parental_gate') && c.visible), false, 'the gate closed');
+    await game.tapClip('container/SplashScreen/Level_btn');
+    await fingerSized('level selection');
+    assert.deepEqual(screens.filter(([, small]) => small.length), [], 'controls under 9 mm');
+    noErrors(game);
+  } finally {
+    await game.close();
+  }
+});
+
 test('held upright, a phone shows the turn-me picture and the game waits beneath it', { timeout: 90000 }, async () => {
   const game = await openGame(site, phone);
   try {

@@ -737,6 +737,49 @@ def compact_swatch(k):
             "anchor": "right" if side else "left"}
 
 
+# The lipstick swatches (112 x 72) grow by COMPACT_LIPSTICK into two blocks of three columns, four
+# rows at the left edge and three at the right; the textures (112 x 116) by COMPACT_TEXTURE into four
+# columns of three rows at the right edge. Each palette's reset button stands where the makeup's does.
+COMPACT_LIPSTICK = 1.6
+COMPACT_LIPSTICK_COLUMNS_L = (14, 201, 388)
+COMPACT_LIPSTICK_COLUMNS_R = (713, 900, 1087)
+COMPACT_LIPSTICK_ROWS = (150, 273, 396, 519)
+COMPACT_TEXTURE = 1.1
+COMPACT_TEXTURE_COLUMNS = (748, 878, 1008, 1138)
+COMPACT_TEXTURE_ROWS = (150, 290, 430)
+
+
+def compact_place(x, y, scale, anchor):
+    """A compact placement at stage (x, y), in canvas (doll) coordinates."""
+    return {"x": x - DOLL_AT[0], "y": y - DOLL_AT[1], "scale": scale, "anchor": anchor}
+
+
+def compact_lipstick(k):
+    side, i = divmod(k, 12)
+    x = (COMPACT_LIPSTICK_COLUMNS_R if side else COMPACT_LIPSTICK_COLUMNS_L)[i % 3]
+    return compact_place(x, COMPACT_LIPSTICK_ROWS[i // 3], COMPACT_LIPSTICK, "right" if side else "left")
+
+
+def compact_texture(k):
+    return compact_place(COMPACT_TEXTURE_COLUMNS[k % 4], COMPACT_TEXTURE_ROWS[k // 4], COMPACT_TEXTURE, "right")
+
+
+COMPACT_RESET_PLACE = compact_place(*COMPACT_RESET, 1.5, "left")
+
+
+# The hairstyle buttons (128 x 114) grow by COMPACT_HAIRSTYLE into three rows of five columns, three
+# at the left edge and two at the right.
+COMPACT_HAIRSTYLE = 1.15
+COMPACT_HAIRSTYLE_COLUMNS = ((20, "left"), (170, "left"), (320, "left"), (969, "right"), (1119, "right"))
+COMPACT_HAIRSTYLE_ROWS = (150, 295, 440)
+
+
+def compact_hairstyle(k):
+    c, r = (3 + (k - 9) % 2, (k - 9) // 2) if k >= 9 else (k % 3, k // 3)
+    x, anchor = COMPACT_HAIRSTYLE_COLUMNS[c]
+    return {"x": x, "y": COMPACT_HAIRSTYLE_ROWS[r], "scale": COMPACT_HAIRSTYLE, "anchor": anchor}
+
+
 def lipstick_swatch_places():
     """The top centre of each lipstick swatch."""
     px, py, pw, ph = PANEL_L
@@ -929,7 +972,7 @@ def makeup_canvas(S):
                      "compact": compact_swatch(k)})
     kids.append({"name": "reset_machiaj", "symbol": "Doll_ResetButton", "x": px + pw - 92, "y": py - 2,
                  "hand": True, "anchor": "left",
-                 "compact": {"x": COMPACT_RESET[0] - DOLL_AT[0], "y": COMPACT_RESET[1] - DOLL_AT[1], "scale": 1.5}})
+                 "compact": COMPACT_RESET_PLACE})
     kids.append({"name": "pensula", "symbol": "Doll_MakeupBrush", "x": px + pw - 120, "y": py + ph - 14,
                  "mouse": False})
     S["MakeupCanvas"] = {"class": "MakeupCanvas", "children": kids}
@@ -994,23 +1037,26 @@ def lipstick_canvas(S):
             on_head(hit.place(name="hit_area", alpha=0)),
             on_head(line.place(name="contur", mouse=False)),
             {"name": "textura_ruj_holder", "symbol": "Doll_LipTextures", "mouse": False},
-            {"name": "suport", "symbol": "Doll_LipstickCard", "x": px, "y": py, "anchor": "left"}]
+            {"name": "suport", "symbol": "Doll_LipstickCard", "x": px, "y": py, "anchor": "left",
+             "compact": {"scale": 0}}]
     for k, (col, (cx, y)) in enumerate(zip(LIPSTICK_COLOURS, lipstick_swatch_places())):
         kids.append({"name": "ruj%d" % (k + 1), "picture": swatch, "x": round(cx - 56, 2), "y": y,
-                     "recolor": {TEMPLATE: col.lower()}, "hand": True, "anchor": "left"})
+                     "recolor": {TEMPLATE: col.lower()}, "hand": True, "anchor": "left",
+                     "compact": compact_lipstick(k)})
     kids.append({"name": "reset_ruj", "symbol": "Doll_ResetButton", "x": px + pw - 92, "y": py - 2, "hand": True,
-                 "anchor": "left"})
+                 "anchor": "left", "compact": COMPACT_RESET_PLACE})
     qx, qy, qw, qh = PANEL_R
-    kids.append({"name": "suport_textura_ruj", "symbol": "Doll_SparkleCard", "x": qx, "y": qy, "anchor": "right"})
+    kids.append({"name": "suport_textura_ruj", "symbol": "Doll_SparkleCard", "x": qx, "y": qy, "anchor": "right",
+                 "compact": {"scale": 0}})
     for k, (name, fn) in enumerate(TEXTURES):
         r, c = divmod(k, 3)
         cx = qx + qw / 2 + (c - 1) * 128
         y = qy + HEADER_H + 18 + r * 122
         thumb = draw_texture_thumb(k + 1, name, fn)
         kids.append({"name": "textura_ruj%d" % (k + 1), "picture": thumb.save(), "x": round(cx - 56, 2),
-                     "y": y, "hand": True, "anchor": "right"})
+                     "y": y, "hand": True, "anchor": "right", "compact": compact_texture(k)})
     kids.append({"name": "reset_textura_ruj", "symbol": "Doll_ResetButton", "x": qx + qw - 92, "y": qy - 2,
-                 "hand": True, "anchor": "right"})
+                 "hand": True, "anchor": "right", "compact": COMPACT_RESET_PLACE})
     kids.append(on_head({"name": "stea", "symbol": "Doll_LipStar", "mouse": False}))
     kids.append({"name": "pensula", "symbol": "Doll_Lipstick", "x": px + pw - 70, "y": py + ph - 40,
                  "mouse": False})
@@ -1628,16 +1674,18 @@ def play_screen(S):
         r, c = divmod(k, 3)
         kids.append({"name": "hairstyle%d" % (k + 1), "symbol": "Hairstyle_btn", "frame": k + 1,
                      "x": 846 + c * 145, "y": 104 + r * 115, "from": 5, "to": 5, "hand": True, "depth": 500,
-                     "anchor": "right"})
+                     "anchor": "right", "compact": compact_hairstyle(k)})
     kids.append({"name": "next_vopsea", "symbol": "Doll_Done", "x": 902, "y": 540, "from": 6, "to": 6,
                  "hand": True, "depth": 500, "anchor": "right"})
     kids.append({"name": "Next_btn", "symbol": "Doll_Trophy", "x": 225, "y": 250, "from": final, "to": final,
                  "depth": 500, "anchor": "left"})
+    # on a phone the home button grows 1.4 times from its corner at (158, 448), and its face and
+    # label with it, the label kept on its middle
     kids.append({"symbol": "Doll_Again_label", "x": 225, "y": 520, "from": final, "to": final, "mouse": False,
-                 "depth": 590, "anchor": "left"})
+                 "depth": 590, "anchor": "left", "compact": {"x": 252, "y": 549, "scale": 1.4}})
     # on the final stage the home button reads as "play again"
     kids.append(dict(draw_replay().place(), x=158, y=448, scale=1.6, mouse=False, depth=601, anchor="left",
-                     **{"from": final, "to": final}))
+                     compact={"scale": 1.4}, **{"from": final, "to": final}))
     kids += [
         # Next is not drawn on the final stage, where it leads nowhere
         {"name": "next1", "symbol": "Doll_Next", "x": 1120, "y": 690, "hand": True, "depth": 600, "anchor": "right",

@@ -1144,6 +1144,15 @@ def icon_button(name, icon, title):
     return sym(name, kids, frames=3, button=True)
 
 
+# On a phone a dialog's two choices (260 x 110) grow by COMPACT_CHOICE, either side of the card's middle.
+COMPACT_CHOICE = 1.12
+
+
+def choice_compact(mid, y, right):
+    w = 260 * COMPACT_CHOICE
+    return {"x": round(mid + 15 if right else mid - 15 - w, 2), "y": y, "scale": COMPACT_CHOICE}
+
+
 def build_exit():
     s = Svg(WIDE_W, 800, WIDE_L)
     s.add(rect(WIDE_L, 0, WIDE_W, 800, 0, O, None, 0, fill_opacity=.6))
@@ -1162,8 +1171,8 @@ def build_exit():
     icon_button_symbol("No_look", 260, 110, BTN["green"], "heart")
     kids = [place(dim, WIDE_L), place(cardpic, cx - 8, cy - 8),
             text("Do you want to leave?", cx, cy + 26, 52, cw, O, 0),
-            place("Yes_look", cx + cw / 2 - 290, cy + 150, name="Yes_btn"),
-            place("No_look", cx + cw / 2 + 30, cy + 150, name="No_btn"),
+            place("Yes_look", cx + cw / 2 - 290, cy + 150, name="Yes_btn", compact=choice_compact(cx + cw / 2, cy + 144, 0)),
+            place("No_look", cx + cw / 2 + 30, cy + 150, name="No_btn", compact=choice_compact(cx + cw / 2, cy + 144, 1)),
             text("More fun from Little Lark", cx, cy + 346, 30, cw, ROSE, 0)]
     for i, (k, title, _, _) in enumerate(GAMES):
         name = f"Game_{k}_btn"
@@ -1236,8 +1245,8 @@ def build_play_helpers():
     cardpic = s.save("home_card.svg")
     sym("Home_confirm", [
         place(dim, WIDE_L), place(cardpic, cx - 8, cy - 8),
-        place("Yes_look", cx + cw / 2 - 290, cy + 250, name="Leave_btn"),
-        place("No_look", cx + cw / 2 + 30, cy + 250, name="Stay_btn"),
+        place("Yes_look", cx + cw / 2 - 290, cy + 250, name="Leave_btn", compact=choice_compact(cx + cw / 2, cy + 244, 0)),
+        place("No_look", cx + cw / 2 + 30, cy + 250, name="Stay_btn", compact=choice_compact(cx + cw / 2, cy + 244, 1)),
     ])
 
     level = [dict(place("Guide_hand", name="guide_hand", mouse=False, visible=False), depth=800),

@@ -20,6 +20,10 @@ fa.PICTURES = PICTURES  # the front art's helpers (pills, glows) then draw into 
 
 CARD_X, CARD_Y, CARD_W, CARD_H = 240, 70, 800, 660
 KEY_W, KEY_H, KEY_GAP = 118, 104, 26
+# On a phone the keys grow by COMPACT_KEY, closer together so that a row still fits the card, and
+# the close button by COMPACT_CLOSE, keeping to the card's corner.
+COMPACT_KEY, COMPACT_KEY_GAP, COMPACT_ROW_GAP = 1.12, 12, 14
+COMPACT_CLOSE = 1.25
 
 
 def build_keys():
@@ -67,13 +71,19 @@ def build_gate():
             fa.text("Answer to leave the game", CARD_X, CARD_Y + 84, 28, CARD_W, ROSE, 0),
             fa.text("What is twenty-three plus seventy-three?", CARD_X, CARD_Y + 178, 40, CARD_W, O, 0, name="question"),
             fa.text("", CARD_X, CARD_Y + 262, 66, CARD_W, O, 0, name="answer"),
-            fa.place("Gate_close_btn", CARD_X + CARD_W - 66, CARD_Y - 34, name="close_btn")]
-    row_w = 5 * KEY_W + 4 * KEY_GAP
+            fa.place("Gate_close_btn", CARD_X + CARD_W - 66, CARD_Y - 34, name="close_btn",
+                     compact={"x": CARD_X + CARD_W - 84, "y": CARD_Y - 50, "scale": COMPACT_CLOSE})]
+
+    def key_place(col, row, w, h, gap, row_gap):
+        row_w = 5 * w + 4 * gap
+        return CARD_X + (CARD_W - row_w) / 2 + col * (w + gap), CARD_Y + 380 + row * (h + row_gap)
+
     for d in range(10):
         row, col = divmod((d + 9) % 10, 5)  # 1 2 3 4 5 / 6 7 8 9 0
-        x = CARD_X + (CARD_W - row_w) / 2 + col * (KEY_W + KEY_GAP)
-        y = CARD_Y + 380 + row * (KEY_H + 28)
-        kids.append(fa.place(f"Gate_key_{d}", x, y, name=f"key{d}"))
+        x, y = key_place(col, row, KEY_W, KEY_H, KEY_GAP, 28)
+        cx, cy = key_place(col, row, KEY_W * COMPACT_KEY, KEY_H * COMPACT_KEY, COMPACT_KEY_GAP, COMPACT_ROW_GAP)
+        kids.append(fa.place(f"Gate_key_{d}", x, y, name=f"key{d}",
+                             compact={"x": round(cx, 2), "y": round(cy, 2), "scale": COMPACT_KEY}))
     fa.sym("Parental_gate", kids)
 
 

@@ -1163,6 +1163,26 @@ def hairstyle_card(hd):
 # In canvas (doll) coordinates the left panel is x -440 .. -30, y 80 .. 670.
 
 CARD = (-440, 80, 410, 590)
+# The compact layout of a phone (stage units of the 1280-unit layout; the canvas stands at the doll's
+# origin): every control grows by COMPACT_SCALE to 118 units across, the swatches in two blocks of four
+# columns at the doll's sides, sixteen at the left edge and eight at the right, with the brush sizes and
+# the reset button in a row under the right-hand ones. The places are the buttons' top-left corners.
+DOLL_AT = (460, 20)
+COMPACT_SCALE = 1.6
+COMPACT_COLUMNS_L = (14, 144, 274, 404)
+COMPACT_COLUMNS_R = (758, 888, 1018, 1148)
+COMPACT_ROWS = (150, 280, 410, 540)
+
+
+def compact_place(slot):
+    """Slot 0-15 the left block, 16-27 the right one, row by row."""
+    side, i = divmod(slot, 16)
+    x = (COMPACT_COLUMNS_R if side else COMPACT_COLUMNS_L)[i % 4]
+    half = (SWATCH_R + 4) * COMPACT_SCALE  # the buttons' origin is their disc's centre
+    return {"x": round(x + half - DOLL_AT[0], 2), "y": round(COMPACT_ROWS[i // 4] + half - DOLL_AT[1], 2),
+            "scale": COMPACT_SCALE, "anchor": "right" if side else "left"}
+
+
 COLUMNS = [-373, -281, -189, -97]
 ROWS = [183, 256, 329, 402, 475, 548]
 TOOL_ROW = 624
@@ -1360,16 +1380,18 @@ def build():
         {"name": "lumini", "symbol": "HairShine", "mouse": False},
         {"name": "masca", "symbol": "HairMask", "alpha": 0, "mouse": False},
         {"name": "hit_area", "symbol": "HairHitArea", "alpha": 0},
-        {"name": "suport", "symbol": "HairDyeCard", "anchor": "left"},
+        {"name": "suport", "symbol": "HairDyeCard", "anchor": "left", "compact": {"scale": 0}},
     ]
     for k in range(24):
         canvas.append({"name": "machiaj%d" % (k + 1), "symbol": "HairDyeSwatch", "frame": k + 1,
-                       "x": COLUMNS[k % 4], "y": ROWS[k // 4], "hand": True, "anchor": "left"})
+                       "x": COLUMNS[k % 4], "y": ROWS[k // 4], "hand": True, "anchor": "left",
+                       "compact": compact_place(k)})
     for k in range(3):
         canvas.append({"name": "marime%d" % (k + 1), "symbol": "HairSizeButton", "frame": k + 1,
-                       "x": COLUMNS[k], "y": TOOL_ROW, "hand": True, "anchor": "left"})
+                       "x": COLUMNS[k], "y": TOOL_ROW, "hand": True, "anchor": "left",
+                       "compact": compact_place(24 + k)})
     canvas.append({"name": "reset_hairstyle_holder", "symbol": "HairDyeReset", "x": COLUMNS[3], "y": TOOL_ROW,
-                   "hand": True, "anchor": "left"})
+                   "hand": True, "anchor": "left", "compact": compact_place(27)})
     canvas.append({"name": "pensula", "symbol": "HairDyeBrush", "mouse": False, "x": -150, "y": 190})
     symbols["HairCanvas"] = {"class": "HairCanvas", "frames": 1, "children": canvas}
     return styles, {"symbols": symbols}

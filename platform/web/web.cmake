@@ -63,7 +63,11 @@ target_link_options(dressup PRIVATE
   "SHELL:--preload-file ${web_art}/sounds@/art/sounds"
   "SHELL:--exclude-file *.md"
   "SHELL:--preload-file ${web_art}/music/bgmusic.ogg@/art/music/bgmusic.ogg")
-set_property(TARGET dressup APPEND PROPERTY LINK_DEPENDS ${web_art}/library)
+# The data file is made at link time: a changed or new file of art links again (a folder's own
+# time changes only when files come and go, not when one is rewritten).
+file(GLOB_RECURSE web_art_files CONFIGURE_DEPENDS ${web_art}/library/* ${web_art}/pictures/* ${web_art}/sounds/*
+     ${web_art}/fonts/*)
+set_property(TARGET dressup APPEND PROPERTY LINK_DEPENDS ${web_art_files})
 
 # What the page needs to know of the build: the panel addresses, which its content security
 # policy lets it fetch (web/site.mjs).
