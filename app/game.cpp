@@ -12,7 +12,7 @@
 
 using display::ClipInit;
 
-Platform Platform::of(platform::DesktopHost& host) {
+Platform Platform::of(platform::Host& host) {
   return Platform{host.stage(), host.sound(), host.device(), host.timer(), host.net(),
                   [&host](display::ClipFactory& factory) -> platform::Ads& { return host.ads(factory); }};
 }

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "app/services.h"
-#include "platform/desktop.h"
+#include "platform/host.h"
 #include "platform/display/factory.h"
 #include "platform/display/library.h"
 
@@ -22,7 +22,7 @@ struct Platform {
   platform::Net& net;
   std::function<platform::Ads&(display::ClipFactory&)> makeAds;
 
-  static Platform of(platform::DesktopHost& host);
+  static Platform of(platform::Host& host);
 };
 
 class Game {

@@ -19,6 +19,7 @@
 #include "platform/display/stage.h"
 #include "platform/sdl/content_sdl.h"
 #include "platform/sdl/renderer.h"
+#include "tests/harness.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ struct Scene {
     // DRESSUP_BENCH_ART points at another art folder (a copy being worked on).
     const char* dir = std::getenv("DRESSUP_BENCH_ART");
     try {
-      library = display::ArtLibrary::load(dir && *dir ? dir : DRESSUP_SOURCE_DIR "/art");
+      library = display::ArtLibrary::load(dir && *dir ? dir : DRESSUP_SOURCE_DIR "/art", artFiles());
     } catch (const std::exception& e) {
       problem = std::string("the art does not load: ") + e.what();
       return;
@@ -65,7 +66,7 @@ struct Scene {
       problem = std::string("no software renderer: ") + SDL_GetError();
       return;
     }
-    content = std::make_unique<platform::sdl::ContentSdl>(library->fontFile());
+    content = std::make_unique<platform::sdl::ContentSdl>(library->sharedAssets(), library->fontFile());
     display::setContentSource(content.get());
     factory = std::make_unique<display::ClipFactory>(*library, classes);
     stage = std::make_unique<display::Stage>();

@@ -18,6 +18,7 @@
 #include "platform/sdl/content_sdl.h"
 #include "platform/sdl/resample.h"
 #include "platform/sdl/rotated_copy.h"
+#include "tests/harness.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ void rotatedCopy(benchmark::State& state, const Case& c) {
   SDL_Texture* target = sdl ? SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, frame->w, frame->h)
                             : nullptr;
   if (target) SDL_SetRenderTarget(sdl, target);
-  platform::sdl::ContentSdl content(DRESSUP_SOURCE_DIR "/art/fonts/Quicksand-Bold.ttf");
+  platform::sdl::ContentSdl content(artFiles(), DRESSUP_SOURCE_DIR "/art/fonts/Quicksand-Bold.ttf");
   display::Picture pic{c.file, std::string(DRESSUP_SOURCE_DIR "/art/pictures/") + c.file, {}, c.width, c.height};
   std::shared_ptr<display::Image> img = sdl ? content.renderPicture(pic, rs * c.scale) : nullptr;
   if (!img || !target) {

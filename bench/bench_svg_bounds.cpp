@@ -16,6 +16,7 @@
 
 #include "platform/display/library.h"
 #include "platform/sdl/content_sdl.h"
+#include "tests/harness.h"
 
 namespace {
 
@@ -51,10 +52,10 @@ std::string worst(int which) {
 }
 
 void rasterize(benchmark::State& state, const std::string& file, float w, float h) {
-  platform::sdl::ContentSdl content(DRESSUP_SOURCE_DIR "/art/fonts/Quicksand-Bold.ttf");
+  platform::sdl::ContentSdl content(artFiles(), DRESSUP_SOURCE_DIR "/art/fonts/Quicksand-Bold.ttf");
   display::Picture pic{"bench.svg", file, {}, w, h};
   try {
-    display::svgSize(file);
+    display::svgSize(*artFiles(), file);
   } catch (const display::ArtError& e) {
     state.SkipWithError(e.what());  // past the limits: not a picture the game would draw
     return;

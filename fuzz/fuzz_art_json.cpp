@@ -9,11 +9,12 @@
 #include "build_settings.h"
 #include "platform/display/art_check.h"
 #include "platform/display/library.h"
+#include "platform/sdl/assets_sdl.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
   try {
-    display::ArtLibrary lib = display::ArtLibrary::fromJson(text, DRESSUP_ART_DIR, "fuzz.json");
+    display::ArtLibrary lib = display::ArtLibrary::fromJson(text, DRESSUP_ART_DIR, std::make_shared<platform::sdl::SdlAssets>(), "fuzz.json");
     display::checkArt(lib, artContract());
   } catch (const display::ArtError&) {
   }

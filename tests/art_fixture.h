@@ -7,13 +7,14 @@
 #include <unistd.h>
 
 #include "platform/display/library.h"
+#include "tests/harness.h"
 
 struct ArtFixture {
   std::filesystem::path dir;
   display::ArtLibrary library;
 
   ArtFixture(const std::string& json, const std::map<std::string, std::string>& svgs)
-      : dir(makeDir(svgs)), library(display::ArtLibrary::fromJson(json, dir.string())) {}
+      : dir(makeDir(svgs)), library(display::ArtLibrary::fromJson(json, dir.string(), artFiles())) {}
   ~ArtFixture() {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);

@@ -7,6 +7,7 @@
 
 #include "platform/display/content.h"
 #include "platform/sdl/ads_local.h"
+#include "platform/sdl/assets_sdl.h"
 #include "platform/sdl/content_sdl.h"
 
 Settings testSettings() {
@@ -25,10 +26,15 @@ Settings testSettings() {
 
 std::string artDir() { return std::string(DRESSUP_SOURCE_DIR) + "/art"; }
 
+std::shared_ptr<const platform::Assets> artFiles() {
+  static const auto files = std::make_shared<const platform::sdl::SdlAssets>();
+  return files;
+}
+
 Harness::Harness(Settings settings, Adverts adverts, platform::Sound* realSound, const DeviceMaker& gameDevice,
                  platform::Net* network)
-    : content(std::make_unique<platform::sdl::ContentSdl>(artDir() + "/fonts/Quicksand-Bold.ttf")),
-      library(display::ArtLibrary::load(artDir())) {
+    : content(std::make_unique<platform::sdl::ContentSdl>(artFiles(), artDir() + "/fonts/Quicksand-Bold.ttf")),
+      library(display::ArtLibrary::load(artDir(), artFiles())) {
   display::setContentSource(content.get());
   journal.screen = [this] { return screenName(); };
   plainFactory = std::make_unique<display::ClipFactory>(library, plainClasses);

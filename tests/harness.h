@@ -26,6 +26,8 @@ class ContentSdl;
 
 Settings testSettings();
 std::string artDir();
+// The art's files as the game reads them on every target.
+std::shared_ptr<const platform::Assets> artFiles();
 
 // One journal of what the game asked of different services, in order, each line with the screen
 // showing at the time ("SplashScreen: showBanner"), for tests of an order across services.

@@ -16,6 +16,7 @@
 #include "platform/sdl/ads_local.h"
 #include "platform/timer.h"
 #include "tests/art_fixture.h"
+#include "tests/harness.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ class ArtDir {
 
 struct World {
   explicit World(const ArtDir& art, const char* json = kArtJson)
-      : library(display::ArtLibrary::fromJson(json, art.path())), factory(library, classes) {
+      : library(display::ArtLibrary::fromJson(json, art.path(), artFiles())), factory(library, classes) {
     auto root = std::make_shared<Backdrop>();
     root->addEventListener(EventType::Click, "game", [this](display::PointerEvent&) { ++gameClicks; });
     stage.setRoot(root);

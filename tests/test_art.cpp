@@ -17,6 +17,7 @@
 #include <vector>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/art_contract.h"
 #include "canvas/palettes.h"
@@ -297,7 +298,7 @@ TEST(ArtLibrary, BadArtGivesAClearMessageFromTheLoaderTheGameAndTheCheck) {
     };
     if (!b.loads) {
       try {
-        display::ArtLibrary::load(dir.string());
+        display::ArtLibrary::load(dir.string(), artFiles());
         ADD_FAILURE() << "the loader accepted it";
       } catch (const display::ArtError& e) {
         names(e.what());
@@ -314,7 +315,20 @@ TEST(ArtLibrary, BadArtGivesAClearMessageFromTheLoaderTheGameAndTheCheck) {
     EXPECT_LT(children.ru_maxrss, 1L << 20) << "kB at most, of the largest program run so far";
     fs::remove_all(dir);
   }
-  EXPECT_THROW(display::ArtLibrary::load("/nonexistent/art"), display::ArtError);
+  EXPECT_THROW(display::ArtLibrary::load("/nonexistent/art", artFiles()), display::ArtError);
+}
+
+// An installed program reads the art beside it, never the folder it was built from: a copy of it
+// with no art beside it says where it looked instead of starting.
+TEST(ArtLibrary, TheProgramReadsTheArtBesideIt) {
+  fs::path dir = fs::temp_directory_path() / ("dressup-beside-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  fs::copy_file(DRESSUP_BINARY, dir / "dressup", fs::copy_options::overwrite_existing);
+  std::string out;
+  EXPECT_EQ(run("SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " + (dir / "dressup").string(), out, 15), 3);
+  EXPECT_NE(out.find((dir / "art" / "library").string() + ": the art library folder is missing"), std::string::npos)
+      << out;
+  fs::remove_all(dir);
 }
 
 // The cost follows the geometry the rasterizer draws: transforms of groups and shapes, relative
@@ -461,7 +475,7 @@ void recolourTargets(const display::ArtLibrary& lib, const display::Placement& p
 }
 
 TEST(ArtCheck, SwatchesShowTheColoursTheyPaint) {
-  display::ArtLibrary lib = display::ArtLibrary::load(artDir());
+  display::ArtLibrary lib = display::ArtLibrary::load(artDir(), artFiles());
   struct Case {
     const char* canvasClass;
     const char* prefix;
@@ -490,7 +504,7 @@ TEST(ArtCheck, SwatchesShowTheColoursTheyPaint) {
 // pictures in the same colours that the item's layers show on her (a dress with its sleeves), and
 // only those (a dress's lining off the doll aside).
 TEST(ArtCheck, EachRackShowsWhatItsItemShowsOnTheDoll) {
-  display::ArtLibrary lib = display::ArtLibrary::load(artDir());
+  display::ArtLibrary lib = display::ArtLibrary::load(artDir(), artFiles());
   const display::Symbol* level = nullptr;
   for (const auto& [name, sym] : lib.symbols())
     if (sym.className == "Level_1") level = &sym;

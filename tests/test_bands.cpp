@@ -127,7 +127,7 @@ struct MadeBetweenFrames : testing::Test {
                                   "Screen": {"children": [{"symbol": "Big"}, {"symbol": "Small"}]}}})",
                  {{"big.svg", picture("width=\"1280\" height=\"800\" viewBox=\"0 0 400 300\"")},
                   {"small.svg", ArtFixture::rectSvg(60, 40, "#20a040")}}};
-  ContentSdl content{kFont};
+  ContentSdl content{artFiles(), kFont};
   ClassRegistry classes;
   ClipFactory factory{art.library, classes};
 };

@@ -47,7 +47,7 @@ platform::minisign::PublicKey testKey() { return *platform::minisign::parsePubli
 
 TEST(PanelFetch, APanelIsShownOnlyWhenEveryCheckPasses) {
   LocalPanelServer& server = LocalPanelServer::get();
-  platform::sdl::ContentSdl content(artDir() + "/fonts/Quicksand-Bold.ttf");
+  platform::sdl::ContentSdl content(artFiles(), artDir() + "/fonts/Quicksand-Bold.ttf");
   display::setContentSource(&content);
   CurlNet net(server.caFile(), kTestTimeouts);
   platform::RecordingDevice device;

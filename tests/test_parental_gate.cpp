@@ -216,7 +216,7 @@ TEST_F(Gate, TheGateAsksTheSpreadQuestions) {
 
 TEST(GateWithoutArt, OpensNothingAndSaysWhy) {
   display::Stage stage;
-  auto library = display::ArtLibrary::fromJson(R"({"symbols": {}})", artDir());
+  auto library = display::ArtLibrary::fromJson(R"({"symbols": {}})", artDir(), artFiles());
   display::ClassRegistry classes;
   display::ClipFactory factory(library, classes);
   platform::RecordingDevice device;

@@ -110,7 +110,7 @@ struct RasterAheadTest : testing::Test {
                   {"d.svg", blobSvg(100, 80, "#c08020")},
                   {"e.svg", blobSvg(400, 300, "#8040c0")},
                   {"f.svg", blobSvg(40, 40, "#208080")}}};
-  ContentSdl content{kFont};
+  ContentSdl content{artFiles(), kFont};
   ClassRegistry classes;
   ClipFactory factory{art.library, classes};
   Stage stage;

@@ -24,10 +24,11 @@
 #include "platform/display/stroke_layer.h"
 #include "platform/display/stroke_raster.h"
 #include "platform/sdl/content_sdl.h"
-#include "platform/sdl/gl_probe.h"
+#include "platform/desktop/gl_probe.h"
 #include "platform/sdl/renderer.h"
 #include "tests/art_fixture.h"
 #include "tests/driver_required.h"
+#include "tests/harness.h"
 
 using namespace display;
 using platform::sdl::ContentSdl;
@@ -61,7 +62,7 @@ class RenderTest : public testing::TestWithParam<const char*> {
       if (software) SKIP_WITHOUT_DRIVER("no software renderer in this SDL");
       GTEST_SKIP() << "no " << GetParam() << " renderer here";
     }
-    content_ = std::make_unique<ContentSdl>(kFont);
+    content_ = std::make_unique<ContentSdl>(artFiles(), kFont);
     setContentSource(content_.get());
     open();
     if (!renderer_) {
@@ -815,7 +816,7 @@ TEST(WindowWithoutAlpha, ShowsTheColoursOfASurfaceWithAlpha) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
   {
-    ContentSdl content(kFont);
+    ContentSdl content(artFiles(), kFont);
     setContentSource(&content);
     // A gradient, so that every pixel is mixed and rounded, under a faded circle.
     ArtFixture art(R"({"symbols": {"S": {"children": [
@@ -868,7 +869,7 @@ TEST(WindowResizedUnderTheFrame, IsShownWholeAndDrawnAgain) {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
   {
-    ContentSdl content(kFont);
+    ContentSdl content(artFiles(), kFont);
     setContentSource(&content);
     ArtFixture art(R"({"symbols": {"S": {"children": [{"name": "r", "picture": "r.svg", "x": 100, "y": 100}]}}})",
                    {{"r.svg", ArtFixture::rectSvg(200, 200, "#ff0000")}});
@@ -912,5 +913,5 @@ TEST(RendererChoice, SoftwareGlIsToldFromGpusByItsRendererString) {
       {"virgl", false},
       {"", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(platform::sdl::softwareGl(c.name), c.software) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(platform::desktop::softwareGl(c.name), c.software) << c.name;
 }

@@ -21,6 +21,7 @@
 #include "tests/driver_required.h"
 #include "tests/effect_road.h"
 #include "tests/scoped_env.h"
+#include "tests/harness.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ struct DiskEffects : ::testing::Test {
     // (sox -n -r 44100 -c 2 -b 16 hum.wav synth 4 sine 80 vol 0.25; oggenc -q 2 hum.wav)
     if (std::string(test->name()).find("Ducks") != std::string::npos)
       fs::copy_file(std::string(DRESSUP_SOURCE_DIR) + "/tests/sounds/hum80.ogg", dir + "/bgmusic.ogg");
-    sound = std::make_unique<platform::SoundSdl>(dir, artDir() + "/sounds");
+    sound = std::make_unique<platform::SoundSdl>(artFiles(), dir, artDir() + "/sounds");
     if (!sound->audioAvailable()) SKIP_WITHOUT_DRIVER("SDL has no disk audio driver here");
     game = std::make_unique<PlayFixture>(sound.get());
   }

@@ -14,6 +14,7 @@
 
 #include "platform/sdl/sound_sdl.h"
 #include "tests/scoped_env.h"
+#include "tests/harness.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ class SoundSdlTest : public ::testing::Test {
   void SetUp() override { lines_.clear(); }
 
   std::unique_ptr<SoundSdl> make() {
-    return std::make_unique<SoundSdl>(*dir_, *dir_ + "/sounds", [this](const std::string& l) { lines_.push_back(l); });
+    return std::make_unique<SoundSdl>(artFiles(), *dir_, *dir_ + "/sounds", [this](const std::string& l) { lines_.push_back(l); });
   }
 
   static std::string* dir_;

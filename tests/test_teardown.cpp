@@ -10,14 +10,15 @@
 #include "app/game.h"
 #include "app/main_clip.h"
 #include "build_settings.h"
+#include "platform/desktop/desktop_host.h"
 #include "play/level_1.h"
 #include "tests/harness.h"
 
 namespace {
 
 struct Running {
-  display::ArtLibrary library = display::ArtLibrary::load(artDir());
-  std::unique_ptr<platform::DesktopHost> host;
+  display::ArtLibrary library = display::ArtLibrary::load(artDir(), artFiles());
+  std::unique_ptr<platform::Host> host;
   std::unique_ptr<Game> game;
   double nowMs = 0;
 
@@ -27,7 +28,7 @@ struct Running {
     // process's life, which the leak check would report.
     setenv("SDL_RENDER_DRIVER", "software", 1);
     setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
-    host = platform::DesktopHost::create(library);
+    host = platform::desktop::createHost(library);
     unsetenv("SDL_RENDER_DRIVER");
     unsetenv("SDL_FRAMEBUFFER_ACCELERATION");
     game = std::make_unique<Game>(library, Platform::of(*host), testSettings());

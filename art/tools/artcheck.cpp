@@ -12,15 +12,16 @@
 #include "platform/display/art_check.h"
 #include "platform/display/library.h"
 #include "platform/sdl/content_sdl.h"
+#include "platform/sdl/assets_sdl.h"
 
 int main(int argc, char** argv) {
   std::string dir = argc > 1 ? argv[1] : "art";
   std::vector<std::string> problems;
   try {
-    display::ArtLibrary lib = display::ArtLibrary::load(dir);
+    display::ArtLibrary lib = display::ArtLibrary::load(dir, std::make_shared<platform::sdl::SdlAssets>());
     problems = display::checkArt(lib, artContract());
     for (std::string& p : display::checkFits(lib, wornFits())) problems.push_back(std::move(p));
-    if (platform::sdl::ContentSdl content(lib.fontFile()); !content.fontLoaded()) problems.push_back(content.error());
+    if (platform::sdl::ContentSdl content(lib.sharedAssets(), lib.fontFile()); !content.fontLoaded()) problems.push_back(content.error());
     else
       try {
         display::checkTexts(lib, content);
@@ -31,7 +32,7 @@ int main(int argc, char** argv) {
     for (const auto& [name, sym] : lib.symbols())
       for (const auto& p : sym.children) {
         if (!p.picture || !parsed.insert(p.picture->file).second) continue;
-        std::string svg = display::readArtFile(p.picture->file, display::limits::kSvgBytes);
+        std::string svg = lib.assets().read(p.picture->file, display::limits::kSvgBytes);
         SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
         SDL_Surface* s = rw ? IMG_LoadSVG_RW(rw) : nullptr;
         if (rw) SDL_RWclose(rw);

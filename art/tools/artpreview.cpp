@@ -17,6 +17,7 @@
 #include "platform/display/stage.h"
 #include "platform/sdl/content_sdl.h"
 #include "platform/sdl/renderer.h"
+#include "platform/sdl/assets_sdl.h"
 
 namespace {
 
@@ -78,8 +79,8 @@ int main(int argc, char** argv) {
 
   int rc = 0;
   try {
-    display::ArtLibrary library = display::ArtLibrary::load(artDir);
-    platform::sdl::ContentSdl content(library.fontFile());
+    display::ArtLibrary library = display::ArtLibrary::load(artDir, std::make_shared<platform::sdl::SdlAssets>());
+    platform::sdl::ContentSdl content(library.sharedAssets(), library.fontFile());
     if (!content.fontLoaded()) std::fprintf(stderr, "artpreview: warning: %s\n", content.error().c_str());
     display::setContentSource(&content);
     {

@@ -88,7 +88,7 @@ void checkFitOf(const ArtLibrary& lib, const Symbol& sym, const Matrix& m, const
       continue;
     }
     if (!p.picture) continue;
-    SvgExtent e = svgCost(readArtFile(p.picture->file, limits::kSvgBytes), p.picture->width, p.picture->height).drawn;
+    SvgExtent e = svgCost(lib.assets().read(p.picture->file, limits::kSvgBytes), p.picture->width, p.picture->height).drawn;
     if (e.empty()) continue;
     Rect r = pm.apply(Rect{static_cast<float>(e.x0), static_cast<float>(e.y0), static_cast<float>(e.x1 - e.x0),
                            static_cast<float>(e.y1 - e.y0)});
@@ -142,7 +142,7 @@ std::vector<std::string> checkArt(const ArtLibrary& lib, const std::vector<ArtRe
   for (const auto& [name, sym] : lib.symbols()) {
     for (const Placement& p : sym.children) {
       if (!p.picture || !seen.insert(p.picture->file).second) continue;
-      for (const std::string& f : unsupportedSvgFeatures(readArtFile(p.picture->file, limits::kSvgBytes)))
+      for (const std::string& f : unsupportedSvgFeatures(lib.assets().read(p.picture->file, limits::kSvgBytes)))
         problems.push_back(p.picture->file + ": " + f);
     }
   }

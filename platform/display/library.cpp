@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -14,7 +12,6 @@
 
 namespace display {
 
-namespace fs = std::filesystem;
 using nlohmann::json;
 
 std::optional<Color> parseColor(const std::string& text) {
@@ -30,40 +27,6 @@ std::optional<Color> parseColor(const std::string& text) {
     c = (c << 4) | static_cast<Color>(v);
   }
   return c;
-}
-
-std::string artFileProblem(const std::string& path) {
-  std::error_code ec;
-  fs::file_status link = fs::symlink_status(path, ec);
-  if (!fs::exists(link)) return "the file is missing";
-  fs::file_status st = fs::status(path, ec);
-  if (ec == std::errc::too_many_symbolic_link_levels) return "the file is a symbolic link that loops";
-  if (ec && !fs::exists(st)) return fs::is_symlink(link) ? "the file is a symbolic link to a missing file" : "the file is missing";
-  if (ec) return "the file cannot be reached (" + ec.message() + ")";
-  switch (st.type()) {
-    case fs::file_type::regular: return "";
-    case fs::file_type::directory: return "the file is not a regular file but a folder";
-    case fs::file_type::fifo: return "the file is not a regular file but a FIFO";
-    case fs::file_type::socket: return "the file is not a regular file but a socket";
-    case fs::file_type::character:
-    case fs::file_type::block: return "the file is not a regular file but a device";
-    default: return "the file is not a regular file";
-  }
-}
-
-std::string readArtFile(const std::string& path, size_t maxBytes) {
-  if (std::string problem = artFileProblem(path); !problem.empty()) throw ArtError(path, problem);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ArtError(path, "the file cannot be read");
-  // Read in pieces up to one byte past the limit: the size on disk may not be the size read.
-  std::string bytes;
-  char piece[1 << 16];
-  while (bytes.size() <= maxBytes && in.read(piece, sizeof piece).gcount() > 0)
-    bytes.append(piece, static_cast<size_t>(in.gcount()));
-  if (in.bad()) throw ArtError(path, "the file cannot be read");
-  if (bytes.size() > maxBytes)
-    throw ArtError(path, "the file is larger than the limit of " + std::to_string(maxBytes >> 20) + " MB");
-  return bytes;
 }
 
 std::string svgWellFormedProblem(const std::string& text) {
@@ -152,8 +115,8 @@ std::pair<float, float> svgSizeOfText(std::string_view text, const std::string& 
   return {w, h};
 }
 
-std::pair<float, float> svgSize(const std::string& file) {
-  return svgSizeOfText(readArtFile(file, limits::kSvgBytes), file);
+std::pair<float, float> svgSize(const platform::Assets& assets, const std::string& file) {
+  return svgSizeOfText(assets.read(file, limits::kSvgBytes), file);
 }
 
 namespace {
@@ -379,7 +342,7 @@ void ArtLibrary::addFile(const std::string& jsonText, const std::string& fileNam
     auto found = pictures_.find(key);
     if (found != pictures_.end()) return found->second;
     try {
-      auto [w, h] = svgSize(pic->file);
+      auto [w, h] = svgSize(*assets_, pic->file);
       pic->width = w, pic->height = h;
     } catch (const ArtError& e) {
       throw ArtError(fileName, f.what + ": picture " + pic->path + ": " + e.what());
@@ -614,25 +577,28 @@ void ArtLibrary::checkNesting() const {
   }
 }
 
-ArtLibrary ArtLibrary::load(const std::string& artDir) {
+ArtLibrary ArtLibrary::load(const std::string& artDir, std::shared_ptr<const platform::Assets> assets) {
   ArtLibrary lib;
   lib.artDir_ = artDir;
-  fs::path dir = fs::path(artDir) / "library";
-  if (!fs::is_directory(dir)) throw ArtError(dir.string(), "the art library folder is missing");
-  std::vector<fs::path> files;
-  for (const auto& e : fs::directory_iterator(dir))
-    if (e.path().extension() == ".json") files.push_back(e.path());
-  std::sort(files.begin(), files.end());
-  if (files.empty()) throw ArtError(dir.string(), "the art library has no .json files");
-  for (const fs::path& f : files) lib.addFile(readArtFile(f.string(), limits::kJsonBytes), f.string());
+  lib.assets_ = std::move(assets);
+  const std::string dir = artDir + "/library";
+  std::optional<std::vector<std::string>> names = lib.assets_->list(dir);
+  if (!names) throw ArtError(dir, "the art library folder is missing");
+  std::vector<std::string> files;
+  for (const std::string& name : *names)
+    if (name.size() > 5 && name.ends_with(".json")) files.push_back(dir + "/" + name);
+  if (files.empty()) throw ArtError(dir, "the art library has no .json files");
+  for (const std::string& f : files) lib.addFile(lib.assets_->read(f, limits::kJsonBytes), f);
   lib.finish();
-  checkSounds(lib.musicDir(), lib.soundsDir());
+  checkSounds(*lib.assets_, lib.musicDir(), lib.soundsDir());
   return lib;
 }
 
-ArtLibrary ArtLibrary::fromJson(const std::string& jsonText, const std::string& artDir, const std::string& fileName) {
+ArtLibrary ArtLibrary::fromJson(const std::string& jsonText, const std::string& artDir,
+                                std::shared_ptr<const platform::Assets> assets, const std::string& fileName) {
   ArtLibrary lib;
   lib.artDir_ = artDir;
+  lib.assets_ = std::move(assets);
   lib.addFile(jsonText, fileName);
   lib.finish();
   return lib;

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/assets.h"
 #include "platform/display/geometry.h"
 
 namespace display {
@@ -58,16 +59,6 @@ inline constexpr size_t kMusicBytes = 8u << 20;   // one music file
 inline constexpr double kEffectSeconds = 5;      // an effect is decoded whole: its length bounds the memory
 inline constexpr double kMusicSeconds = 300;     // a music is streamed, but a loop of hours is a slip
 }  // namespace limits
-
-// Why a path is no readable art file, saying what was found there ("the file is missing", "... is a
-// symbolic link that loops", "... is not a regular file but a FIFO"); empty for a regular file,
-// reached directly or through links.
-std::string artFileProblem(const std::string& path);
-
-// The bytes of an art file: only a regular file (a link is followed), of at most maxBytes. Throws
-// ArtError naming the file when it is missing, is not a regular file (a FIFO would block, a
-// device would never end) or is larger.
-std::string readArtFile(const std::string& path, size_t maxBytes);
 
 // An SVG picture with an optional colour substitution; one object per distinct use, so caches
 // can key on its address.
@@ -147,22 +138,25 @@ struct Symbol {
 
 class ArtLibrary {
  public:
-  // Reads art/library/*.json and checks that every picture exists and has a size, every symbol
+  // Reads art/library/*.json through the assets and checks that every picture exists and has a size, every symbol
   // named by a placement exists, no symbol places itself (directly or through others) and every
   // number is in its range (see limits). Throws ArtError naming the file and the problem.
-  static ArtLibrary load(const std::string& artDir);
+  static ArtLibrary load(const std::string& artDir, std::shared_ptr<const platform::Assets> assets);
 
   const Symbol* find(const std::string& name) const;
   const Symbol& get(const std::string& name) const;  // throws ArtError if missing
   const std::map<std::string, Symbol>& symbols() const { return symbols_; }
   const std::string& artDir() const { return artDir_; }
+  // Where the art's files are read from; every reader of the library's files reads through it.
+  const platform::Assets& assets() const { return *assets_; }
+  const std::shared_ptr<const platform::Assets>& sharedAssets() const { return assets_; }
   std::string fontFile() const { return artDir_ + "/fonts/Quicksand-Bold.ttf"; }
   std::string musicDir() const { return artDir_ + "/music"; }
   std::string soundsDir() const { return artDir_ + "/sounds"; }
 
   // Builds a library from JSON text, for tests; pictures are looked up under artDir.
   static ArtLibrary fromJson(const std::string& jsonText, const std::string& artDir,
-                             const std::string& fileName = "inline.json");
+                             std::shared_ptr<const platform::Assets> assets, const std::string& fileName = "inline.json");
 
  private:
   void addFile(const std::string& jsonText, const std::string& fileName);
@@ -171,6 +165,7 @@ class ArtLibrary {
   static void checkInstanceNames(const Symbol& sym);
 
   std::string artDir_;
+  std::shared_ptr<const platform::Assets> assets_;
   std::map<std::string, Symbol> symbols_;
   std::vector<std::pair<std::string, std::pair<std::string, Placement>>> pendingChildren_;
   std::map<std::string, std::shared_ptr<const Picture>> pictures_;
@@ -181,7 +176,7 @@ std::string svgWellFormedProblem(const std::string& text);
 
 // Reads the width and height of an SVG file; throws ArtError if it cannot be read, does not parse,
 // has no size or a size outside the limits.
-std::pair<float, float> svgSize(const std::string& file);
+std::pair<float, float> svgSize(const platform::Assets& assets, const std::string& file);
 // The same for an SVG's text; errors name `file`.
 std::pair<float, float> svgSizeOfText(std::string_view text, const std::string& file);
 

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <sstream>
 
 #include "platform/display/library.h"
@@ -74,21 +73,18 @@ double oggSeconds(const std::string& bytes, const std::string& file) {
   return length;
 }
 
-void checkSoundFile(const std::string& file, bool music) {
-  double length = oggSeconds(readArtFile(file, music ? limits::kMusicBytes : limits::kEffectBytes), file);
+void checkSoundFile(const platform::Assets& assets, const std::string& file, bool music) {
+  double length = oggSeconds(assets.read(file, music ? limits::kMusicBytes : limits::kEffectBytes), file);
   double most = music ? limits::kMusicSeconds : limits::kEffectSeconds;
   if (length > most)
     throw ArtError(file, "the sound lasts " + seconds(length) + "; " + (music ? "a music" : "an effect") +
                              " may last at most " + seconds(most));
 }
 
-void checkSounds(const std::string& musicDir, const std::string& effectsDir) {
-  namespace fs = std::filesystem;
-  for (const auto& [dir, music] : {std::pair{musicDir, true}, std::pair{effectsDir, false}}) {
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(dir, ec))
-      if (entry.path().extension() == ".ogg") checkSoundFile(entry.path().string(), music);
-  }
+void checkSounds(const platform::Assets& assets, const std::string& musicDir, const std::string& effectsDir) {
+  for (const auto& [dir, music] : {std::pair{musicDir, true}, std::pair{effectsDir, false}})
+    for (const std::string& name : assets.list(dir).value_or(std::vector<std::string>{}))
+      if (name.size() > 4 && name.ends_with(".ogg")) checkSoundFile(assets, dir + "/" + name, music);
 }
 
 }  // namespace display

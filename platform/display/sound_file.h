@@ -3,6 +3,8 @@
 // pages, so a file of hours is refused in the time it takes to read its bytes.
 #include <string>
 
+#include "platform/assets.h"
+
 namespace display {
 
 // The length in seconds of an OGG Vorbis sound: the sample position of its last page over its
@@ -13,10 +15,10 @@ double oggSeconds(const std::string& bytes, const std::string& file);
 
 // Checks one sound of the art: a regular file within the byte limit, an OGG Vorbis sound no longer
 // than an effect's or a music's limit. Throws ArtError naming the file.
-void checkSoundFile(const std::string& file, bool music);
+void checkSoundFile(const platform::Assets& assets, const std::string& file, bool music);
 
 // Every .ogg of the music folder (as music) and of the effects folder (as effects); a folder that
 // does not exist holds no sounds.
-void checkSounds(const std::string& musicDir, const std::string& effectsDir);
+void checkSounds(const platform::Assets& assets, const std::string& musicDir, const std::string& effectsDir);
 
 }  // namespace display

@@ -97,7 +97,8 @@ struct ContentSdl::Impl {
   }
 };
 
-ContentSdl::ContentSdl(std::string fontFile) : impl_(std::make_unique<Impl>()) {
+ContentSdl::ContentSdl(std::shared_ptr<const platform::Assets> assets, std::string fontFile)
+    : assets_(std::move(assets)), impl_(std::make_unique<Impl>()) {
   impl_->fontFile = std::move(fontFile);
   if (TTF_Init() != 0) {
     fontProblem_ = std::string("TTF_Init: ") + TTF_GetError();
@@ -105,7 +106,7 @@ ContentSdl::ContentSdl(std::string fontFile) : impl_(std::make_unique<Impl>()) {
   }
   impl_->ttfStarted = true;
   try {
-    std::string bytes = display::readArtFile(impl_->fontFile, display::limits::kFontBytes);
+    std::string bytes = assets_->read(impl_->fontFile, display::limits::kFontBytes);
     impl_->fontData.assign(bytes.begin(), bytes.end());
   } catch (const display::ArtError& e) {
     fontProblem_ = e.problem();
@@ -211,7 +212,7 @@ std::string ContentSdl::svgSource(const display::Picture& picture) {
   if (it == files_.end()) {
     std::string text;
     try {
-      text = display::readArtFile(picture.file, display::limits::kSvgBytes);
+      text = assets_->read(picture.file, display::limits::kSvgBytes);
       display::svgSizeOfText(text, picture.file);  // within the bounds that keep rasterizing it short
     } catch (const display::ArtError&) {
       // Checked at load; a file changed since then draws as nothing.

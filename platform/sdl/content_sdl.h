@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/assets.h"
 #include "platform/display/content.h"
 #include "platform/sdl/svg_bands.h"
 
@@ -33,8 +34,9 @@ class HitMask {
 
 class ContentSdl : public display::ContentSource {
  public:
-  // Needs SDL_ttf's font file; TTF is initialised here and released by the destructor.
-  explicit ContentSdl(std::string fontFile);
+  // Needs SDL_ttf's font file; TTF is initialised here and released by the destructor. The font
+  // and the pictures are read through the assets.
+  ContentSdl(std::shared_ptr<const platform::Assets> assets, std::string fontFile);
   ~ContentSdl() override;
   ContentSdl(const ContentSdl&) = delete;
   ContentSdl& operator=(const ContentSdl&) = delete;
@@ -97,6 +99,7 @@ class ContentSdl : public display::ContentSource {
   // The picture's SVG text with its colour substitutions; empty if the file cannot be read.
   std::string svgSource(const display::Picture& picture);
 
+  std::shared_ptr<const platform::Assets> assets_;
   std::unique_ptr<Impl> impl_;
   std::string fontProblem_;
   std::map<std::pair<const display::Picture*, long>, std::shared_ptr<const display::Image>> rasters_;

@@ -1,6 +1,6 @@
 #pragma once
 // The device on SDL: the debug log through SDL_Log, keep-awake through the screen saver switch,
-// addresses through SDL_OpenURL.
+// addresses through SDL_OpenURL. A target whose platform does these its own way overrides them.
 #include "platform/device.h"
 
 namespace platform::sdl {
@@ -13,10 +13,15 @@ class SdlDevice : public Device {
     exitRequested_ = true;
     status_ = status;
   }
-  void openUrl(const std::string& url) override;
+  // Opens web addresses only.
+  void openUrl(const std::string& url) final;
 
   bool exitRequested() const { return exitRequested_; }
   int status() const { return status_; }
+
+ protected:
+  // An http or https address, to open outside the game.
+  virtual void openWebAddress(const std::string& url);
 
  private:
   bool exitRequested_ = false;

@@ -7,7 +7,6 @@
 #include <cctype>
 #include <climits>
 #include <cmath>
-#include <filesystem>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -18,7 +17,7 @@
 namespace platform {
 
 // Why a sound may not be decoded (past its bounds, not OGG Vorbis); empty when it may.
-static std::string boundedProblem(const std::string& file, bool music);
+static std::string boundedProblem(const Assets& assets, const std::string& file, bool music);
 
 namespace {
 
@@ -33,10 +32,37 @@ int mixerLoops(int loops) {
   return loops + 1;
 }
 
+// A sound's bytes through the assets, for the mixer to read from memory; none, with the mixer's
+// error set, when the file cannot be read (it changed since it was checked).
+std::shared_ptr<const std::string> soundBytes(const Assets& assets, const std::string& file, size_t maxBytes) {
+  try {
+    return std::make_shared<const std::string>(assets.read(file, maxBytes));
+  } catch (const display::ArtError& e) {
+    Mix_SetError("%s", e.problem().c_str());
+    return nullptr;
+  }
+}
+
+SDL_RWops* readFrom(const std::string& bytes) { return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())); }
+
+// An effect decoded whole; null if it cannot be read or is not a sound the mixer reads.
+Mix_Chunk* decodeEffect(const Assets& assets, const std::string& file) {
+  auto bytes = soundBytes(assets, file, display::limits::kEffectBytes);
+  return bytes ? Mix_LoadWAV_RW(readFrom(*bytes), 1) : nullptr;
+}
+
+// A music streamed from its bytes, which stay with it until it is freed.
+std::shared_ptr<Mix_Music> loadMusic(const Assets& assets, const std::string& file) {
+  auto bytes = soundBytes(assets, file, display::limits::kMusicBytes);
+  Mix_Music* m = bytes ? Mix_LoadMUS_RW(readFrom(*bytes), 1) : nullptr;
+  if (!m) return nullptr;
+  return std::shared_ptr<Mix_Music>(m, [bytes](Mix_Music* music) { Mix_FreeMusic(music); });
+}
+
 }  // namespace
 
 struct SoundSdl::Engine {
-  explicit Engine(LogFn logFn) : log(std::move(logFn)) {
+  Engine(std::shared_ptr<const Assets> files, LogFn logFn) : assets(std::move(files)), log(std::move(logFn)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       note(std::string("sound: no audio (") + SDL_GetError() + "), playing silently");
       return;
@@ -73,7 +99,7 @@ struct SoundSdl::Engine {
 #ifndef __EMSCRIPTEN__  // a page has no threads: each effect is decoded when it is created
     decoding = std::thread([this, files = std::move(files)] {
       for (const std::string& f : files)
-        if (Mix_Chunk* c = boundedProblem(f, false).empty() ? Mix_LoadWAV(f.c_str()) : nullptr)
+        if (Mix_Chunk* c = boundedProblem(*assets, f, false).empty() ? decodeEffect(*assets, f) : nullptr)
           decoded[f] = std::shared_ptr<Mix_Chunk>(c, Mix_FreeChunk);
       SDL_TLSCleanup();  // SDL keeps an error buffer for every thread that calls it
     });
@@ -197,6 +223,7 @@ struct SoundSdl::Engine {
   };
   static constexpr int kEffectChannels = 16;
 
+  std::shared_ptr<const Assets> assets;
   LogFn log;
   bool subsystem = false;
   bool opened = false;
@@ -257,35 +284,28 @@ class EffectClip : public SoundClip {
 
 }  // namespace
 
-namespace {
-// Whether anything is at the path (a FIFO, a broken link): then it is the sound the name means.
-bool present(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
-}
-}  // namespace
-
-static std::string boundedProblem(const std::string& file, bool music) {
+static std::string boundedProblem(const Assets& assets, const std::string& file, bool music) {
   try {
-    display::checkSoundFile(file, music);
+    display::checkSoundFile(assets, file, music);
     return "";
   } catch (const display::ArtError& e) {
     return e.what();
   }
 }
 
-SoundSdl::SoundSdl(std::string musicDir, std::string effectsDir, LogFn log)
-    : musicDir_(std::move(musicDir)),
+SoundSdl::SoundSdl(std::shared_ptr<const Assets> assets, std::string musicDir, std::string effectsDir, LogFn log)
+    : assets_(std::move(assets)),
+      musicDir_(std::move(musicDir)),
       effectsDir_(std::move(effectsDir)),
       log_(std::move(log)),
-      engine_(std::make_shared<Engine>(log_)) {
+      engine_(std::make_shared<Engine>(assets_, log_)) {
   // Every effect of the folder: a music of the same name would be played instead.
   std::vector<std::string> effects;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(effectsDir_, ec)) {
-    const std::filesystem::path& path = entry.path();
-    if (path.extension() == ".ogg" && entry.is_regular_file(ec) && !present(musicDir_ + "/" + path.filename().string()))
-      effects.push_back(effectsDir_ + "/" + path.filename().string());
+  for (const std::string& name : assets_->list(effectsDir_).value_or(std::vector<std::string>{})) {
+    const std::string file = effectsDir_ + "/" + name;
+    if (name.size() > 4 && name.ends_with(".ogg") && assets_->problem(file).empty() &&
+        !assets_->present(musicDir_ + "/" + name))
+      effects.push_back(file);
   }
   engine_->decodeAhead(std::move(effects));
 }
@@ -300,7 +320,7 @@ SoundSdl::Source SoundSdl::sourceOf(const std::string& className) const {
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   std::string music = musicDir_ + "/" + name + ".ogg";
   std::string effect = effectsDir_ + "/" + name + ".ogg";
-  if (present(music) || !present(effect)) return {music, true};
+  if (assets_->present(music) || !assets_->present(effect)) return {music, true};
   return {effect, false};
 }
 
@@ -315,7 +335,7 @@ std::shared_ptr<SoundClip> SoundSdl::create(const std::string& className) {
     return nullptr;
   }
   auto [file, music] = sourceOf(className);
-  if (std::string problem = display::artFileProblem(file); !problem.empty()) {
+  if (std::string problem = assets_->problem(file); !problem.empty()) {
     engine_->note("sound: no sound for " + className + " (" + file + ": " + problem + ")");
     return nullptr;
   }
@@ -324,20 +344,20 @@ std::shared_ptr<SoundClip> SoundSdl::create(const std::string& className) {
     return std::make_shared<EffectClip>(engine_, nullptr);
   }
   // Checked with the art at start; a file changed since is refused here rather than decoded for hours.
-  if (std::string problem = boundedProblem(file, music); !problem.empty()) {
+  if (std::string problem = boundedProblem(*assets_, file, music); !problem.empty()) {
     engine_->note("sound: no sound for " + className + " (" + problem + ")");
     return nullptr;
   }
   if (music) {
     auto& m = engine_->musics[file];
-    if (!m) m = std::shared_ptr<Mix_Music>(Mix_LoadMUS(file.c_str()), Mix_FreeMusic);
+    if (!m) m = loadMusic(*assets_, file);
     if (m) return std::make_shared<MusicClip>(engine_, m);
     engine_->musics.erase(file);
   } else {
     // Decoded whole, once: a play then only hands the samples to a free channel.
     engine_->finishDecoding();
     auto& c = engine_->chunks[file];
-    if (!c) c = std::shared_ptr<Mix_Chunk>(Mix_LoadWAV(file.c_str()), Mix_FreeChunk);
+    if (!c) c = std::shared_ptr<Mix_Chunk>(decodeEffect(*assets_, file), Mix_FreeChunk);
     if (c) return std::make_shared<EffectClip>(engine_, c);
     engine_->chunks.erase(file);
   }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/assets.h"
 #include "platform/sound.h"
 
 namespace platform {
@@ -19,7 +20,8 @@ class SoundSdl : public Sound {
   using LogFn = std::function<void(const std::string&)>;
 
   // Opens the audio device; `log` (optional) receives one line per problem, none of them fatal.
-  SoundSdl(std::string musicDir, std::string effectsDir, LogFn log = {});
+  // The sounds are found and read through the assets.
+  SoundSdl(std::shared_ptr<const Assets> assets, std::string musicDir, std::string effectsDir, LogFn log = {});
   ~SoundSdl() override;
   SoundSdl(const SoundSdl&) = delete;
   SoundSdl& operator=(const SoundSdl&) = delete;
@@ -44,6 +46,7 @@ class SoundSdl : public Sound {
   };
   Source sourceOf(const std::string& className) const;
 
+  std::shared_ptr<const Assets> assets_;
   std::string musicDir_;
   std::string effectsDir_;
   LogFn log_;

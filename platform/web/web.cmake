@@ -22,9 +22,6 @@ add_library(web_sodium INTERFACE)
 target_include_directories(web_sodium SYSTEM INTERFACE ${DRESSUP_WEB_DEPS}/include)
 target_link_libraries(web_sodium INTERFACE ${web_lib}/libsodium.a)
 
-list(FILTER SDL_SOURCES EXCLUDE REGEX ".*/platform/curl/.*")
-# A page draws with the browser's WebGL and has no processes to probe a GL with.
-list(FILTER SDL_SOURCES EXCLUDE REGEX ".*/platform/sdl/gl_probe\\.cpp$")
 file(GLOB WEB_SOURCES CONFIGURE_DEPENDS platform/web/*.cpp)
 list(FILTER WEB_SOURCES EXCLUDE REGEX ".*/platform/web/web_main\\.cpp$")
 

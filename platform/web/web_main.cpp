@@ -1,4 +1,4 @@
-// The web program: the game on the SDL host, one frame per browser frame (emscripten's main loop
+// The web program: the game on the web host, one frame per browser frame (emscripten's main loop
 // on requestAnimationFrame, never a blocking loop). The page talks to it through the few
 // functions below; when the game ends the page is told, and shows its goodbye screen.
 #include <SDL.h>
@@ -9,14 +9,16 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/art_contract.h"
 #include "app/game.h"
 #include "build_settings.h"
-#include "platform/desktop.h"
 #include "platform/display/art_check.h"
 #include "platform/display/library.h"
+#include "platform/sdl/assets_sdl.h"
+#include "platform/web/web_host.h"
 
 namespace {
 
@@ -24,7 +26,7 @@ namespace {
 // the game goes before the host: screens first, services last.
 struct Running {
   display::ArtLibrary library;
-  std::unique_ptr<platform::DesktopHost> host;
+  std::unique_ptr<platform::Host> host;
   std::unique_ptr<Game> game;
 };
 
@@ -83,8 +85,10 @@ EMSCRIPTEN_KEEPALIVE double dressup_heap_bytes() { return static_cast<double>(ma
 int main() {
   SDL_LogSetOutputFunction(logToConsole, nullptr);
   try {
-    auto r = std::make_unique<Running>(Running{display::ArtLibrary::load(DRESSUP_ART_DIR), nullptr, nullptr});
-    r->host = platform::DesktopHost::create(r->library);
+    // The art the page preloaded, read as every target reads its art.
+    auto art = display::ArtLibrary::load(DRESSUP_ART_DIR, std::make_shared<platform::sdl::SdlAssets>());
+    auto r = std::make_unique<Running>(Running{std::move(art), nullptr, nullptr});
+    r->host = platform::web::createHost(r->library);
     // The instances and frames the code names, before the game starts, as the desktop does.
     if (std::vector<std::string> unmet = display::checkRequirements(r->library, artContract()); !unmet.empty())
       throw std::runtime_error("bad art: " + unmet.front());

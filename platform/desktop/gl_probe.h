@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform::sdl {
+namespace platform::desktop {
 
 // Whether a GL_RENDERER string names a rasterizer that runs on the CPU.
 bool softwareGl(std::string_view glRenderer);
@@ -32,4 +32,4 @@ class GlProbe {
   int fd_ = -1;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::desktop

@@ -1,17 +1,10 @@
-// The desktop host: an SDL window with a renderer, the game loop, and the one place where SDL's
+// The SDL host: an SDL window with a renderer, the game loop, and the one place where SDL's
 // events become the display list's input. Input is handled in the order it came, so a tap that
 // starts and ends within one frame is never lost; only mouse events are read (SDL turns touches
 // into them), so there is one pointer stream.
+#include "platform/sdl/sdl_host.h"
+
 #include <SDL.h>
-#ifdef DRESSUP_X11
-#include <SDL_syswm.h>
-#endif
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-#ifdef __EMSCRIPTEN__
-#include <emscripten.h>
-#endif
 
 #include <algorithm>
 #include <cmath>
@@ -20,8 +13,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "build_settings.h"
-#include "platform/desktop.h"
 #include "platform/display/art_check.h"
 #include "platform/display/content.h"
 #include "platform/display/scene_dump.h"
@@ -29,76 +20,22 @@
 #include "platform/game_loop.h"
 #include "platform/sdl/ads_local.h"
 #include "platform/sdl/content_sdl.h"
-#ifndef __EMSCRIPTEN__
-#include "platform/sdl/gl_probe.h"
-#endif
 #include "platform/sdl/parental_gate.h"
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/sdl_device.h"
 #include "platform/sdl/sound_sdl.h"
-#ifdef __EMSCRIPTEN__
-#include "platform/web/fetch_net.h"
-#else
-#include "platform/curl/curl_net.h"
-#endif
 
 namespace platform {
 
 namespace {
 
-// In a web page the browser fetches; the desktop fetches with libcurl, trusting the build's CA
-// file if it names one (tests), else the system's.
-#ifdef __EMSCRIPTEN__
-using HostNet = web::FetchNet;
-#else
-struct HostNet : curl::CurlNet {
-  HostNet() : CurlNet(DRESSUP_CA_FILE) {}
-};
-#endif
-
-#ifndef __EMSCRIPTEN__
-std::unique_ptr<sdl::GlProbe> prepared;  // by DesktopHost::prepare, for the host to take
-#endif
-
-// Millimetres one output pixel of the window measures on the screen; 0 when the platform does
-// not say.
-double mmPerPixel(SDL_Window* window) {
-#ifdef __EMSCRIPTEN__
-  (void)window;
-  // A browser gives no physical size. A CSS pixel is about 1/96 inch on a desktop screen; a touch
-  // screen whose shorter side is under 500 CSS pixels is a phone, where one is about 1/150 inch,
-  // and a larger one a tablet, about 1/130 inch. The canvas has devicePixelRatio pixels to one.
-  return EM_ASM_DOUBLE({
-    var coarse = matchMedia('(pointer: coarse)').matches;
-    var perInch = !coarse ? 96 : Math.min(innerWidth, innerHeight) < 500 ? 150 : 130;
-    return 25.4 / perInch / (devicePixelRatio || 1);
-  });
-#else
-  float dpi = 0;
-  int display = SDL_GetWindowDisplayIndex(window);
-  if (display < 0 || SDL_GetDisplayDPI(display, nullptr, nullptr, &dpi) != 0 || !(dpi > 0)) return 0;
-  // The display's dots are window points; the output may have more pixels than points (HiDPI).
-  int ww = 0, wh = 0, ow = 0, oh = 0;
-  SDL_GetWindowSize(window, &ww, &wh);
-  SDL_GetWindowSizeInPixels(window, &ow, &oh);
-  return 25.4 / dpi * (oh > 0 && wh > 0 ? static_cast<double>(wh) / oh : 1.0);
-#endif
-}
-
-class SdlHost : public DesktopHost {
+class SdlHost : public Host {
  public:
-  explicit SdlHost(const display::ArtLibrary& library) : library_(library), gateFactory_(library, gateClasses_) {
-#ifdef __GLIBC__
-    // Pictures come and go by the megabyte, made and freed on worker threads. Past glibc's sliding
-    // threshold, freed images would stay in the heap (each thread's own); above a fixed one every
-    // large block is mapped on its own and goes back to the system when freed.
-    mallopt(M_MMAP_THRESHOLD, 256 << 10);
-#endif
-#ifndef __EMSCRIPTEN__
-    gl_ = prepared ? std::move(prepared) : std::make_unique<sdl::GlProbe>();  // first: it forks, and no thread runs yet
-#endif
+  SdlHost(const display::ArtLibrary& library, std::unique_ptr<sdl::SdlTarget> target)
+      : library_(library), target_(std::move(target)), device_(target_->makeDevice()), net_(target_->net()),
+        gateFactory_(library, gateClasses_) {
     // The font is art: without it the game would run with no text, so it is bad art like any other.
-    content_ = std::make_unique<sdl::ContentSdl>(library.fontFile());
+    content_ = std::make_unique<sdl::ContentSdl>(library.sharedAssets(), library.fontFile());
     if (!content_->fontLoaded()) throw display::ArtError(library.fontFile(), content_->fontProblem());
     display::checkTexts(library, *content_);
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
@@ -111,25 +48,21 @@ class SdlHost : public DesktopHost {
                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) throw std::runtime_error(std::string("cannot open the window: ") + SDL_GetError());
     display::setContentSource(content_.get());
-#ifdef __EMSCRIPTEN__
-    createRenderer(false);
-    renderer_ = std::make_unique<sdl::Renderer>(sdlRenderer_, *content_, sdl::RasterPool::defaultWorkers());
-    // No workers in a page: a tap shows its screen at once, and pictures not made ahead come a
-    // frame or two later.
-    renderer_->setWaitForPictures(false);
-    updateOutputSize();
-#else
-    // The GL probe answers in about 0.1 s. Until then a renderer without SDL's makes the first
-    // pictures on the workers, as soon as the game is built and the first frame asks for them.
-    int w = 0, h = 0;
-    SDL_GetWindowSizeInPixels(window_, &w, &h);
-    launch_ = std::make_unique<sdl::Renderer>(nullptr, *content_, sdl::RasterPool::defaultWorkers());
-    launch_->setOutputSize(w, h);
-#endif
-    sound_ = std::make_unique<SoundSdl>(library.musicDir(), library.soundsDir(),
-                                        [this](const std::string& l) { device_.log(l); });
+    if (target_->glKnownAtStart()) {
+      createRenderer(target_->softwareGl());
+      useRenderer(std::make_unique<sdl::Renderer>(sdlRenderer_, *content_, sdl::RasterPool::defaultWorkers()));
+    } else {
+      // The GL answers in about 0.1 s. Until then a renderer without SDL's makes the first
+      // pictures on the workers, as soon as the game is built and the first frame asks for them.
+      int w = 0, h = 0;
+      SDL_GetWindowSizeInPixels(window_, &w, &h);
+      launch_ = std::make_unique<sdl::Renderer>(nullptr, *content_, sdl::RasterPool::defaultWorkers());
+      launch_->setOutputSize(w, h);
+    }
+    sound_ = std::make_unique<SoundSdl>(library.sharedAssets(), library.musicDir(), library.soundsDir(),
+                                        [this](const std::string& l) { device_->log(l); });
 #ifdef DRESSUP_PARENTAL_GATE
-    gate_ = std::make_unique<ParentalGate>(device_, stage_, gateFactory_, timer_);
+    gate_ = std::make_unique<ParentalGate>(*device_, stage_, gateFactory_, timer_);
 #endif
     hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
     arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
@@ -140,9 +73,7 @@ class SdlHost : public DesktopHost {
     stage_.setRoot(nullptr);
     ads_.reset();
     gate_.reset();
-#ifndef __EMSCRIPTEN__
     launch_.reset();
-#endif
     renderer_.reset();
     display::setContentSource(nullptr);
     content_.reset();
@@ -157,7 +88,7 @@ class SdlHost : public DesktopHost {
   display::Stage& stage() override { return stage_; }
   Sound& sound() override { return *sound_; }
   // With the grown-up gate built in, every address the game opens passes it first.
-  Device& device() override { return gate_ ? static_cast<Device&>(*gate_) : device_; }
+  Device& device() override { return gate_ ? static_cast<Device&>(*gate_) : *device_; }
   Timer& timer() override { return timer_; }
   Net& net() override { return net_; }
   Ads& ads(display::ClipFactory& factory) override {
@@ -166,9 +97,7 @@ class SdlHost : public DesktopHost {
   }
 
   bool frame() override {
-#ifndef __EMSCRIPTEN__
     if (!renderer_) startRenderer();
-#endif
     loop_.catchUp(nowMs());
     SDL_Event e;
     while (!ending() && SDL_PollEvent(&e)) handle(e);
@@ -196,17 +125,18 @@ class SdlHost : public DesktopHost {
       screen_ = stage_.screen();
       releaseScreenThatLeft();
     }
-    aheadLeft_ = renderer_->uploadAhead(kUploadAheadMs, nowMs() >= touchedAtMs_ + kQuietAfterTouchMs);
+    const double aheadMs = renderer_->pool().threaded() ? kUploadAheadMs : kMakeAndUploadAheadMs;
+    aheadLeft_ = renderer_->uploadAhead(aheadMs, nowMs() >= touchedAtMs_ + kQuietAfterTouchMs);
     return !ending();
   }
 
   int run() override {
     while (frame()) waitForWork();
-    return device_.exitRequested() ? device_.status() : 0;
+    return device_->exitRequested() ? device_->status() : 0;
   }
 
  private:
-  bool ending() const { return quit_ || device_.exitRequested(); }
+  bool ending() const { return quit_ || device_->exitRequested(); }
   double nowMs() const { return static_cast<double>(SDL_GetTicks64() - start_); }
 
   // Sleeps until an event comes or the game loop has work; the event stays queued for frame().
@@ -232,19 +162,22 @@ class SdlHost : public DesktopHost {
     renderer_->prefetch(display::upcoming(stage_, library_));
   }
 
-#ifndef __EMSCRIPTEN__
-  // On the first frame, with the game built: the workers start on what it shows while the GL
-  // probe answers, and the renderer made then takes them over with what they made.
+  // On the first frame, with the game built: the workers start on what it shows while the target
+  // finds the kind of GL, and the renderer made then takes them over with what they made.
   void startRenderer() {
     launch_->prefetch(display::upcoming(stage_, library_));
-    const bool softwareGl = gl_->isSoftware();
-    gl_.reset();
-    createRenderer(softwareGl);
-    renderer_ = std::make_unique<sdl::Renderer>(sdlRenderer_, *content_, launch_->takePool());
+    createRenderer(target_->softwareGl());
+    useRenderer(std::make_unique<sdl::Renderer>(sdlRenderer_, *content_, launch_->takePool()));
     launch_.reset();
+  }
+
+  void useRenderer(std::unique_ptr<sdl::Renderer> renderer) {
+    renderer_ = std::move(renderer);
+    // Without workers (a page) a tap shows its screen at once, and pictures not made ahead come a
+    // frame or two later.
+    renderer_->setWaitForPictures(renderer_->pool().threaded());
     updateOutputSize();
   }
-#endif
 
   // SDL's GL renderer, unless the GL rasterizes on the CPU: then SDL's own software renderer, which
   // draws as fast without the driver's memory. Either falls back to the other.
@@ -268,9 +201,7 @@ class SdlHost : public DesktopHost {
   void releaseScreenThatLeft() {
     renderer_->giveBackScreenThatLeft();
     content_->releaseRasters();
-#ifdef __GLIBC__
-    malloc_trim(0);
-#endif
+    target_->returnFreeMemory();
   }
 
   void showCursor(display::Cursor c) {
@@ -289,7 +220,7 @@ class SdlHost : public DesktopHost {
 
   // On a small screen the compact layout, from the millimetres a stage unit measures there.
   void updateCompact() {
-    double mmPerUnit = mmPerPixel(window_) * renderer_->stageRect().h / display::Stage::kHeight;
+    double mmPerUnit = target_->mmPerPixel(window_) * renderer_->stageRect().h / display::Stage::kHeight;
     stage_.setCompact(display::Stage::compactFor(static_cast<float>(mmPerUnit)));
   }
 
@@ -330,7 +261,7 @@ class SdlHost : public DesktopHost {
           case SDLK_F11: toggleFullscreen(); break;
 #ifdef DRESSUP_SCENE_DUMP
           case SDLK_F12:
-            device_.log("scene: " + display::sceneDump(stage_, [this](display::Rect r) {
+            device_->log("scene: " + display::sceneDump(stage_, [this](display::Rect r) {
               return renderer_->stageToWindow(r);
             }));
             break;
@@ -370,26 +301,12 @@ class SdlHost : public DesktopHost {
     if (windowSystemSize(w, h) && (w != sdlW || h != sdlH)) {
       if (!full) SDL_SetWindowFullscreen(window_, 0);
       SDL_SetWindowSize(window_, w, h);
-      device_.log("fullscreen: the window stays " + std::to_string(w) + "x" + std::to_string(h));
+      device_->log("fullscreen: the window stays " + std::to_string(w) + "x" + std::to_string(h));
     }
     updateOutputSize();
   }
 
-  // The window's size as the window system has it, where it can be asked.
-  bool windowSystemSize(int& w, int& h) const {
-#ifdef DRESSUP_X11
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    XWindowAttributes a;
-    if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11 &&
-        XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a)) {
-      w = a.width, h = a.height;
-      return true;
-    }
-#endif
-    (void)w, (void)h;
-    return false;
-  }
+  bool windowSystemSize(int& w, int& h) const { return target_->windowSystemSize(window_, w, h); }
 
   static constexpr double kPlanEveryMs = 250;
   // After a touch the screen it brings, and its animations, come first: pictures are made ahead
@@ -399,25 +316,20 @@ class SdlHost : public DesktopHost {
   // Main-thread time a frame gives to uploading what was made ahead, after its present: about
   // one stage-sized texture at the largest render scale. Without workers (a page) the pictures
   // are made in that time too, a band at a time.
-#ifdef __EMSCRIPTEN__
-  static constexpr double kUploadAheadMs = 8;
-#else
   static constexpr double kUploadAheadMs = 4;
-#endif
+  static constexpr double kMakeAndUploadAheadMs = 8;
   const display::ArtLibrary& library_;
+  std::unique_ptr<sdl::SdlTarget> target_;  // made first, gone last: it owns the network backend
   double plannedAtMs_ = -kPlanEveryMs;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* sdlRenderer_ = nullptr;
   std::unique_ptr<sdl::ContentSdl> content_;
   std::unique_ptr<sdl::Renderer> renderer_;
-#ifndef __EMSCRIPTEN__
-  std::unique_ptr<sdl::GlProbe> gl_;
   std::unique_ptr<sdl::Renderer> launch_;  // until the first frame makes renderer_
-#endif
+  std::unique_ptr<sdl::SdlDevice> device_;
+  Net& net_;
   std::unique_ptr<SoundSdl> sound_;
-  sdl::SdlDevice device_;
   Timer timer_;
-  HostNet net_;
   display::Stage stage_;
   std::unique_ptr<LocalAds> ads_;
   display::ClassRegistry gateClasses_;  // none: the gate's art is plain clips and buttons
@@ -437,14 +349,23 @@ class SdlHost : public DesktopHost {
 
 }  // namespace
 
-void DesktopHost::prepare() {
-#ifndef __EMSCRIPTEN__
-  if (!prepared) prepared = std::make_unique<sdl::GlProbe>();
-#endif
-}
-
-std::unique_ptr<DesktopHost> DesktopHost::create(const display::ArtLibrary& library) {
-  return std::make_unique<SdlHost>(library);
-}
-
 }  // namespace platform
+
+namespace platform::sdl {
+
+double SdlTarget::mmPerPixel(SDL_Window* window) const {
+  float dpi = 0;
+  int display = SDL_GetWindowDisplayIndex(window);
+  if (display < 0 || SDL_GetDisplayDPI(display, nullptr, nullptr, &dpi) != 0 || !(dpi > 0)) return 0;
+  // The display's dots are window points; the output may have more pixels than points (HiDPI).
+  int ww = 0, wh = 0, ow = 0, oh = 0;
+  SDL_GetWindowSize(window, &ww, &wh);
+  SDL_GetWindowSizeInPixels(window, &ow, &oh);
+  return 25.4 / dpi * (oh > 0 && wh > 0 ? static_cast<double>(wh) / oh : 1.0);
+}
+
+std::unique_ptr<Host> makeHost(const display::ArtLibrary& library, std::unique_ptr<SdlTarget> target) {
+  return std::make_unique<SdlHost>(library, std::move(target));
+}
+
+}  // namespace platform::sdl

@@ -1,22 +1,41 @@
 // The desktop program: opens the window, loads the art and runs the game until it ends.
+#include <SDL.h>
+
 #include <cstdio>
 #include <exception>
+#include <memory>
+#include <string>
 
 #include "app/art_contract.h"
 #include "app/game.h"
-#include "build_settings.h"
-#include "platform/desktop.h"
+#include "platform/desktop/desktop_host.h"
 #include "platform/display/art_check.h"
 #include "platform/display/library.h"
+#include "platform/sdl/assets_sdl.h"
+
+namespace {
+
+// The art folder beside the program (the build puts one there, an installation copies it there),
+// or the one `--art DIR` names.
+std::string artFolder(int argc, char** argv) {
+  if (argc > 2 && std::string(argv[1]) == "--art") return argv[2];
+  std::string dir = ".";
+  if (char* base = SDL_GetBasePath()) {
+    dir = base;
+    SDL_free(base);
+    if (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  }
+  return dir + "/art";
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  std::string artDir = DRESSUP_ART_DIR;
-  // The art folder may be moved next to an installed program.
-  if (argc > 2 && std::string(argv[1]) == "--art") artDir = argv[2];
+  const std::string artDir = artFolder(argc, argv);
   try {
-    platform::DesktopHost::prepare();  // under way while the art loads
-    display::ArtLibrary library = display::ArtLibrary::load(artDir);
-    auto host = platform::DesktopHost::create(library);  // checks the font and the texts
+    platform::desktop::prepare();  // under way while the art loads
+    display::ArtLibrary library = display::ArtLibrary::load(artDir, std::make_shared<platform::sdl::SdlAssets>());
+    auto host = platform::desktop::createHost(library);  // checks the font and the texts
     // Every instance and frame the code names, before the game starts: art lacking one would
     // otherwise play until the screen that needs it.
     if (std::vector<std::string> unmet = display::checkRequirements(library, artContract()); !unmet.empty()) {

@@ -1,4 +1,4 @@
-#include "platform/sdl/gl_probe.h"
+#include "platform/desktop/gl_probe.h"
 
 #include <SDL.h>
 #include <fcntl.h>
@@ -12,7 +12,7 @@
 #include <cerrno>
 #include <chrono>
 
-namespace platform::sdl {
+namespace platform::desktop {
 
 namespace {
 
@@ -101,4 +101,4 @@ bool GlProbe::isSoftware() {
   return answered && WIFEXITED(status) && WEXITSTATUS(status) == 0 && softwareGl(name);
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::desktop
