@@ -18,6 +18,7 @@
 #include "platform/sdl/renderer.h"
 #include "platform/sdl/svg_bands.h"
 #include "tests/art_fixture.h"
+#include "tests/offscreen_video.h"
 
 using namespace display;
 using platform::sdl::ContentSdl;
@@ -109,12 +110,7 @@ TEST(SvgBands, ADocumentABandCannotViewIsDrawnWhole) {
   }
 }
 
-struct MadeBetweenFrames : testing::Test {
-  static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
-  }
-  static void TearDownTestSuite() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
+struct MadeBetweenFrames : OffscreenVideoSuite {
   void SetUp() override { setContentSource(&content); }
   void TearDown() override { setContentSource(nullptr); }
 

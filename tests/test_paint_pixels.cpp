@@ -14,6 +14,19 @@ struct PaintPixels : PlayFixture, ::testing::Test {
   Frame frame{*h.content};
   // A point of the canvas's own coordinates on the stage.
   display::Point onStage(BrushCanvas& cv, float x, float y) { return cv.localToGlobal({x, y}); }
+  // One stroke back and forth over the whole of the canvas's mask, rows `step` apart, from a point
+  // the canvas answers; the finger lifts at `up`, or at the start.
+  void scrubMask(BrushCanvas& cv, float step, const display::Point* up = nullptr) {
+    display::Rect box = cv.child("masca").getBounds();
+    display::Point start = h.hitPoint(cv.child("hit_area"));
+    h.stage.pointerMove(start);
+    h.stage.pointerDown(start);
+    bool right = true;
+    for (float y = box.y; y <= box.y + box.h; y += step, right = !right)
+      for (float t = 0; t <= 1.0f; t += 0.05f)
+        h.stage.pointerMove({right ? box.x + box.w * t : box.x + box.w * (1 - t), y});
+    h.stage.pointerUp(up ? *up : start);
+  }
 };
 
 TEST_F(PaintPixels, PaintTintsTheInsideOfTheMaskInThePickedColourAndNothingElse) {
@@ -62,14 +75,8 @@ TEST_F(PaintPixels, ARedScrubLetsTheFaceAndTheHairShowThrough) {
     frame.draw(h.stage);
     std::vector<std::uint32_t> before = frame.pixels;
     display::Rect box = cv.child("masca").getBounds();
-    display::Point start = h.hitPoint(cv.child("hit_area"));
-    h.stage.pointerMove(start);
-    h.stage.pointerDown(start);
-    bool right = true;
-    for (float y = box.y; y <= box.y + box.h; y += 6, right = !right)
-      for (float t = 0; t <= 1.0f; t += 0.05f)
-        h.stage.pointerMove({right ? box.x + box.w * t : box.x + box.w * (1 - t), y});
-    h.stage.pointerUp({box.x, box.y + box.h});
+    display::Point corner{box.x, box.y + box.h};
+    scrubMask(cv, 6, &corner);
     cv.child("pensula").visible = false;
     frame.draw(h.stage);
     ScrubReading r;
@@ -114,14 +121,7 @@ TEST_F(PaintPixels, TheBlinkClosesTheLidsOverTheEyeShadow) {
   press("machiaj_btn");
   BrushCanvas& cv = canvas("machiaj");
   pressIn("machiaj", "machiaj6");
-  display::Rect box = cv.child("masca").getBounds();
-  display::Point start = h.hitPoint(cv.child("hit_area"));
-  h.stage.pointerMove(start);
-  h.stage.pointerDown(start);
-  bool right = true;
-  for (float y = box.y; y <= box.y + box.h; y += 4, right = !right)
-    for (float t = 0; t <= 1.0f; t += 0.05f) h.stage.pointerMove({right ? box.x + box.w * t : box.x + box.w * (1 - t), y});
-  h.stage.pointerUp(start);
+  scrubMask(cv, 4);
   press("mana_mc");
   ASSERT_EQ(level->stage(), 1);
   // the blink: the clip that shows the closed lids for a few of its frames

@@ -17,6 +17,7 @@
 #include "platform/sdl/content_sdl.h"
 #include "platform/sdl/renderer.h"
 #include "tests/art_fixture.h"
+#include "tests/offscreen_video.h"
 
 using namespace display;
 using platform::sdl::ContentSdl;
@@ -52,12 +53,7 @@ const char* kArt = R"({"symbols": {
   "Palette": {"children": [{"name": "swatch", "picture": "f.svg", "visible": false}]},
   "Grow": {"frames": 3, "children": [{"picture": "a.svg", "keys": [{"f": 1, "scale": 1}, {"f": 3, "scale": 2}]}]}}})";
 
-struct RasterAheadTest : testing::Test {
-  static void SetUpTestSuite() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
-  }
-  static void TearDownTestSuite() { SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS); }
+struct RasterAheadTest : OffscreenVideoSuite {
 
   void SetUp() override { setContentSource(&content); }
   void TearDown() override { setContentSource(nullptr); }
