@@ -146,9 +146,13 @@ int main(int argc, char** argv) {
       int n = 0;
       XRectangle* rects = XFixesFetchRegion(d, changed, &n);
       std::string areas;
-      for (int i = 0; i < n; ++i)
-        areas += (i ? ";" : "") + std::to_string(rects[i].x) + "," + std::to_string(rects[i].y) + "," +
-                 std::to_string(rects[i].width) + "," + std::to_string(rects[i].height);
+      for (int i = 0; i < n; ++i) {
+        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "literal" + std::string at -O3.
+        if (i) areas += ';';
+        for (int v : {int{rects[i].x}, int{rects[i].y}, int{rects[i].width}, int{rects[i].height}})
+          areas.append(std::to_string(v)).push_back(',');
+        areas.pop_back();
+      }
       if (rects) XFree(rects);
       drawnOnce = drawnOnce || !blank(d, win);
       std::printf("%lld %s %lld %s\n", t, drawnOnce ? "drawn" : "blank", mainThreadCpuNs(pid),
