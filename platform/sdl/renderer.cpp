@@ -336,9 +336,8 @@ void Renderer::collect(Clip& c, const Matrix& parent, float alpha, std::optional
   if (m.a * m.d - m.b * m.c == 0) return;  // scaled to nothing
   if (c.tint()) tint = c.tint();
 
-  auto* strokes = dynamic_cast<display::StrokeLayer*>(&c);
-  // A mask on anything but a stroke layer (which applies its mask itself) clips to the mask's box.
-  if (c.mask() && !strokes) {
+  // A mask on anything but a clip that masks its own pixels clips to the mask's box.
+  if (c.mask() && !c.masksItself()) {
     Rect b = c.mask()->getBounds();
     b.x -= left();
     int x0 = static_cast<int>(std::floor(b.x * scale_)), y0 = static_cast<int>(std::floor(b.y * scale_));
@@ -351,43 +350,59 @@ void Renderer::collect(Clip& c, const Matrix& parent, float alpha, std::optional
 
   DrawItem item;
   item.m = m, item.alpha = a8, item.clip = clip, item.tint = tint ? (*tint & 0xffffff) : kNoTint;
-  bool turnedCopy = software_ && turned(m);  // a copy that RotatedCopy draws
-  if (auto* pic = dynamic_cast<display::PictureClip*>(&c)) {
-    const display::Picture& p = pic->picture();
-    float q = quantizeScale(std::max(m.scaleX(), m.scaleY()));
-    item.content = &p;
-    bool pending = false;
-    if (Tex* t = pictureTexture(p, q, tint, turnedCopy, pending)) {
-      item.texture = textureFor(*t, a8, turned(m)), item.texW = t->w, item.texH = t->h;
-      item.box = t->box, item.opaque = t->opaque;
-      item.kept = true;
-      item.pixels = t->pixels.get();
-      add(std::move(item));
-    } else if (pending) {
-      // Its box is known from its size; a copy off the target needs no picture at all.
-      float rs = scale_ * q;
-      auto [w, h] = ContentSdl::rasterSize(p, rs);
-      item.box = {0, 0, static_cast<float>(w) / rs, static_cast<float>(h) / rs};
-      item.texW = w, item.texH = h;
-      if (add(std::move(item), true)) {
-        pending_.push_back({items_.size() - 1, &p, rs});
-        if (!madeAhead_.contains(RasterPool::keyOf(p, rs))) pool_->need(p, rs);
-      }
-    }
-  } else if (auto* text = dynamic_cast<display::TextClip*>(&c)) {
-    float rs = scale_ * quantizeScale(std::max(m.scaleX(), m.scaleY()));
-    if (Tex* t = textTexture(text->style(), rs, tint, turnedCopy)) {
-      item.content = text, item.holder = text->weak_from_this();
-      item.texture = t->texture, item.texW = t->w, item.texH = t->h, item.box = t->box, item.kept = true;
-      item.pixels = t->pixels.get();
-      add(std::move(item));
-    }
-  } else if (strokes) {
-    collectStrokes(c, m, a8, clip);
-  } else if (dynamic_cast<display::Loader*>(&c)) {
-    collectLoader(c, m, a8, tint, clip);
-  }
+  visited_ = &item;
+  c.visitContent(*this);
   for (const auto& ch : c.children()) collect(*ch, m, a, tint, clip);
+}
+
+void Renderer::picture(display::PictureClip& pic) {
+  DrawItem& item = *visited_;
+  const display::Picture& p = pic.picture();
+  float q = quantizeScale(std::max(item.m.scaleX(), item.m.scaleY()));
+  item.content = &p;
+  bool pending = false;
+  std::optional<Color> tint;
+  if (item.tint != kNoTint) tint = item.tint;
+  if (Tex* t = pictureTexture(p, q, tint, software_ && turned(item.m), pending)) {
+    item.texture = textureFor(*t, item.alpha, turned(item.m)), item.texW = t->w, item.texH = t->h;
+    item.box = t->box, item.opaque = t->opaque;
+    item.kept = true;
+    item.pixels = t->pixels.get();
+    add(std::move(item));
+  } else if (pending) {
+    // Its box is known from its size; a copy off the target needs no picture at all.
+    float rs = scale_ * q;
+    auto [w, h] = ContentSdl::rasterSize(p, rs);
+    item.box = {0, 0, static_cast<float>(w) / rs, static_cast<float>(h) / rs};
+    item.texW = w, item.texH = h;
+    if (add(std::move(item), true)) {
+      pending_.push_back({items_.size() - 1, &p, rs});
+      if (!madeAhead_.contains(RasterPool::keyOf(p, rs))) pool_->need(p, rs);
+    }
+  }
+}
+
+void Renderer::text(display::TextClip& text) {
+  DrawItem& item = *visited_;
+  float rs = scale_ * quantizeScale(std::max(item.m.scaleX(), item.m.scaleY()));
+  std::optional<Color> tint;
+  if (item.tint != kNoTint) tint = item.tint;
+  if (Tex* t = textTexture(text.style(), rs, tint, software_ && turned(item.m))) {
+    item.content = &text, item.holder = text.weak_from_this();
+    item.texture = t->texture, item.texW = t->w, item.texH = t->h, item.box = t->box, item.kept = true;
+    item.pixels = t->pixels.get();
+    add(std::move(item));
+  }
+}
+
+void Renderer::strokes(display::StrokeLayer& layer) {
+  collectStrokes(layer, visited_->m, visited_->alpha, visited_->clip);
+}
+
+void Renderer::loadedImage(display::Loader& loader) {
+  std::optional<Color> tint;
+  if (visited_->tint != kNoTint) tint = visited_->tint;
+  collectLoader(loader, visited_->m, visited_->alpha, tint, visited_->clip);
 }
 
 SDL_Rect Renderer::pixelBounds(const Rect& local, const Matrix& m) const {
@@ -869,8 +884,8 @@ Renderer::Tex Renderer::textOf(const display::TextStyle& style, float rs, std::o
   return t;
 }
 
-void Renderer::collectStrokes(Clip& c, const Matrix& m, Uint8 alpha, SDL_Rect clip) {
-  auto& layer = static_cast<display::StrokeLayer&>(c);
+void Renderer::collectStrokes(display::StrokeLayer& layer, const Matrix& m, Uint8 alpha, SDL_Rect clip) {
+  display::Clip& c = layer;
   display::StrokeRaster& raster = layer.raster();
   raster.update(scale_ * quantizeScale(std::max(m.scaleX(), m.scaleY())));
   const Image& img = raster.image();
@@ -918,8 +933,9 @@ void Renderer::collectStrokes(Clip& c, const Matrix& m, Uint8 alpha, SDL_Rect cl
   add(std::move(item));
 }
 
-void Renderer::collectLoader(Clip& c, const Matrix& m, Uint8 alpha, std::optional<Color> tint, SDL_Rect clip) {
-  auto& loader = static_cast<display::Loader&>(c);
+void Renderer::collectLoader(display::Loader& loader, const Matrix& m, Uint8 alpha, std::optional<Color> tint,
+                             SDL_Rect clip) {
+  display::Clip& c = loader;
   const Image* img = loader.image();
   if (!img || img->width <= 0 || img->height <= 0) return;
   LoaderTex& lt = loaders_[&c];

@@ -40,7 +40,7 @@ namespace platform::sdl {
 // a rectangle that reaches past the surface (X ends the program for it).
 std::vector<SDL_Rect> clipToSurface(const std::vector<SDL_Rect>& rects, int w, int h);
 
-class Renderer {
+class Renderer final : display::ContentVisitor {
  public:
   // With no workers every picture is made on the drawing thread when a frame needs it, and
   // nothing is made ahead.
@@ -177,6 +177,13 @@ class Renderer {
   bool ensureTarget();
   void collect(display::Clip& c, const display::Matrix& parent, float alpha, std::optional<display::Color> tint,
                SDL_Rect clip);
+  // The copy of the clip being collected, its matrix, alpha, tint and clip set: each kind of
+  // content fills in its texture.
+  void picture(display::PictureClip& clip) override;
+  void text(display::TextClip& clip) override;
+  void strokes(display::StrokeLayer& clip) override;
+  void loadedImage(display::Loader& clip) override;
+  DrawItem* visited_ = nullptr;
   // Where a copy lands in the target; false if it would touch no pixel of it.
   bool place(DrawItem& item) const;
   // Adds a copy of a texture (or of a picture still being made) to the frame, unless it would
@@ -208,8 +215,8 @@ class Renderer {
   void keep(Tex& t, std::shared_ptr<const ResampleSource> kept);
   // Keeps the texture's own pixels (tinted already), read back, for turned copies.
   void keepReadBack(Tex& t);
-  void collectStrokes(display::Clip& layer, const display::Matrix& m, Uint8 alpha, SDL_Rect clip);
-  void collectLoader(display::Clip& loader, const display::Matrix& m, Uint8 alpha, std::optional<display::Color> tint,
+  void collectStrokes(display::StrokeLayer& layer, const display::Matrix& m, Uint8 alpha, SDL_Rect clip);
+  void collectLoader(display::Loader& loader, const display::Matrix& m, Uint8 alpha, std::optional<display::Color> tint,
                      SDL_Rect clip);
   SDL_Texture* makeTexture(const display::Image& img, std::optional<display::Color> tint,
                            Uint32 format = SDL_PIXELFORMAT_ARGB8888);
