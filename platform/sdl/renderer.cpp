@@ -21,33 +21,6 @@ using display::Rect;
 
 namespace {
 
-// Raster scales come in steps, so a tween of a clip's scale makes a few rasters, not one a frame.
-float quantizeScale(float s) {
-  if (!(s > 0) || !std::isfinite(s)) return 0;
-  float step = s < 2 ? 1.0f / 16 : 0.25f;
-  float q = std::ceil(s / step - 0.001f) * step;
-  return std::clamp(q, 1.0f / 16, 8.0f);
-}
-
-// A texture's scale mode is texture state, not draw state: flush the queued draws before changing
-// it, so a texture drawn twice in a frame keeps the mode each draw asked for.
-void setScaleMode(SDL_Renderer* r, SDL_Texture* t, SDL_ScaleMode mode) {
-  SDL_ScaleMode current;
-  if (SDL_GetTextureScaleMode(t, &current) == 0 && current == mode) return;
-  SDL_RenderFlush(r);
-  SDL_SetTextureScaleMode(t, mode);
-}
-
-// Whether a copy through m is turned: rotated (by a hundredth of a degree or more) or flipped.
-bool turned(const Matrix& m) {
-  return std::fabs(std::atan2(m.b, m.a)) >= 0.01f * 3.14159265358979f / 180.0f || m.a * m.d - m.b * m.c < 0;
-}
-
-// Red, green and blue replaced, alpha kept: once per tint, never per frame.
-void recolor(std::vector<std::uint32_t>& px, Color tint) {
-  for (std::uint32_t& p : px) p = (p & 0xff000000u) | (tint & 0xffffff);
-}
-
 bool isSoftware(SDL_Renderer* r) {
   SDL_RendererInfo info;
   return r && SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
@@ -87,10 +60,10 @@ Renderer::Renderer(SDL_Renderer* renderer, ContentSdl& content, std::unique_ptr<
       // Threads that resample turned copies, as many as the machine gives the raster pool: a
       // frame that turns a stage-sized picture has them resample it beside this one. They never
       // change a pixel, so they serve with no raster workers too.
-      rotated_(renderer, software_ ? RasterPool::defaultWorkers() : 0),
+      compositor_(software_ ? makeSoftwareCompositor(renderer, RasterPool::defaultWorkers()) : nullptr),
       pool_(std::move(pool)) {
   // Without an SDL renderer yet, the pictures made may serve either kind.
-  pool_->setOneColour(software_ || !sdl_);
+  pool_->setOneColour(compositor_ || !sdl_ ? oneColourSource() : nullptr);
   int w = 0, h = 0;
   if (sdl_ && SDL_GetRendererOutputSize(sdl_, &w, &h) == 0 && w > 0 && h > 0) outW_ = w, outH_ = h;
   // The software renderer copies the target into the window's surface: in the surface's own
@@ -294,15 +267,8 @@ void Renderer::redraw(const Damage& damage) {
       SDL_RenderSetClipRect(sdl_, &clip);
       copy(item, clip);
     }
-    drawTurned();
+    if (compositor_) compositor_->flush();
   }
-}
-
-void Renderer::drawTurned() {
-  // The band texture and buffers count with the cached textures.
-  size_t before = rotated_.bytes();
-  rotated_.flush();
-  stats_.textureBytes = stats_.textureBytes - before + rotated_.bytes();
 }
 
 bool Renderer::hides(const DrawItem& item, const SDL_Rect& area) {
@@ -363,7 +329,7 @@ void Renderer::picture(display::PictureClip& pic) {
   bool pending = false;
   std::optional<Color> tint;
   if (item.tint != kNoTint) tint = item.tint;
-  if (Tex* t = pictureTexture(p, q, tint, software_ && turned(item.m), pending)) {
+  if (Tex* t = pictureTexture(p, q, tint, compositor_ && turned(item.m), pending)) {
     item.texture = textureFor(*t, item.alpha, turned(item.m)), item.texW = t->w, item.texH = t->h;
     item.box = t->box, item.opaque = t->opaque;
     item.kept = true;
@@ -387,7 +353,7 @@ void Renderer::text(display::TextClip& text) {
   float rs = scale_ * quantizeScale(std::max(item.m.scaleX(), item.m.scaleY()));
   std::optional<Color> tint;
   if (item.tint != kNoTint) tint = item.tint;
-  if (Tex* t = textTexture(text.style(), rs, tint, software_ && turned(item.m))) {
+  if (Tex* t = textTexture(text.style(), rs, tint, compositor_ && turned(item.m))) {
     item.content = &text, item.holder = text.weak_from_this();
     item.texture = t->texture, item.texW = t->w, item.texH = t->h, item.box = t->box, item.kept = true;
     item.pixels = t->pixels.get();
@@ -453,12 +419,13 @@ bool Renderer::add(DrawItem item, bool pending) {
 void Renderer::copy(const DrawItem& item, const SDL_Rect& clip) {
   SDL_Texture* tex = item.texture;
   ++stats_.drawCalls;
-  // Faded copies of one colour go through the band too: SDL's faded copy is slow in software.
-  bool oneColourFade = item.alpha < 255 && item.pixels && !item.pixels->alpha.empty();
-  if (item.dst.w > 0 && !oneColourFade) {
-    drawTurned();
+  if (compositor_ && compositor_->queue(item, scale_, clip)) return;
+  // What SDL draws goes over the copies the compositor queued.
+  if (compositor_) compositor_->flush();
+  if (item.dst.w > 0) {
     bool sized = item.dst.w == item.texW && item.dst.h == item.texH;
-    if (SDL_Texture* s = sized ? nullptr : stretched(item, clip)) tex = s, sized = true;
+    SDL_Texture* s = sized || !compositor_ ? nullptr : compositor_->stretched(item, clip, frame_, textureBudget() / 16);
+    if (s) tex = s, sized = true;
     setScaleMode(sdl_, tex, sized ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_SetTextureAlphaMod(tex, item.alpha);
     // An opaque picture at full alpha is a plain copy (much cheaper in the software renderer).
@@ -473,17 +440,6 @@ void Renderer::copy(const DrawItem& item, const SDL_Rect& clip) {
   float det = m.a * m.d - m.b * m.c;
   float sy = det / sx;
   if (sy == 0) return;
-  if (item.pixels) {
-    // Texture pixels -> target pixels (onto the snapped rectangle when not turned).
-    Matrix toTarget = item.dst.w > 0 ? Matrix{static_cast<float>(item.dst.w) / item.texW, 0, 0,
-                                              static_cast<float>(item.dst.h) / item.texH,
-                                              static_cast<float>(item.dst.x), static_cast<float>(item.dst.y)}
-                                     : m * Matrix{local.w / item.texW, 0, 0, local.h / item.texH, local.x, local.y};
-    SDL_Rect area;
-    if (SDL_IntersectRect(&clip, &item.bounds, &area)) rotated_.add(*item.pixels, toTarget, area, item.alpha);
-    return;
-  }
-  drawTurned();
   // Turned, with SDL's rotated copy (fast where the GPU does it).
   SDL_SetTextureAlphaMod(tex, item.alpha);
   float angle = std::atan2(m.b, m.a) * 180.0f / 3.14159265358979f;
@@ -497,60 +453,6 @@ void Renderer::copy(const DrawItem& item, const SDL_Rect& clip) {
   setScaleMode(sdl_, tex, SDL_ScaleModeLinear);
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_RenderCopyExF(sdl_, tex, nullptr, &dst, angle, &center, flip ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
-}
-
-// The software renderer stretches a scaled copy into a fresh surface every time, then blends that.
-// A copy that is not clipped stretches the whole texture to its size alone, so the stretch made
-// once, the same way, and kept while that size is drawn gives the same pixels, copied unscaled.
-// A clipped copy SDL stretches afresh from the clip's corner, a little unlike the whole copy
-// there: it is drawn from the whole stretch (made at once), so that the areas of a frame redrawn
-// match the rest. A whole copy's size is kept from its second copy on (a scale tween draws each
-// size once), and the copies kept stay within a sixteenth of the texture budget.
-SDL_Texture* Renderer::stretched(const DrawItem& item, const SDL_Rect& clip) {
-  const SDL_Rect& d = item.dst;
-  if (!software_ || !item.kept) return nullptr;
-  bool cut = d.x < clip.x || d.y < clip.y || d.x + d.w > clip.x + clip.w || d.y + d.h > clip.y + clip.h;
-  auto [it, fresh] = stretched_.try_emplace({item.texture, d.w, d.h});
-  Stretched& s = it->second;
-  s.lastUsed = frame_;
-  if (s.texture || (fresh && !cut)) return s.texture;
-  size_t bytes = static_cast<size_t>(d.w) * static_cast<size_t>(d.h) * 4;
-  // Past the budget, the stretches this frame has not drawn make room first.
-  if (stretchedBytes_ + bytes > textureBudget() / 16) dropStretched(nullptr, false);
-  if (stretchedBytes_ + bytes > textureBudget() / 16) return nullptr;
-  // In the texture's own format: an opaque picture's stretch is copied as rows too.
-  Uint32 format = SDL_PIXELFORMAT_ARGB8888;
-  SDL_QueryTexture(item.texture, &format, nullptr, nullptr, nullptr);
-  s.texture = SDL_CreateTexture(sdl_, format, SDL_TEXTUREACCESS_TARGET, d.w, d.h);
-  if (!s.texture) return nullptr;
-  SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
-  SDL_SetRenderTarget(sdl_, s.texture);
-  SDL_SetTextureBlendMode(item.texture, SDL_BLENDMODE_NONE);
-  SDL_SetTextureAlphaMod(item.texture, 255);
-  setScaleMode(sdl_, item.texture, SDL_ScaleModeLinear);
-  SDL_RenderCopy(sdl_, item.texture, nullptr, nullptr);
-  SDL_SetTextureBlendMode(item.texture, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderTarget(sdl_, previous);
-  SDL_RenderSetClipRect(sdl_, &clip);
-  s.bytes = bytes;
-  stats_.textureBytes += bytes, stretchedBytes_ += bytes;
-  return s.texture;
-}
-
-void Renderer::dropStretched(SDL_Texture* of, bool all, std::uint64_t age) {
-  // Ordered by texture first: one texture's copies are one run of the map.
-  constexpr int kLeast = std::numeric_limits<int>::min();
-  auto it = of ? stretched_.lower_bound({of, kLeast, kLeast}) : stretched_.begin();
-  while (it != stretched_.end() && (!of || std::get<0>(it->first) == of)) {
-    Stretched& s = it->second;
-    if (!of && !all && frame_ - s.lastUsed <= age) {
-      ++it;
-      continue;
-    }
-    if (s.texture) SDL_DestroyTexture(s.texture);
-    stats_.textureBytes -= s.bytes, stretchedBytes_ -= s.bytes;
-    it = stretched_.erase(it);
-  }
 }
 
 // --- textures ---
@@ -571,35 +473,18 @@ SDL_Texture* Renderer::makeTexture(const Image& img, std::optional<Color> tint, 
   return t;
 }
 
-void Renderer::keepPixels(Tex& t, const Image* img, std::shared_ptr<const ResampleSource> oneColour,
+void Renderer::keepPixels(Tex& t, const Image& img, std::shared_ptr<const ResampleSource> oneColour,
                           std::optional<Color> tint, bool turned) {
-  if (!software_ || !img || img->width != t.w || img->height != t.h) return;
-  // A picture of one colour keeps its alpha for faded copies too; a tint makes one colour.
-  std::shared_ptr<const ResampleSource> kept;
-  if (tint) {
-    Image tinted = *img;
-    recolor(tinted.pixels, *tint);
-    kept = std::make_shared<ResampleSource>(ResampleSource::from(tinted));
-  } else if (oneColour) {
-    kept = std::move(oneColour);
-  } else if (turned) {
-    kept = std::make_shared<ResampleSource>(ResampleSource::from(*img));
-  } else {
-    return;
-  }
-  keep(t, std::move(kept));
+  if (compositor_) keep(t, compositor_->keep(img, std::move(oneColour), tint, turned));
 }
 
-void Renderer::keep(Tex& t, std::shared_ptr<const ResampleSource> kept) {
-  t.bytes += kept->bytes();
-  stats_.textureBytes += kept->bytes();
-  t.pixels = std::move(kept);
+void Renderer::keep(Tex& t, KeptPixels kept) {
+  t.bytes += kept.bytes;
+  textureBytes_ += kept.bytes;
+  t.pixels = std::move(kept.source);
 }
 
-void Renderer::keepReadBack(Tex& t) {
-  if (std::shared_ptr<Image> img = readBack(t))
-    keep(t, std::make_shared<const ResampleSource>(ResampleSource::from(std::move(*img))));
-}
+void Renderer::keepReadBack(Tex& t) { keep(t, compositor_->readBack(t.texture, t.w, t.h)); }
 
 Renderer::Tex Renderer::textureOf(const display::Picture& pic, const Raster& r, float rs, std::optional<Color> tint,
                                   bool turned) {
@@ -614,8 +499,8 @@ Renderer::Tex Renderer::textureOf(const display::Picture& pic, const Raster& r, 
   content_.keepHitMask(pic, r.hitMask);
   t.box = {0, 0, static_cast<float>(img.width) / rs, static_cast<float>(img.height) / rs};
   t.bytes = static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4;
-  stats_.textureBytes += t.bytes;
-  keepPixels(t, &img, r.oneColour, tint, turned);
+  textureBytes_ += t.bytes;
+  keepPixels(t, img, r.oneColour, tint, turned);
   return t;
 }
 
@@ -636,29 +521,8 @@ SDL_Texture* Renderer::textureFor(Tex& t, Uint8 alpha, bool turned) {
   SDL_SetRenderTarget(sdl_, previous);
   SDL_SetTextureBlendMode(t.withAlpha, SDL_BLENDMODE_BLEND);
   size_t bytes = static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4;
-  t.bytes += bytes, stats_.textureBytes += bytes;
+  t.bytes += bytes, textureBytes_ += bytes;
   return t.withAlpha;
-}
-
-std::shared_ptr<Image> Renderer::readBack(const Tex& t) {
-  SDL_Texture* scratch = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, t.w, t.h);
-  if (!scratch) return nullptr;
-  auto img = std::make_shared<Image>();
-  img->width = t.w, img->height = t.h;
-  img->pixels.resize(static_cast<size_t>(t.w) * static_cast<size_t>(t.h));
-  SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
-  SDL_SetRenderTarget(sdl_, scratch);
-  SDL_RenderSetClipRect(sdl_, nullptr);
-  // A plain copy at its own size, so the target holds exactly the texture's pixels.
-  SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_NONE);
-  SDL_SetTextureAlphaMod(t.texture, 255);
-  setScaleMode(sdl_, t.texture, SDL_ScaleModeNearest);
-  bool ok = SDL_RenderCopy(sdl_, t.texture, nullptr, nullptr) == 0 &&
-            SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, img->pixels.data(), t.w * 4) == 0;
-  SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderTarget(sdl_, previous);
-  SDL_DestroyTexture(scratch);
-  return ok ? img : nullptr;
 }
 
 Renderer::Tex* Renderer::pictureTexture(const display::Picture& pic, float q, std::optional<Color> tint, bool turned,
@@ -725,7 +589,7 @@ void Renderer::resolvePending() {
         }
         ++stats_.rasterizations;
       }
-      it = pictures_.emplace(key, textureOf(*p.picture, m->second, p.scale, tint, software_ && turned(item.m))).first;
+      it = pictures_.emplace(key, textureOf(*p.picture, m->second, p.scale, tint, compositor_ && turned(item.m))).first;
     }
     it->second.lastUsed = frame_;
     const Tex& t = it->second;
@@ -878,8 +742,8 @@ Renderer::Tex Renderer::textOf(const display::TextStyle& style, float rs, std::o
   t.scale = rs;
   t.box = ti.box;
   t.bytes = static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4;
-  stats_.textureBytes += t.bytes;
-  keepPixels(t, ti.image.get(), ResampleSource::ifOneColour(*ti.image), tint, turned);
+  textureBytes_ += t.bytes;
+  keepPixels(t, *ti.image, compositor_ ? oneColourSource()(*ti.image) : nullptr, tint, turned);
   t.texture = makeTexture(*ti.image, tint);
   return t;
 }
@@ -1000,7 +864,7 @@ void Renderer::evict(bool screenChanged) {
   };
   if (screenChanged || frame_ % 60 == 0) {
     // A stretch lasts while its size comes back (a bob between two sizes), as strokes do.
-    dropStretched(nullptr, false, screenChanged ? 0 : 600);
+    if (compositor_) compositor_->dropUnused(frame_, screenChanged ? 0 : 600);
     for (auto it = strokes_.begin(); it != strokes_.end();) {
       if (it->second.owner.expired() || stale(it->second.lastUsed, 600)) {
         if (it->second.texture) SDL_DestroyTexture(it->second.texture);
@@ -1019,13 +883,15 @@ void Renderer::evict(bool screenChanged) {
     }
   }
   size_t budget = screenChanged ? 0 : textureBudget();
-  if (stats_.textureBytes <= budget) return;
+  // What the compositor made (its stretches, its band) counts with the textures.
+  auto held = [this] { return stats().textureBytes; };
+  if (held() <= budget) return;
   std::vector<std::pair<std::uint64_t, Tex*>> all;
   for (auto& [k, t] : pictures_) all.emplace_back(t.lastUsed, &t);
   for (auto& [k, t] : texts_) all.emplace_back(t.lastUsed, &t);
   std::sort(all.begin(), all.end(), [](auto& x, auto& y) { return x.first < y.first; });
   for (auto& [used, t] : all) {
-    if (stats_.textureBytes <= budget || used == frame_) break;
+    if (held() <= budget || used == frame_) break;
     // Uploaded for what comes next, within the bound of what is made ahead: prefetch gives
     // them back when they no longer come.
     if (screenChanged && t->ahead) continue;
@@ -1036,10 +902,13 @@ void Renderer::evict(bool screenChanged) {
 }
 
 void Renderer::drop(Tex& t) {
-  if (t.texture) dropStretched(t.texture, false), SDL_DestroyTexture(t.texture);
-  if (t.withAlpha) dropStretched(t.withAlpha, false), SDL_DestroyTexture(t.withAlpha);
+  for (SDL_Texture* texture : {t.texture, t.withAlpha}) {
+    if (!texture) continue;
+    if (compositor_) compositor_->forget(texture);
+    SDL_DestroyTexture(texture);
+  }
   t.withAlpha = nullptr;
-  stats_.textureBytes -= t.bytes;
+  textureBytes_ -= t.bytes;
   t.texture = nullptr;
   t.pixels.reset();
   t.bytes = 0;
@@ -1047,7 +916,7 @@ void Renderer::drop(Tex& t) {
 }
 
 void Renderer::releaseTextures() {
-  dropStretched(nullptr, true);
+  if (compositor_) compositor_->release();
   for (auto& [k, t] : pictures_) {
     if (t.texture) SDL_DestroyTexture(t.texture);
     if (t.withAlpha) SDL_DestroyTexture(t.withAlpha);
@@ -1059,8 +928,7 @@ void Renderer::releaseTextures() {
   for (auto& [k, t] : loaders_)
     if (t.texture) SDL_DestroyTexture(t.texture);
   pictures_.clear(), texts_.clear(), strokes_.clear(), loaders_.clear();
-  rotated_.release();
-  stats_.textureBytes = 0;
+  textureBytes_ = 0;
   if (target_) SDL_DestroyTexture(target_);
   target_ = nullptr, targetW_ = targetH_ = 0;
   drawn_.clear();

@@ -29,10 +29,10 @@
 #include "platform/display/geometry.h"
 #include "platform/display/stage.h"
 #include "platform/display/upcoming.h"
+#include "platform/sdl/compositor.h"
 #include "platform/sdl/content_sdl.h"
 #include "platform/sdl/draw_list.h"
 #include "platform/sdl/raster_pool.h"
-#include "platform/sdl/rotated_copy.h"
 
 namespace platform::sdl {
 
@@ -120,7 +120,10 @@ class Renderer final : display::ContentVisitor {
     int strokeUploadPixels = 0;  // stroke pixels uploaded in the last frame
     size_t textureBytes = 0;  // held by cached textures
   };
-  const Stats& stats() const { return stats_; }
+  const Stats& stats() const {
+    stats_.textureBytes = textureBytes_ + (compositor_ ? compositor_->bytes() : 0);
+    return stats_;
+  }
   // Upper bound of the memory of cached picture and text textures at render scale 1; it grows with
   // the square of the render scale, as the textures do. Least recently used go first.
   void setTextureBudget(size_t bytesAtScale1) { budget_ = bytesAtScale1; }
@@ -196,9 +199,6 @@ class Renderer final : display::ContentVisitor {
   // of one colour keep theirs anyway, for faded copies (software renderer only).
   Tex* pictureTexture(const display::Picture& pic, float clipScale, std::optional<display::Color> tint, bool turned,
                       bool& pending);
-  // A texture's pixels, copied back through a target of its size (software renderer: a copy in
-  // memory, far cheaper than rasterizing the picture again); null if that fails.
-  std::shared_ptr<display::Image> readBack(const Tex& t);
   Tex textureOf(const display::Picture& pic, const Raster& raster, float rasterScale, std::optional<display::Color> tint,
                 bool turned);
   // Makes the frame's pending pictures (on the workers and this thread together) and fills in
@@ -210,9 +210,9 @@ class Renderer final : display::ContentVisitor {
   Tex textOf(const display::TextStyle& style, float rasterScale, std::optional<display::Color> tint, bool turned);
   // Keeps a raster (tinted) as the texture's pixels, where they serve: when turned, tinted or of
   // one colour (`oneColour`, its source, null when it has more).
-  void keepPixels(Tex& t, const display::Image* img, std::shared_ptr<const ResampleSource> oneColour,
+  void keepPixels(Tex& t, const display::Image& img, std::shared_ptr<const ResampleSource> oneColour,
                   std::optional<display::Color> tint, bool turned);
-  void keep(Tex& t, std::shared_ptr<const ResampleSource> kept);
+  void keep(Tex& t, KeptPixels kept);
   // Keeps the texture's own pixels (tinted already), read back, for turned copies.
   void keepReadBack(Tex& t);
   void collectStrokes(display::StrokeLayer& layer, const display::Matrix& m, Uint8 alpha, SDL_Rect clip);
@@ -235,22 +235,14 @@ class Renderer final : display::ContentVisitor {
   // Draws an item inside `clip` (target pixels), which the caller has set as the clip rectangle;
   // a copy RotatedCopy draws is queued there, and anything else drawn first draws the queue.
   void copy(const DrawItem& item, const SDL_Rect& clip);
-  // Draws the queued turned copies.
-  void drawTurned();
   void evict(bool screenChanged);
-  // The item's texture stretched to its copy's size, for a scaled copy (software renderer); null
-  // where SDL's own scaled copy is drawn.
-  SDL_Texture* stretched(const DrawItem& item, const SDL_Rect& clip);
-  // Destroys the stretched copies of one texture, or those unused for more than `age` frames, or
-  // all.
-  void dropStretched(SDL_Texture* of, bool all, std::uint64_t age = 0);
   // Destroys a texture and its kept pixels; the entry stays.
   void drop(Tex& t);
 
   SDL_Renderer* sdl_;
   ContentSdl& content_;
   bool software_ = false;  // SDL's software renderer, whose own rotated copies are slow
-  RotatedCopy rotated_;
+  std::unique_ptr<Compositor> compositor_;  // for the software renderer, where the build has one
   int outW_ = 1280, outH_ = 800;
   float fixedScale_ = 0;
   float scale_ = 1;
@@ -266,13 +258,6 @@ class Renderer final : display::ContentVisitor {
   bool whole_ = true;                    // the next draw draws the whole target
   std::vector<SDL_Rect> shown_;          // window areas the last draw copied; empty: all of it
   std::uint64_t frame_ = 0;
-  struct Stretched {
-    SDL_Texture* texture = nullptr;  // null until the size is copied a second time
-    size_t bytes = 0;
-    std::uint64_t lastUsed = 0;
-  };
-  std::map<std::tuple<SDL_Texture*, int, int>, Stretched> stretched_;  // by texture and size
-  size_t stretchedBytes_ = 0;
   size_t budget_ = size_t{64} << 20;
   std::uint64_t screen_ = 0;  // the stage's screen count when last drawn
   struct PictureKey {
@@ -290,7 +275,8 @@ class Renderer final : display::ContentVisitor {
   std::map<std::string, Tex> texts_;  // key: the text's style, raster scale and tint
   std::map<const display::Clip*, StrokeTex> strokes_;
   std::map<const display::Clip*, LoaderTex> loaders_;
-  Stats stats_;
+  mutable Stats stats_;
+  size_t textureBytes_ = 0;  // held by the cached textures and their kept pixels
   std::unique_ptr<RasterPool> pool_;
   struct Pending {
     size_t item;  // index in items_
