@@ -47,27 +47,33 @@ TEST(Presenter, OnlyAPlainCopyOfOpaquePixelsOverAllOfTheAreaHidesIt) {
 
 struct PresenterTest : SoftwareFrame {};
 
+// A frame like the last draws nothing, and a move draws only where the copy was and is; but with
+// the software renderer and no CPU compositor, whose clipped copies SDL draws unlike whole ones,
+// a changed frame is drawn whole.
 TEST_F(PresenterTest, AFrameLikeTheLastDrawsNothingAndAMoveDrawsOnlyWhereItWasAndIs) {
-  Presenter presenter(sdl, layout, nullptr, SDL_PIXELFORMAT_ARGB8888, true);
-  ASSERT_TRUE(presenter.ensureTarget());
   SDL_Texture* red = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 10, 10);
   std::vector<std::uint32_t> px(100, 0xffff0000u);
   SDL_UpdateTexture(red, nullptr, px.data(), 40);
-  auto frameWith = [&](SDL_Rect at) {
-    std::vector<DrawItem> items{copyAt(red, at)};
-    return presenter.draw(items, 1, 0);
-  };
-  EXPECT_TRUE(frameWith({10, 10, 10, 10}));
-  EXPECT_EQ(presenter.drawnPixels(), 320 * 200) << "the first frame is drawn whole";
-  EXPECT_FALSE(frameWith({10, 10, 10, 10}));
-  EXPECT_EQ(presenter.drawnPixels(), 0);
-  EXPECT_TRUE(frameWith({100, 50, 10, 10}));
-  EXPECT_EQ(presenter.drawnPixels(), 2 * 10 * 10) << "the old place and the new";
-  std::vector<std::uint32_t> argb;
-  int w = 0, h = 0;
-  ASSERT_TRUE(presenter.readPixels(argb, w, h));
-  EXPECT_EQ(argb[static_cast<size_t>(15) * w + 15], 0xffffffffu) << "the old place shows the background";
-  EXPECT_EQ(argb[static_cast<size_t>(55) * w + 105], 0xffff0000u);
+  for (bool software : {false, true}) {
+    SCOPED_TRACE(software ? "software renderer, no compositor" : "a renderer whose clipped copies are exact");
+    Presenter presenter(sdl, layout, nullptr, SDL_PIXELFORMAT_ARGB8888, software);
+    ASSERT_TRUE(presenter.ensureTarget());
+    auto frameWith = [&](SDL_Rect at) {
+      std::vector<DrawItem> items{copyAt(red, at)};
+      return presenter.draw(items, 1, 0);
+    };
+    EXPECT_TRUE(frameWith({10, 10, 10, 10}));
+    EXPECT_EQ(presenter.drawnPixels(), 320 * 200) << "the first frame is drawn whole";
+    EXPECT_FALSE(frameWith({10, 10, 10, 10}));
+    EXPECT_EQ(presenter.drawnPixels(), 0);
+    EXPECT_TRUE(frameWith({100, 50, 10, 10}));
+    EXPECT_EQ(presenter.drawnPixels(), software ? 320 * 200 : 2 * 10 * 10) << "the old place and the new";
+    std::vector<std::uint32_t> argb;
+    int w = 0, h = 0;
+    ASSERT_TRUE(presenter.readPixels(argb, w, h));
+    EXPECT_EQ(argb[static_cast<size_t>(15) * w + 15], 0xffffffffu) << "the old place shows the background";
+    EXPECT_EQ(argb[static_cast<size_t>(55) * w + 105], 0xffff0000u);
+  }
   SDL_DestroyTexture(red);
 }
 

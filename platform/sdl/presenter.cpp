@@ -29,8 +29,14 @@ bool Presenter::draw(std::vector<DrawItem>& items, std::uint64_t frame, size_t s
   frame_ = frame, stretchBudget_ = stretchBudget;
   Damage damage;
   bool whole = whole_;
-  if (whole) damage.add({0, 0, targetW_, targetH_});
-  else damage = difference(drawn_, items);
+  if (!whole) {
+    damage = difference(drawn_, items);
+    // SDL's software renderer draws a scaled or turned copy inside a clip rectangle a little
+    // unlike the same copy drawn whole: without the compositor, which draws those copies itself,
+    // a frame that changed is drawn whole, or its redrawn areas would show seams.
+    whole = !damage.empty() && software_ && !compositor_;
+  }
+  if (whole) damage = Damage{}, damage.add({0, 0, targetW_, targetH_});
   whole_ = false;
   std::swap(drawn_, items);
   if (damage.empty()) return false;

@@ -2,8 +2,10 @@
 // Brings the target texture, which keeps the last frame, up to date with a frame's copies and
 // shows it in the window. Each frame's copies are compared with those the target shows
 // (draw_list.h's difference) and only the areas that changed are drawn again; when none did,
-// nothing is drawn at all. The target is copied to the window's letterbox: with the software
-// renderer, whose window surface keeps its pixels, only the changed areas are copied and shown.
+// nothing is drawn at all (with the software renderer this needs the CPU compositor; without
+// it a changed frame is drawn whole). The target is copied to the window's letterbox: with the
+// software renderer, whose window surface keeps its pixels, only the changed areas are copied and
+// shown.
 #include <SDL.h>
 
 #include <cstdint>
