@@ -16,8 +16,8 @@
 
 #include "platform/display/library.h"
 #include "platform/sdl/content_sdl.h"
-#include "platform/sdl/resample.h"
-#include "platform/sdl/rotated_copy.h"
+#include "platform/sdl/software/resample.h"
+#include "platform/sdl/software/rotated_copy.h"
 #include "tests/harness.h"
 
 namespace {

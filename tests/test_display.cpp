@@ -9,7 +9,9 @@
 #include "platform/display/button.h"
 #include "platform/display/content.h"
 #include "platform/display/factory.h"
+#include "platform/display/loader.h"
 #include "platform/display/stage.h"
+#include "platform/display/stroke_layer.h"
 #include "tests/art_fixture.h"
 
 using namespace display;
@@ -387,3 +389,32 @@ TEST_F(EventTest, KeysReachApplicationHandlersThatMayPreventTheDefault) {
 }
 
 }  // namespace
+
+// Every kind of leaf tells a visitor its own kind, and only that; a clip that holds children
+// tells nothing. Only stroke layers apply their mask to their own pixels.
+TEST(ContentVisitor, EachKindOfLeafCallsItsOwnMethod) {
+  struct Told final : ContentVisitor {
+    std::string kinds;
+    void picture(PictureClip&) override { kinds += "picture "; }
+    void text(TextClip&) override { kinds += "text "; }
+    void strokes(StrokeLayer&) override { kinds += "strokes "; }
+    void loadedImage(Loader&) override { kinds += "image "; }
+  };
+  struct Case {
+    std::shared_ptr<Clip> clip;
+    const char* kinds;
+    bool masksItself;
+  } cases[] = {
+      {std::make_shared<PictureClip>(std::make_shared<Picture>()), "picture ", false},
+      {std::make_shared<TextClip>(TextStyle{}), "text ", false},
+      {std::make_shared<StrokeLayer>(), "strokes ", true},
+      {std::make_shared<Loader>(), "image ", false},
+      {std::make_shared<Clip>(), "", false},
+  };
+  for (const Case& c : cases) {
+    Told told;
+    c.clip->visitContent(told);
+    EXPECT_EQ(told.kinds, c.kinds);
+    EXPECT_EQ(c.clip->masksItself(), c.masksItself) << c.kinds;
+  }
+}

@@ -38,6 +38,13 @@ using platform::sdl::Renderer;
 namespace {
 
 const char* kFont = DRESSUP_SOURCE_DIR "/art/fonts/Quicksand-Bold.ttf";
+// Without the CPU compositor, the software renderer draws a changed frame whole: its own copies
+// drawn inside a clip rectangle are not exactly the whole copies.
+#if DRESSUP_SOFTWARE_COMPOSITOR
+constexpr bool kSoftwareRedrawsParts = true;
+#else
+constexpr bool kSoftwareRedrawsParts = false;
+#endif
 
 // A hidden window of the offscreen driver with the software renderer, and with the OpenGL one
 // where the machine has it; the stage is drawn at 0.25 so that a 320 x 200 window holds it exactly.
@@ -595,7 +602,9 @@ TEST_P(RenderTest, OnlyChangedAreasAreDrawnAndTheFrameMatchesAWholeRedraw) {
     c.apply();
     frame();
     EXPECT_GT(renderer_->stats().drawnPixels, 0);
-    EXPECT_LT(renderer_->stats().drawnPixels, c.most ? c.most : whole / 2);
+    if (kSoftwareRedrawsParts || std::string(GetParam()) != "software") {
+      EXPECT_LT(renderer_->stats().drawnPixels, c.most ? c.most : whole / 2);
+    }
     std::vector<std::uint32_t> incremental = pixels_, incrementalWindow = window();
     renderer_->invalidate();
     frame();
@@ -866,6 +875,7 @@ TEST(WindowWithoutAlpha, ShowsTheColoursOfASurfaceWithAlpha) {
 // for the old size are not sent to the new surface; the window is shown whole, and the next draw
 // draws the whole frame even though the stage did not change.
 TEST(WindowResizedUnderTheFrame, IsShownWholeAndDrawnAgain) {
+  if (!kSoftwareRedrawsParts) GTEST_SKIP() << "without the CPU compositor every changed frame is copied whole";
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
   {

@@ -20,6 +20,24 @@ namespace display {
 
 class ClipFactory;
 class Stage;
+class PictureClip;
+class TextClip;
+class StrokeLayer;
+class Loader;
+
+// What a clip draws of its own, by kind: each kind of leaf calls the one method for it, so whoever
+// draws the stage or plans what it shows next handles every kind in one place, and a new kind of
+// leaf adds its method here (and every visitor then must say what it does with it).
+class ContentVisitor {
+ public:
+  virtual void picture(PictureClip& clip) = 0;
+  virtual void text(TextClip& clip) = 0;
+  virtual void strokes(StrokeLayer& clip) = 0;
+  virtual void loadedImage(Loader& clip) = 0;
+
+ protected:
+  ~ContentVisitor() = default;
+};
 
 // What a clip class's constructor receives: its symbol (null for a clip made by code) and the
 // factory that builds its children.
@@ -147,6 +165,11 @@ class Clip : public std::enable_shared_from_this<Clip> {
   virtual bool hitContent(Point) const { return false; }
   // Content leaves (pictures, texts, strokes) are never event targets: their parent clip is.
   virtual bool isLeaf() const { return false; }
+  // Tells the visitor what the clip draws of its own; a clip that only holds children draws nothing.
+  virtual void visitContent(ContentVisitor&) {}
+  // Whether the clip applies its mask to its own pixels; other masked clips are clipped to the
+  // mask's box.
+  virtual bool masksItself() const { return false; }
 
   // --- looks ---
   void setTint(std::optional<Color> tint);
@@ -218,6 +241,7 @@ class PictureClip : public Clip {
   Rect contentBounds() const override { return {0, 0, picture_->width, picture_->height}; }
   bool hitContent(Point local) const override;
   bool isLeaf() const override { return true; }
+  void visitContent(ContentVisitor& v) override { v.picture(*this); }
 
  private:
   std::shared_ptr<const Picture> picture_;
@@ -231,6 +255,7 @@ class TextClip : public Clip {
   Rect contentBounds() const override;
   bool hitContent(Point local) const override { return contentBounds().contains(local); }
   bool isLeaf() const override { return true; }
+  void visitContent(ContentVisitor& v) override { v.text(*this); }
 
  private:
   TextStyle style_;

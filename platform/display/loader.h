@@ -20,6 +20,7 @@ class Loader : public Clip {
   }
   // The panel takes no input of its own.
   bool hitContent(Point) const override { return false; }
+  void visitContent(ContentVisitor& v) override { v.loadedImage(*this); }
 
  private:
   std::shared_ptr<const Image> image_;

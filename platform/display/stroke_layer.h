@@ -48,6 +48,9 @@ class StrokeLayer : public Clip {
 
   Rect contentBounds() const override { return bounds_; }
   bool isLeaf() const override { return true; }
+  void visitContent(ContentVisitor& v) override { v.strokes(*this); }
+  // The raster multiplies the mask's shapes into the strokes.
+  bool masksItself() const override { return true; }
 
   // The raster kept for the renderer (see stroke_raster.h).
   StrokeRaster& raster();

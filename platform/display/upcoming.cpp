@@ -19,7 +19,7 @@ constexpr int kComingNextSteps = kNextTouchSteps;
 constexpr int kTimelineSteps = 2;
 constexpr int kHiddenSteps = 3;
 
-class Walk {
+class Walk final : ContentVisitor {
  public:
   Walk(const ArtLibrary& library, const Stage& stage) : library_(library) {
     for (const auto& [owner, next] : stage.comingNext())
@@ -35,7 +35,7 @@ class Walk {
   // that the pointer passes through (the shape a paint layer reads as its mask). Inside a clip the
   // application named, what is hidden is one step away. `named`: the place of the nearest clip
   // the application named around it, 0 if none.
-  void clips(const Clip& c, const Matrix& parent, int steps, int named) {
+  void clips(Clip& c, const Matrix& parent, int steps, int named) {
     if (c.isMask() || (c.alpha <= 0 && !c.mouseEnabled)) return;
     Matrix m = parent * c.localMatrix();
     if (auto n = named_.find(&c); n != named_.end()) named = n->second;
@@ -48,8 +48,8 @@ class Walk {
       }
     if (!c.visible) steps = named ? std::max(steps, kNamedSteps) : steps + kHiddenSteps;
     place_ = named, depth_ = 0;
-    if (auto* pic = dynamic_cast<const PictureClip*>(&c)) add(pic->picture(), m, steps);
-    else if (auto* text = dynamic_cast<const TextClip*>(&c)) add(text->style(), m, steps);
+    at_ = m, steps_ = steps;
+    c.visitContent(*this);
     if (c.symbol() && c.totalFrames() > 1) timelines_.push_back({&c, m, steps, named});
     for (const auto& ch : c.children()) clips(*ch, m, steps, named);
   }
@@ -140,6 +140,13 @@ class Walk {
       symbolFrame(*s, p.frame, m, steps, depth + 1);
   }
 
+  // Pictures and texts are made ahead; strokes are drawn as they come and a loaded image is on
+  // hand already.
+  void picture(PictureClip& clip) override { add(clip.picture(), at_, steps_); }
+  void text(TextClip& clip) override { add(clip.style(), at_, steps_); }
+  void strokes(StrokeLayer&) override {}
+  void loadedImage(Loader&) override {}
+
   void add(const Picture& picture, const Matrix& m, int steps) { found(&picture, nullptr, m, steps); }
   void add(const TextStyle& text, const Matrix& m, int steps) { found(&text, &text, m, steps); }
   void found(const void* what, const TextStyle* text, const Matrix& m, int steps) {
@@ -152,6 +159,8 @@ class Walk {
   std::map<const Clip*, int> named_;                          // their hidden parts are near
   std::map<const Clip*, std::map<int, int>> namedFrames_;  // frames they move to next
   int place_ = 0, depth_ = 0;  // of what is being walked
+  Matrix at_;                  // the clip being visited: to stage units
+  int steps_ = 0;              // and how far away it is
   std::vector<Timeline> timelines_;
   std::vector<Found> found_;
 };

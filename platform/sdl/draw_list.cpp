@@ -1,9 +1,32 @@
 #include "platform/sdl/draw_list.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace platform::sdl {
+
+float quantizeScale(float s) {
+  if (!(s > 0) || !std::isfinite(s)) return 0;
+  float step = s < 2 ? 1.0f / 16 : 0.25f;
+  float q = std::ceil(s / step - 0.001f) * step;
+  return std::clamp(q, 1.0f / 16, 8.0f);
+}
+
+bool turned(const display::Matrix& m) {
+  return std::fabs(std::atan2(m.b, m.a)) >= 0.01f * 3.14159265358979f / 180.0f || m.a * m.d - m.b * m.c < 0;
+}
+
+void recolor(std::vector<std::uint32_t>& pixels, display::Color tint) {
+  for (std::uint32_t& p : pixels) p = (p & 0xff000000u) | (tint & 0xffffff);
+}
+
+void setScaleMode(SDL_Renderer* renderer, SDL_Texture* texture, SDL_ScaleMode mode) {
+  SDL_ScaleMode current;
+  if (SDL_GetTextureScaleMode(texture, &current) == 0 && current == mode) return;
+  SDL_RenderFlush(renderer);
+  SDL_SetTextureScaleMode(texture, mode);
+}
 
 namespace {
 // Middles of unequal lists up to this many pairs of copies are matched copy to copy; longer ones

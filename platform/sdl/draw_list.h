@@ -10,10 +10,20 @@
 #include <vector>
 
 #include "platform/display/clip.h"
-#include "platform/sdl/resample.h"
+#include "platform/sdl/compositor.h"
 #include "platform/display/geometry.h"
 
 namespace platform::sdl {
+
+// Raster scales come in steps, so a tween of a clip's scale makes a few rasters, not one a frame.
+float quantizeScale(float s);
+// Whether a copy through m is turned: rotated (by a hundredth of a degree or more) or flipped.
+bool turned(const display::Matrix& m);
+// Red, green and blue replaced, alpha kept: once per tint, never per frame.
+void recolor(std::vector<std::uint32_t>& pixels, display::Color tint);
+// Sets a texture's scale mode, which is texture state, not draw state: the queued draws are
+// flushed before it changes, so a texture drawn twice in a frame keeps the mode each draw asked for.
+void setScaleMode(SDL_Renderer* renderer, SDL_Texture* texture, SDL_ScaleMode mode);
 
 // No clip rectangle.
 constexpr SDL_Rect kNoClip{0, 0, -1, -1};

@@ -10,12 +10,12 @@ RasterPool::Key RasterPool::keyOf(const display::Picture& picture, float scale) 
   return {&picture, std::lround(static_cast<double>(scale) * 1024)};
 }
 
-Raster Raster::of(std::shared_ptr<display::Image> image, bool oneColour) {
+Raster Raster::of(std::shared_ptr<display::Image> image, OneColourSource oneColour) {
   Raster r;
   if (!image) return r;
   r.opaque = std::all_of(image->pixels.begin(), image->pixels.end(), [](std::uint32_t p) { return (p >> 24) == 255; });
   r.hitMask = std::make_shared<const HitMask>(*image, r.opaque);
-  if (oneColour) r.oneColour = ResampleSource::ifOneColour(*image);
+  if (oneColour) r.oneColour = oneColour(*image);
   r.image = std::move(image);
   return r;
 }
@@ -196,7 +196,7 @@ std::map<RasterPool::Key, RasterPool::Entry>::iterator RasterPool::nextStep() {
   return queued;
 }
 
-void RasterPool::setOneColour(bool oneColour) {
+void RasterPool::setOneColour(OneColourSource oneColour) {
   std::lock_guard lock(mutex_);
   oneColour_ = oneColour;
 }
@@ -204,7 +204,7 @@ void RasterPool::setOneColour(bool oneColour) {
 void RasterPool::make(std::unique_lock<std::mutex>& lock, std::map<Key, Entry>::iterator it) {
   it->second.state = State::Running;
   Job job = it->second.job;
-  bool oneColour = oneColour_;
+  OneColourSource oneColour = oneColour_;
   std::unique_ptr<SvgBands> bands = std::move(it->second.bands);
   lock.unlock();
   // What step() began is finished, not begun again.

@@ -21,7 +21,7 @@
 
 #include "platform/display/content.h"
 #include "platform/sdl/content_sdl.h"
-#include "platform/sdl/resample.h"
+#include "platform/sdl/compositor.h"
 
 namespace platform::sdl {
 
@@ -32,7 +32,7 @@ struct Raster {
   std::shared_ptr<const HitMask> hitMask;
   // Its colour and alpha when every visible pixel has one colour, if the pool was asked for them.
   std::shared_ptr<const ResampleSource> oneColour;
-  static Raster of(std::shared_ptr<display::Image> image, bool oneColour);
+  static Raster of(std::shared_ptr<display::Image> image, OneColourSource oneColour);
 };
 
 class RasterPool {
@@ -88,8 +88,9 @@ class RasterPool {
   static double bandPixels(double leftMs, double parseMs, double msPerPixel, double firstPixels);
   // The longest a band is made to take only so that its parse is no more than half of it.
   static constexpr double kMostBandMs = 30;
-  // Whether rasters of one colour come with their ResampleSource from now on (none by default).
-  void setOneColour(bool oneColour);
+  // What gives rasters of one colour their source for the CPU compositor from now on (none by
+  // default).
+  void setOneColour(OneColourSource oneColour);
   // The bytes of a job's image.
   static size_t bytesOf(const Job& job);
 
@@ -125,7 +126,7 @@ class RasterPool {
   ContentSdl& content_;
   size_t aheadBytes_ = 0;
   std::function<void()> finished_;
-  bool oneColour_ = false;
+  OneColourSource oneColour_ = nullptr;
   mutable std::mutex mutex_;
   std::condition_variable wake_, done_;
   std::map<Key, Entry> entries_;

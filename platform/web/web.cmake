@@ -34,6 +34,7 @@ add_library(signing STATIC ${SIGNING_SOURCES})
 target_include_directories(signing PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(signing PRIVATE web_sodium)
 
+# No CPU compositor (platform/sdl/software/): the browser draws every copy with WebGL.
 add_library(backends STATIC ${SDL_SOURCES} ${WEB_SOURCES})
 target_link_libraries(backends PUBLIC display web_sdl)
 target_compile_definitions(backends PUBLIC ${BACKEND_DEFINITIONS})

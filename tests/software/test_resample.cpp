@@ -3,18 +3,22 @@
 // picture does not reach, and the same through the one-colour path as through the full one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <vector>
 
-#include "platform/sdl/resample.h"
+#include "platform/sdl/software/resample.h"
 
 using display::Image;
 using display::Matrix;
 using platform::sdl::ResampleSource;
 using platform::sdl::resampleAffine;
 using platform::sdl::resampleBlend;
-using platform::sdl::ResampleStep;
-using platform::sdl::resampleStepping;
+using platform::sdl::kernelName;
+using platform::sdl::ResampleKernel;
+using platform::sdl::resampleKernels;
+using platform::sdl::resampleWith;
 
 namespace {
 
@@ -130,11 +134,11 @@ TEST(Resample, ASingularMapOrAnEmptyAreaWritesNothing) {
   EXPECT_EQ(out[3], 4u);
 }
 
-// Every several-pixels-at-a-time step gives what one pixel at a time gives, bit for bit: for
-// pictures of many colours and of one, over flat fills, hard cartoon edges and soft ones, at every
+// Every kernel this processor runs gives what the scalar one gives, bit for bit: for pictures of
+// many colours and of one, over flat fills, hard cartoon edges and soft ones, at every
 // alpha, turned, scaled and flipped, faded, reaching past the area's edges, written and blended
 // over pixels of every alpha.
-TEST(Resample, SeveralAtATimeMatchesOneAtATimeExactly) {
+TEST(Resample, EveryKernelMatchesTheScalarOneExactly) {
   Image img{97, 61, {}};
   for (int y = 0; y < 61; ++y)
     for (int x = 0; x < 97; ++x) {
@@ -168,19 +172,31 @@ TEST(Resample, SeveralAtATimeMatchesOneAtATimeExactly) {
     const Matrix m = Matrix{1, 0, 0, 1, 65, 45} * Matrix::fromTransform(0, 0, c.scaleX, c.scaleY, c.degrees) *
                      Matrix{1, 0, 0, 1, -48.5f, -30.5f};
     for (const ResampleSource* src : {&many, &one})
-      for (ResampleStep step : {ResampleStep::four, ResampleStep::widest})
+      for (ResampleKernel kernel : resampleKernels())
         for (bool blend : {false, true}) {
           const int pitch = c.area.w + 3;
           std::vector<std::uint32_t> wide(under.begin(), under.begin() + pitch * c.area.h), single = wide;
-          EXPECT_TRUE(resampleStepping(step, *src, m, c.area, c.alpha, wide.data(), pitch, blend));
-          EXPECT_TRUE(resampleStepping(ResampleStep::one, *src, m, c.area, c.alpha, single.data(), pitch, blend));
+          EXPECT_TRUE(resampleWith(kernel, *src, m, c.area, c.alpha, wide.data(), pitch, blend));
+          EXPECT_TRUE(resampleWith(ResampleKernel::scalar, *src, m, c.area, c.alpha, single.data(), pitch, blend));
           size_t differ = 0;
           for (size_t i = 0; i < wide.size(); ++i) differ += wide[i] != single[i];
-          EXPECT_EQ(differ, 0u) << (src == &one ? "one colour, " : "many colours, ")
-                                << (step == ResampleStep::four ? "four at a time, " : "widest, ")
+          EXPECT_EQ(differ, 0u) << (src == &one ? "one colour, " : "many colours, ") << kernelName(kernel) << ", "
                                 << (blend ? "blended" : "written");
         }
   }
+}
+
+// Each kernel the build has and the processor runs is offered, so that the test above compares
+// every one of them with the scalar one.
+TEST(Resample, EveryKernelTheProcessorRunsIsOffered) {
+  const std::vector<ResampleKernel>& kernels = resampleKernels();
+  ASSERT_FALSE(kernels.empty());
+  EXPECT_EQ(kernels.front(), ResampleKernel::scalar);
+#if defined(__x86_64__)
+  auto offered = [&](ResampleKernel k) { return std::find(kernels.begin(), kernels.end(), k) != kernels.end(); };
+  EXPECT_TRUE(offered(ResampleKernel::sse2));
+  EXPECT_EQ(offered(ResampleKernel::avx2), __builtin_cpu_supports("avx2") != 0);
+#endif
 }
 
 // A pixel's sample does not depend on where the area drawn starts: a frame redrawn only where it

@@ -1,4 +1,4 @@
-#include "platform/sdl/rotated_copy.h"
+#include "platform/sdl/software/rotated_copy.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,7 +39,7 @@ bool blendable(SDL_Texture* target) {
 
 }  // namespace
 
-RotatedCopy::RotatedCopy(SDL_Renderer* renderer, int helpers) : sdl_(renderer) {
+RotatedCopy::RotatedCopy(SDL_Renderer* renderer, int helpers, ResampleKernel kernel) : sdl_(renderer), kernel_(kernel) {
   // Two bands in the ring per thread: one being written while the last one waits to be blended.
   if (helpers > 0) ring_.resize(static_cast<size_t>(helpers + 1) * 2);
   for (int i = 0; i < helpers; ++i) helpers_.emplace_back([this] { help(); });
@@ -148,7 +148,7 @@ bool RotatedCopy::drawThroughBand(const Copy& c) {
         std::uint32_t p = (static_cast<std::uint32_t>(c.alpha) << 24) | c.src->rgb;
         for (int row = 0; row < part.h; ++row) std::fill_n(out + static_cast<size_t>(row) * (pitch / 4), part.w, p);
       } else {
-        ok = resampleAffine(*c.src, c.toTarget, {clip.x, clip.y + y, part.w, part.h}, c.alpha, out, pitch / 4);
+        ok = resampleWith(kernel_, *c.src, c.toTarget, {clip.x, clip.y + y, part.w, part.h}, c.alpha, out, pitch / 4, false);
       }
       SDL_UnlockTexture(band_);
       if (!ok) return false;
@@ -176,7 +176,7 @@ bool RotatedCopy::blendInto(SDL_Texture* target, const Copy* copies, size_t n) {
       if (y0 >= y1) continue;
       std::uint32_t* at = blended_.data() + static_cast<size_t>(y0 - part.y) * static_cast<size_t>(all.w) +
                           static_cast<size_t>(c.clip.x - all.x);
-      ok = resampleBlend(*c.src, c.toTarget, {c.clip.x, y0, c.clip.w, y1 - y0}, c.alpha, at, all.w) && ok;
+      ok = resampleWith(kernel_, *c.src, c.toTarget, {c.clip.x, y0, c.clip.w, y1 - y0}, c.alpha, at, all.w, true) && ok;
     }
     if (SDL_UpdateTexture(target, &part, blended_.data(), all.w * 4) != 0) return false;
   }
@@ -233,7 +233,8 @@ void RotatedCopy::resample(int band, std::unique_lock<std::mutex>& lock) {
   int y = job.clip.y + band * job.rows, h = std::min(job.rows, job.clip.h - band * job.rows);
   slot.pixels.resize(static_cast<size_t>(job.clip.w) * static_cast<size_t>(job.rows));
   lock.unlock();
-  bool ok = resampleAffine(*job.src, job.toTarget, {job.clip.x, y, job.clip.w, h}, job.alpha, slot.pixels.data(), job.clip.w);
+  bool ok = resampleWith(kernel_, *job.src, job.toTarget, {job.clip.x, y, job.clip.w, h}, job.alpha, slot.pixels.data(),
+                         job.clip.w, false);
   lock.lock();
   slot.ok = ok, slot.done = true;
   finished_.notify_one();  // only the drawing thread waits for bands

@@ -50,12 +50,18 @@ bool resampleAffine(const ResampleSource& src, const display::Matrix& toDest, di
 bool resampleBlend(const ResampleSource& src, const display::Matrix& toDest, display::PixelRect area,
                    std::uint8_t alpha, std::uint32_t* out, int pitch);
 
-// How many pixels at a time resampling steps through a row, where the processor can: one, four
-// (SSE2), or the widest it has (eight with AVX2). Each must give the same pixels bit for bit.
-enum class ResampleStep { one, four, widest };
+// The kernels resampling runs with: plain C++ on every processor, and where the build is for x86
+// SSE2 (four pixels at a time) and AVX2 (eight), each used only where the processor has it.
+// resampleAffine and resampleBlend use the widest; each gives the same pixels bit for bit.
+enum class ResampleKernel { scalar, sse2, avx2 };
 
-// resampleAffine (blend false) or resampleBlend, stepping as asked.
-bool resampleStepping(ResampleStep step, const ResampleSource& src, const display::Matrix& toDest,
-                      display::PixelRect area, std::uint8_t alpha, std::uint32_t* out, int pitch, bool blend);
+// Those this build has and this processor runs, the scalar one first and the widest last.
+const std::vector<ResampleKernel>& resampleKernels();
+const char* kernelName(ResampleKernel kernel);
+
+// resampleAffine (blend false) or resampleBlend, with the kernel asked for, which must be one of
+// resampleKernels().
+bool resampleWith(ResampleKernel kernel, const ResampleSource& src, const display::Matrix& toDest,
+                  display::PixelRect area, std::uint8_t alpha, std::uint32_t* out, int pitch, bool blend);
 
 }  // namespace platform::sdl

@@ -8,10 +8,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/sdl/rotated_copy.h"
+#include "platform/sdl/software/rotated_copy.h"
 
 using display::Image;
 using display::Matrix;
+using platform::sdl::kernelName;
+using platform::sdl::ResampleKernel;
+using platform::sdl::resampleKernels;
 using platform::sdl::ResampleSource;
 using platform::sdl::RotatedCopy;
 
@@ -23,7 +26,8 @@ constexpr int kW = 2000, kH = 1100;  // several bands of rows, enough for the he
 // of colours and alphas; into the renderer's surface, or with `target` into a target texture as
 // the game draws.
 template <class Draw>
-std::vector<std::uint32_t> frame(int helpers, bool target, bool stripes, Draw draw) {
+std::vector<std::uint32_t> frame(int helpers, bool target, bool stripes, Draw draw,
+                                 ResampleKernel kernel = resampleKernels().back()) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, SDL_PIXELFORMAT_ARGB8888);
   SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
   SDL_Texture* frame = target ? SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kW, kH) : nullptr;
@@ -37,7 +41,7 @@ std::vector<std::uint32_t> frame(int helpers, bool target, bool stripes, Draw dr
     SDL_RenderFillRect(sdl, &r);
   }
   {
-    RotatedCopy copy(sdl, helpers);
+    RotatedCopy copy(sdl, helpers, kernel);
     draw(copy);
     SDL_RenderFlush(sdl);
   }
@@ -51,8 +55,11 @@ std::vector<std::uint32_t> frame(int helpers, bool target, bool stripes, Draw dr
 
 // What one copy draws over the whole frame.
 std::vector<std::uint32_t> drawn(const ResampleSource& src, const Matrix& m, Uint8 alpha, int helpers,
-                                 bool target = false, bool stripes = false) {
-  return frame(helpers, target, stripes, [&](RotatedCopy& copy) { EXPECT_TRUE(copy.draw(src, m, {0, 0, kW, kH}, alpha)); });
+                                 bool target = false, bool stripes = false,
+                                 ResampleKernel kernel = resampleKernels().back()) {
+  return frame(
+      helpers, target, stripes, [&](RotatedCopy& copy) { EXPECT_TRUE(copy.draw(src, m, {0, 0, kW, kH}, alpha)); },
+      kernel);
 }
 
 }  // namespace
@@ -77,8 +84,8 @@ TEST(RotatedCopy, HelpersDrawExactlyWhatOneThreadDraws) {
   EXPECT_TRUE(drawn(src, turn, 200, 3) == one);
 }
 
-// Blended straight into the target, as the title's logo is: the same pixels as SDL's blend of the
-// resampled band, over pixels of every alpha, for pictures of many colours and of one, faded or
+// Blended straight into the target, as the title's logo is, by every kernel: the same pixels as
+// SDL's blend of the band the scalar kernel resampled, over pixels of every alpha, for pictures of many colours and of one, faded or
 // not, with empty margins, and for turns, flips and scales whose rows start anywhere in the
 // picture.
 TEST(RotatedCopy, BlendingIntoTheTargetDrawsWhatSdlsBlendDraws) {
@@ -104,12 +111,16 @@ TEST(RotatedCopy, BlendingIntoTheTargetDrawsWhatSdlsBlendDraws) {
       {"flipped", Matrix{-7.5f, 0, 0, 7.5f, 1500, 100}},
       {"turned and shrunk", Matrix{1, 0, 0, 1, 1200, 600} * Matrix::fromTransform(0, 0, 0.7f, 0.9f, 200)},
   };
+  // Each kernel blending into the target against the scalar one's band blended by SDL.
   for (const Case& c : cases)
     for (const ResampleSource* src : {&many, &one})
       for (Uint8 alpha : {255, 150}) {
-        SCOPED_TRACE(testing::Message() << c.name << (src == &one ? ", one colour" : ", many colours") << ", alpha "
-                                        << static_cast<int>(alpha));
-        EXPECT_TRUE(drawn(*src, c.m, alpha, 0, true, true) == drawn(*src, c.m, alpha, 0, false, true));
+        const std::vector<std::uint32_t> bySdl = drawn(*src, c.m, alpha, 0, false, true, ResampleKernel::scalar);
+        for (ResampleKernel kernel : resampleKernels()) {
+          SCOPED_TRACE(testing::Message() << c.name << (src == &one ? ", one colour" : ", many colours") << ", alpha "
+                                          << static_cast<int>(alpha) << ", " << kernelName(kernel));
+          EXPECT_TRUE(drawn(*src, c.m, alpha, 0, true, true, kernel) == bySdl);
+        }
       }
 }
 

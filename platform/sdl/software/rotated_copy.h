@@ -18,13 +18,14 @@
 #include <vector>
 
 #include "platform/display/geometry.h"
-#include "platform/sdl/resample.h"
+#include "platform/sdl/software/resample.h"
 
 namespace platform::sdl {
 
 class RotatedCopy {
  public:
-  RotatedCopy(SDL_Renderer* renderer, int helpers = 0);
+  // Resamples with the widest kernel the processor runs unless told another (tests compare them).
+  explicit RotatedCopy(SDL_Renderer* renderer, int helpers = 0, ResampleKernel kernel = resampleKernels().back());
   ~RotatedCopy();
   RotatedCopy(const RotatedCopy&) = delete;
   RotatedCopy& operator=(const RotatedCopy&) = delete;
@@ -82,6 +83,7 @@ class RotatedCopy {
   void help();
 
   SDL_Renderer* sdl_;
+  ResampleKernel kernel_;
   SDL_Texture* band_ = nullptr;
   int w_ = 0, h_ = 0;
   std::mutex mutex_;

@@ -1,0 +1,65 @@
+// The texture cache's memory: past the budget the least recently used textures go, never one the
+// frame drew; a new screen's first frame gives back what the screen that left drew, at once when
+// it uploads much, else when the host says the frame is shown.
+#include <gtest/gtest.h>
+
+#include "tests/software_frame.h"
+
+namespace {
+
+using display::Picture;
+
+struct TextureCacheTest : SoftwareFrame {
+  // Four pictures of 400 x 400 units: textures of 100 x 100 pixels at the quarter scale.
+  ArtFixture art{R"({"symbols": {"S": {"children": [
+      {"picture": "a.svg"}, {"picture": "b.svg"}, {"picture": "c.svg"}, {"picture": "d.svg"}]}}})",
+                 {{"a.svg", ArtFixture::rectSvg(400, 400, "#ff0000")},
+                  {"b.svg", ArtFixture::rectSvg(400, 400, "#00ff00")},
+                  {"c.svg", ArtFixture::rectSvg(400, 400, "#0000ff")},
+                  {"d.svg", ArtFixture::rectSvg(400, 400, "#ffff00")}}};
+  const Picture& pic(int i) const { return *art.library.get("S").children[static_cast<size_t>(i)].picture; }
+  static constexpr size_t kBytes = 100 * 100 * 4;  // one picture's texture
+  // A budget of `textures` pictures at this render scale.
+  void budgetOf(double textures) {
+    cache->setTextureBudget(static_cast<size_t>(textures * kBytes / (layout.scale * layout.scale)));
+  }
+};
+
+TEST_F(TextureCacheTest, PastTheBudgetTheLeastRecentlyUsedGoAndWhatTheFrameDrewStays) {
+  budgetOf(2.5);
+  frameOf({&pic(0)});
+  frameOf({&pic(1)});
+  frameOf({&pic(2)});
+  EXPECT_EQ(cache->bytes(), 2 * kBytes);
+  EXPECT_FALSE(held(pic(0))) << "the least recently used goes first";
+  EXPECT_TRUE(held(pic(1)));
+  EXPECT_TRUE(held(pic(2)));
+
+  // A frame that draws more than the budget keeps all of it.
+  frameOf({&pic(0), &pic(1), &pic(2), &pic(3)});
+  EXPECT_EQ(cache->bytes(), 4 * kBytes);
+  frameOf({&pic(3)});
+  EXPECT_EQ(cache->bytes(), 2 * kBytes) << "the next frame gives back down to the budget";
+  EXPECT_TRUE(held(pic(3)));
+}
+
+TEST_F(TextureCacheTest, ANewScreensFirstFrameGivesBackTheScreenThatLeft) {
+  struct Case {
+    const char* name;
+    size_t uploads;  // what the new screen's first frame uploads
+    bool atOnce;     // the old screen's textures go before the uploads
+  } cases[] = {{"uploaded ahead", 0, false}, {"uploading much", size_t{1} << 30, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    frameOf({&pic(0), &pic(1)}, 1);
+    frameOf({&pic(2)}, 2, c.uploads);
+    EXPECT_EQ(cache->bytes(), (c.atOnce ? 1 : 3) * kBytes);
+    cache->giveBackScreenThatLeft();  // as the host does after the present
+    EXPECT_EQ(cache->bytes(), kBytes);
+    EXPECT_TRUE(held(pic(2)));
+    EXPECT_FALSE(held(pic(0)));
+  }
+}
+
+}  // namespace
