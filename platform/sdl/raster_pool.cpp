@@ -259,17 +259,23 @@ bool RasterPool::step(double ms) {
       e.bands = std::make_unique<SvgBands>(content_.startPicture(*e.job.picture, e.job.scale));
     }
     SvgBands& b = *e.bands;
-    // Every band parses the whole SVG again: the first, small, band tells about what that costs,
-    // and bandPixels() sizes the bands after it.
+    // Where every band parses the whole SVG again, the first, small, band tells about what that
+    // costs, and bandPixels() sizes the bands after it. A picture parsed once (its first step)
+    // has bands that fill the time left at the pace its bands so far tell.
     int width = std::max(b.width(), 1);
     double pixels = static_cast<double>(kFirstBandPixels);
-    if (e.parseMs > 0) pixels = bandPixels(left, e.parseMs, e.msPerPixel, e.firstPixels);
+    if (!b.parsesEachBand() && e.msPerPixel > 0) pixels = left / e.msPerPixel;
+    else if (e.parseMs > 0) pixels = bandPixels(left, e.parseMs, e.msPerPixel, e.firstPixels);
     int before = b.rowsDone();
     const auto began = Clock::now();
     b.step(static_cast<int>(std::clamp(pixels / width, double{kLeastBandRows}, double{1 << 20})));
     double took = std::chrono::duration<double, std::milli>(Clock::now() - began).count();
     double made = static_cast<double>(b.rowsDone() - before) * width;
-    if (made > 0 && e.parseMs == 0) {
+    if (made > 0 && !b.parsesEachBand()) {
+      // A band may time below the pace so far (fewer shapes reach its rows): the pace then
+      // halves at most, and the bands grow twice at a time rather than at once past the frame.
+      e.msPerPixel = std::max(took / made, e.msPerPixel / 2);
+    } else if (made > 0 && e.parseMs == 0) {
       e.parseMs = std::max(took, 1e-3), e.msPerPixel = e.parseMs / made, e.firstPixels = made;
     } else if (made > 0) {
       // The parse is known only from the first band, rows included, so a later band may time
