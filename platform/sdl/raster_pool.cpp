@@ -174,7 +174,7 @@ std::map<RasterPool::Key, RasterPool::Entry>::iterator RasterPool::next() {
   return best;
 }
 
-std::map<RasterPool::Key, RasterPool::Entry>::iterator RasterPool::nextStep() {
+std::map<RasterPool::Key, RasterPool::Entry>::iterator RasterPool::nextStep(bool aheadToo) {
   // What a frame needs first, a picture begun before the others, and one begun ahead is finished
   // before another begins (so one part-made image is held at a time).
   auto running = [this](bool needed) {
@@ -190,7 +190,7 @@ std::map<RasterPool::Key, RasterPool::Entry>::iterator RasterPool::nextStep() {
     if (it->second.needed && it->second.state == State::Queued &&
         (smallest == entries_.end() || bytesOf(it->second.job) < bytesOf(smallest->second.job)))
       smallest = it;
-  if (smallest != entries_.end()) return smallest;
+  if (smallest != entries_.end() || !aheadToo) return smallest;
   auto queued = next();
   if (auto it = running(false); it != entries_.end()) return it;
   return queued;
@@ -241,14 +241,14 @@ double RasterPool::bandPixels(double leftMs, double parseMs, double msPerPixel, 
   return std::max(rowsMs / msPerPixel, firstPixels);
 }
 
-bool RasterPool::step(double ms) {
+bool RasterPool::step(double ms, bool aheadToo) {
   if (!workers_.empty()) return false;
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   auto elapsed = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); };
   std::unique_lock lock(mutex_);
   for (bool first = true;; first = false) {
-    auto it = nextStep();
+    auto it = nextStep(aheadToo);
     if (it == entries_.end()) return false;
     // At least one band a call, however little the time.
     double left = std::max(ms - elapsed(), 0.0);

@@ -74,10 +74,10 @@ class RasterPool {
   // The hit mask of a finished raster of the picture at any scale, left for its taker; null if
   // none is done.
   std::shared_ptr<const HitMask> anyDone(const display::Picture& picture) const;
-  // With no workers: makes what is needed (the smallest first), then the work ahead nearest
-  // first, a band of rows at a time for about `ms` (and at least one band), keeping a picture
-  // part made until the next call. Returns whether work is left.
-  bool step(double ms);
+  // With no workers: makes what is needed (the smallest first), then, if `aheadToo`, the work
+  // ahead nearest first, a band of rows at a time for about `ms` (and at least one band), keeping
+  // a picture part made until the next call. Returns whether work it may do is left.
+  bool step(double ms, bool aheadToo = true);
   // Replaces the work ahead: `soon` (pictures on show that are to be made again) and then
   // `later`, nearest first, while the finished images fit in `bytes`. Queued work and finished
   // images not among them are dropped; needed work stays.
@@ -113,8 +113,8 @@ class RasterPool {
   void work();
   // The next queued entry a worker may start (needed first, then ahead while the bytes fit).
   std::map<Key, Entry>::iterator next();
-  // What step() makes next, or end() if nothing.
-  std::map<Key, Entry>::iterator nextStep();
+  // What step() makes next (only what a frame needs unless `aheadToo`), or end() if nothing.
+  std::map<Key, Entry>::iterator nextStep(bool aheadToo);
   // step()'s first band of a picture, before its pace is known, and its least.
   static constexpr int kFirstBandPixels = 64 << 10;
   static constexpr int kLeastBandRows = 8;
