@@ -263,8 +263,8 @@ bool RasterPool::step(double ms, bool aheadToo) {
     // costs, and bandPixels() sizes the bands after it. A picture parsed once (its first step)
     // has bands that fill the time left at the pace its bands so far tell.
     int width = std::max(b.width(), 1);
-    double pixels = static_cast<double>(kFirstBandPixels);
-    if (!b.parsesEachBand() && e.msPerPixel > 0) pixels = left / e.msPerPixel;
+    double pixels = static_cast<double>(b.parsesEachBand() ? kFirstBandPixels : kFirstParsedBandPixels);
+    if (!b.parsesEachBand() && e.msPerPixel > 0) pixels = std::min(left / e.msPerPixel, kMostBandGrowth * e.lastPixels);
     else if (e.parseMs > 0) pixels = bandPixels(left, e.parseMs, e.msPerPixel, e.firstPixels);
     int before = b.rowsDone();
     const auto began = Clock::now();
@@ -272,9 +272,10 @@ bool RasterPool::step(double ms, bool aheadToo) {
     double took = std::chrono::duration<double, std::milli>(Clock::now() - began).count();
     double made = static_cast<double>(b.rowsDone() - before) * width;
     if (made > 0 && !b.parsesEachBand()) {
-      // A band may time below the pace so far (fewer shapes reach its rows): the pace then
-      // halves at most, and the bands grow twice at a time rather than at once past the frame.
-      e.msPerPixel = std::max(took / made, e.msPerPixel / 2);
+      // The rows below may hold more shapes than those of a band timed fast (the empty sky above
+      // a doll): the pace falls by a quarter at most, and the bands grow by half at most, so
+      // that one band never runs at once far past the time it was given.
+      e.msPerPixel = std::max(took / made, e.msPerPixel * 0.75), e.lastPixels = made;
     } else if (made > 0 && e.parseMs == 0) {
       e.parseMs = std::max(took, 1e-3), e.msPerPixel = e.parseMs / made, e.firstPixels = made;
     } else if (made > 0) {

@@ -109,6 +109,7 @@ class RasterPool {
     std::unique_ptr<SvgBands> bands;  // part made by step()
     double parseMs = 0, msPerPixel = 0;  // what a band of it costs, as its bands so far tell
     double firstPixels = 0;              // what its first band made
+    double lastPixels = 0;               // what its last band made
   };
   void work();
   // The next queued entry a worker may start (needed first, then ahead while the bytes fit).
@@ -117,7 +118,12 @@ class RasterPool {
   std::map<Key, Entry>::iterator nextStep(bool aheadToo);
   // step()'s first band of a picture, before its pace is known, and its least.
   static constexpr int kFirstBandPixels = 64 << 10;
+  // ... and of a picture parsed once, whose band costs only its rows: a few milliseconds on a
+  // slow machine.
+  static constexpr int kFirstParsedBandPixels = 16 << 10;
   static constexpr int kLeastBandRows = 8;
+  // How much larger than the last a band of a picture parsed once may be.
+  static constexpr double kMostBandGrowth = 1.5;
   void make(std::unique_lock<std::mutex>& lock, std::map<Key, Entry>::iterator it);
   // Marks an entry done with its raster (or drops it if no longer wanted).
   void finish(std::map<Key, Entry>::iterator it, Raster r);
