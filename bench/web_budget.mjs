@@ -202,6 +202,12 @@ async function cheapTablet() {
         }
       });
     });
+    // The load openGame began runs to its first frame first: the test server compresses each file
+    // once, on its first request, and a load measured while it does waits for it (a static host
+    // sends files compressed ahead). The measured load starts from an empty page, not while the
+    // game that ran is unloaded.
+    await game.page.waitForFunction(() => window.dressupFirstFrameMs !== undefined, { timeout: 60000 });
+    await game.page.goto('about:blank');
     await game.cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
     await game.page.setCacheEnabled(false);
     await game.page.goto(game.url);

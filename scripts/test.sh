@@ -13,4 +13,4 @@ build/artcheck art
 scripts/sanitize.sh --short
 tests/e2e/run.sh build/dressup
 scripts/web.sh --test
-node --test --test-concurrency=1 web/serve.test.mjs web/play.test.mjs web/fetch.test.mjs
+node --test --test-concurrency=1 web/serve.test.mjs web/play.test.mjs web/fetch.test.mjs web/svg.test.mjs

@@ -153,6 +153,31 @@ TEST_F(MadeBetweenFrames, APoolWithoutWorkersMakesAheadInSlicesAndFinishesWhatIt
   EXPECT_TRUE(raster.opaque);
 }
 
+// What a frame needs is made late without the work ahead, however long the time given: after a
+// touch the frames make what they show, and nothing of what may come next.
+TEST_F(MadeBetweenFrames, APoolMakingOnlyWhatIsNeededLeavesTheWorkAheadAlone) {
+  RasterPool pool(content, 0, nullptr);
+  const Picture& big = pic("Big");
+  const Picture& small = pic("Small");
+  pool.ahead({}, {{&big, 1}}, size_t{64} << 20);
+  pool.need(small, 1);
+  EXPECT_FALSE(pool.step(1000, false)) << "work it may do is left";
+  EXPECT_EQ(pool.made(), 1) << "the work ahead was made";
+  bool done = false;
+  EXPECT_TRUE(pool.takeIfDone(small, 1, done).image);
+  EXPECT_TRUE(done);
+  EXPECT_FALSE(pool.step(1000, false));
+  EXPECT_EQ(pool.made(), 1);
+  RasterPool::Job job;
+  platform::sdl::Raster raster;
+  EXPECT_FALSE(pool.takeNearestAhead(job, raster));
+  // Between frames it goes on.
+  while (pool.step(1000)) {
+  }
+  ASSERT_TRUE(pool.takeNearestAhead(job, raster));
+  EXPECT_EQ(job.picture, &big);
+}
+
 // The bands after the first fill the time left, at least twice their parse while that stays
 // within the longest band, and no band is shorter than the first: a picture whose parse alone
 // takes most of a frame is made in bands of the parse and a little, not of twice the parse.

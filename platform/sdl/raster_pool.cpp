@@ -174,7 +174,7 @@ std::map<RasterPool::Key, RasterPool::Entry>::iterator RasterPool::next() {
   return best;
 }
 
-std::map<RasterPool::Key, RasterPool::Entry>::iterator RasterPool::nextStep() {
+std::map<RasterPool::Key, RasterPool::Entry>::iterator RasterPool::nextStep(bool aheadToo) {
   // What a frame needs first, a picture begun before the others, and one begun ahead is finished
   // before another begins (so one part-made image is held at a time).
   auto running = [this](bool needed) {
@@ -190,7 +190,7 @@ std::map<RasterPool::Key, RasterPool::Entry>::iterator RasterPool::nextStep() {
     if (it->second.needed && it->second.state == State::Queued &&
         (smallest == entries_.end() || bytesOf(it->second.job) < bytesOf(smallest->second.job)))
       smallest = it;
-  if (smallest != entries_.end()) return smallest;
+  if (smallest != entries_.end() || !aheadToo) return smallest;
   auto queued = next();
   if (auto it = running(false); it != entries_.end()) return it;
   return queued;
@@ -241,14 +241,14 @@ double RasterPool::bandPixels(double leftMs, double parseMs, double msPerPixel, 
   return std::max(rowsMs / msPerPixel, firstPixels);
 }
 
-bool RasterPool::step(double ms) {
+bool RasterPool::step(double ms, bool aheadToo) {
   if (!workers_.empty()) return false;
   using Clock = std::chrono::steady_clock;
   const auto start = Clock::now();
   auto elapsed = [&] { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); };
   std::unique_lock lock(mutex_);
   for (bool first = true;; first = false) {
-    auto it = nextStep();
+    auto it = nextStep(aheadToo);
     if (it == entries_.end()) return false;
     // At least one band a call, however little the time.
     double left = std::max(ms - elapsed(), 0.0);
@@ -259,17 +259,24 @@ bool RasterPool::step(double ms) {
       e.bands = std::make_unique<SvgBands>(content_.startPicture(*e.job.picture, e.job.scale));
     }
     SvgBands& b = *e.bands;
-    // Every band parses the whole SVG again: the first, small, band tells about what that costs,
-    // and bandPixels() sizes the bands after it.
+    // Where every band parses the whole SVG again, the first, small, band tells about what that
+    // costs, and bandPixels() sizes the bands after it. A picture parsed once (its first step)
+    // has bands that fill the time left at the pace its bands so far tell.
     int width = std::max(b.width(), 1);
-    double pixels = static_cast<double>(kFirstBandPixels);
-    if (e.parseMs > 0) pixels = bandPixels(left, e.parseMs, e.msPerPixel, e.firstPixels);
+    double pixels = static_cast<double>(b.parsesEachBand() ? kFirstBandPixels : kFirstParsedBandPixels);
+    if (!b.parsesEachBand() && e.msPerPixel > 0) pixels = std::min(left / e.msPerPixel, kMostBandGrowth * e.lastPixels);
+    else if (e.parseMs > 0) pixels = bandPixels(left, e.parseMs, e.msPerPixel, e.firstPixels);
     int before = b.rowsDone();
     const auto began = Clock::now();
     b.step(static_cast<int>(std::clamp(pixels / width, double{kLeastBandRows}, double{1 << 20})));
     double took = std::chrono::duration<double, std::milli>(Clock::now() - began).count();
     double made = static_cast<double>(b.rowsDone() - before) * width;
-    if (made > 0 && e.parseMs == 0) {
+    if (made > 0 && !b.parsesEachBand()) {
+      // The rows below may hold more shapes than those of a band timed fast (the empty sky above
+      // a doll): the pace falls by a quarter at most, and the bands grow by half at most, so
+      // that one band never runs at once far past the time it was given.
+      e.msPerPixel = std::max(took / made, e.msPerPixel * 0.75), e.lastPixels = made;
+    } else if (made > 0 && e.parseMs == 0) {
       e.parseMs = std::max(took, 1e-3), e.msPerPixel = e.parseMs / made, e.firstPixels = made;
     } else if (made > 0) {
       // The parse is known only from the first band, rows included, so a later band may time

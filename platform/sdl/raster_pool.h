@@ -74,10 +74,10 @@ class RasterPool {
   // The hit mask of a finished raster of the picture at any scale, left for its taker; null if
   // none is done.
   std::shared_ptr<const HitMask> anyDone(const display::Picture& picture) const;
-  // With no workers: makes what is needed (the smallest first), then the work ahead nearest
-  // first, a band of rows at a time for about `ms` (and at least one band), keeping a picture
-  // part made until the next call. Returns whether work is left.
-  bool step(double ms);
+  // With no workers: makes what is needed (the smallest first), then, if `aheadToo`, the work
+  // ahead nearest first, a band of rows at a time for about `ms` (and at least one band), keeping
+  // a picture part made until the next call. Returns whether work it may do is left.
+  bool step(double ms, bool aheadToo = true);
   // Replaces the work ahead: `soon` (pictures on show that are to be made again) and then
   // `later`, nearest first, while the finished images fit in `bytes`. Queued work and finished
   // images not among them are dropped; needed work stays.
@@ -110,15 +110,21 @@ class RasterPool {
     std::unique_ptr<SvgBands> bands;  // part made by step()
     double parseMs = 0, msPerPixel = 0;  // what a band of it costs, as its bands so far tell
     double firstPixels = 0;              // what its first band made
+    double lastPixels = 0;               // what its last band made
   };
   void work();
   // The next queued entry a worker may start (needed first, then ahead while the bytes fit).
   std::map<Key, Entry>::iterator next();
-  // What step() makes next, or end() if nothing.
-  std::map<Key, Entry>::iterator nextStep();
+  // What step() makes next (only what a frame needs unless `aheadToo`), or end() if nothing.
+  std::map<Key, Entry>::iterator nextStep(bool aheadToo);
   // step()'s first band of a picture, before its pace is known, and its least.
   static constexpr int kFirstBandPixels = 64 << 10;
+  // ... and of a picture parsed once, whose band costs only its rows: a few milliseconds on a
+  // slow machine.
+  static constexpr int kFirstParsedBandPixels = 16 << 10;
   static constexpr int kLeastBandRows = 8;
+  // How much larger than the last a band of a picture parsed once may be.
+  static constexpr double kMostBandGrowth = 1.5;
   void make(std::unique_lock<std::mutex>& lock, std::map<Key, Entry>::iterator it);
   // Marks an entry done with its raster (or drops it if no longer wanted).
   void finish(std::map<Key, Entry>::iterator it, Raster r);

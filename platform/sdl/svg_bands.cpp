@@ -1,19 +1,97 @@
 #include "platform/sdl/svg_bands.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#ifdef DRESSUP_NANOSVG
+#include <nanosvg/nanosvg.h>
+#include <nanosvg/nanosvgrast.h>
+#else
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
+#endif
 
 namespace platform::sdl {
 
 namespace {
+
+// Turns rows of RGBA bytes, in place, into 0xAARRGGBB pixels: red and blue change places.
+void toArgb(std::uint32_t* row, int n) {
+  for (int x = 0; x < n; ++x) {
+    std::uint32_t p = row[x];
+    row[x] = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
+  }
+}
+
+#ifdef DRESSUP_NANOSVG
+
+// The parser and rasterizer SDL_image draws with, called as it calls them: the document in
+// pixels at 96 dpi, fitted whole into w x h by one scale, its size rounded up.
+class ParsedRows : public SvgRows {
+ public:
+  ParsedRows(std::string svg, int w, int h) : svg_(std::move(svg)), w_(w), h_(h) {}
+  ~ParsedRows() override {
+    if (rasterizer_) nsvgDeleteRasterizer(rasterizer_);
+    if (image_) nsvgDelete(image_);
+  }
+  ParsedRows(const ParsedRows&) = delete;
+  ParsedRows& operator=(const ParsedRows&) = delete;
+
+  std::pair<int, int> sizeKnown() const override { return {0, 0}; }
+  bool banded() const override { return true; }
+  bool parsesEachBand() const override { return false; }
+
+  std::pair<int, int> open() override {
+    image_ = nsvgParse(svg_.data(), "px", 96.0f);  // it writes into the text it reads
+    std::string().swap(svg_);
+    if (!image_ || !(image_->width > 0.0f) || !(image_->height > 0.0f)) return {0, 0};
+    rasterizer_ = nsvgCreateRasterizer();
+    if (!rasterizer_) return {0, 0};
+    scale_ = std::min(static_cast<float>(w_) / image_->width, static_cast<float>(h_) / image_->height);
+    for (NSVGshape* s = image_->shapes; s; s = s->next) shapes_.push_back({s, s->flags});
+    return {static_cast<int>(std::ceil(image_->width * scale_)), static_cast<int>(std::ceil(image_->height * scale_))};
+  }
+
+  bool draw(display::Image& into, int y0, int rows) override {
+    // Shapes whose bounds (and the reach of their stroke and soft edge) miss the band are left
+    // out: the band's cost follows what it shows, not the whole picture.
+    const float top = static_cast<float>(y0), bottom = static_cast<float>(y0 + rows);
+    for (auto& [shape, flags] : shapes_) {
+      float reach = 1;
+      if (shape->stroke.type != NSVG_PAINT_NONE)
+        reach += shape->strokeWidth * scale_ / 2 * std::max(shape->miterLimit, 1.5f);
+      bool inBand = (shape->bounds[1] * scale_ - reach < bottom && shape->bounds[3] * scale_ + reach > top);
+      shape->flags = inBand ? flags : static_cast<unsigned char>(flags & ~NSVG_FLAGS_VISIBLE);
+    }
+    std::uint32_t* first = &into.pixels[static_cast<size_t>(y0) * static_cast<size_t>(into.width)];
+    nsvgRasterize(rasterizer_, image_, 0.0f, -top, scale_, reinterpret_cast<unsigned char*>(first), into.width, rows,
+                  into.width * 4);
+    toArgb(first, into.width * rows);
+    return true;
+  }
+
+ private:
+  std::string svg_;
+  int w_, h_;
+  NSVGimage* image_ = nullptr;
+  NSVGrasterizer* rasterizer_ = nullptr;
+  float scale_ = 1;
+  std::vector<std::pair<NSVGshape*, unsigned char>> shapes_;  // each with the flags it was parsed with
+};
+
+std::unique_ptr<SvgRows> rowsOf(std::string svg, int w, int h) {
+  return std::make_unique<ParsedRows>(std::move(svg), w, h);
+}
+
+#else
 
 // A plain number, with "px" or no unit.
 std::optional<float> plainLength(const std::string& v) {
@@ -27,20 +105,7 @@ std::optional<float> plainLength(const std::string& v) {
   return f;
 }
 
-// Copies a band of RGBA32 rows into 0xAARRGGBB rows: red and blue change places.
-void copyRows(const SDL_Surface* s, display::Image& into, int y0, int rows) {
-  for (int y = 0; y < rows; ++y) {
-    const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
-                                                             static_cast<size_t>(y) * s->pitch);
-    std::uint32_t* dst = &into.pixels[static_cast<size_t>(y0 + y) * into.width];
-    for (int x = 0; x < into.width; ++x) {
-      std::uint32_t p = src[x];
-      dst[x] = (p & 0xff00ff00u) | ((p >> 16) & 0xffu) | ((p & 0xffu) << 16);
-    }
-  }
-}
-
-SDL_Surface* draw(const std::string& svg, int w, int h) {
+SDL_Surface* loaded(const std::string& svg, int w, int h) {
   SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
   SDL_Surface* s = IMG_LoadSizedSVG_RW(rw, w, h);
   SDL_RWclose(rw);
@@ -53,18 +118,84 @@ SDL_Surface* draw(const std::string& svg, int w, int h) {
   return s;
 }
 
-}  // namespace
-
-SvgBands::SvgBands(std::string svg, int w, int h) : svg_(std::move(svg)), w_(w), h_(h) {
-  if (w_ <= 0 || h_ <= 0 || svg_.empty()) {
-    done_ = true;
-    return;
+// Copies `rows` RGBA32 rows of a surface from its row `from` into the image's from `y0`.
+void copyRows(SDL_Surface* s, display::Image& into, int from, int y0, int rows) {
+  SDL_LockSurface(s);
+  for (int y = 0; y < rows; ++y) {
+    std::uint32_t* dst = &into.pixels[static_cast<size_t>(y0 + y) * static_cast<size_t>(into.width)];
+    std::copy_n(reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) +
+                                                       static_cast<size_t>(from + y) * static_cast<size_t>(s->pitch)),
+                into.width, dst);
+    toArgb(dst, into.width);
   }
-  if (!parseRoot(w, h)) head_.clear(), tail_.clear();
+  SDL_UnlockSurface(s);
 }
 
+// SDL_image's whole documents, a band's being one whose root views only its rows.
+class LoadedRows : public SvgRows {
+ public:
+  LoadedRows(std::string svg, int w, int h) : svg_(std::move(svg)), w_(w), h_(h) {
+    if (!parseRoot()) head_.clear(), tail_.clear();
+  }
+  ~LoadedRows() override {
+    if (whole_) SDL_FreeSurface(whole_);
+  }
+  LoadedRows(const LoadedRows&) = delete;
+  LoadedRows& operator=(const LoadedRows&) = delete;
+
+  std::pair<int, int> sizeKnown() const override { return banded() ? std::pair{iw_, ih_} : std::pair{0, 0}; }
+  bool banded() const override { return !head_.empty(); }
+  bool parsesEachBand() const override { return true; }
+
+  std::pair<int, int> open() override {
+    if (banded()) return sizeKnown();
+    // Whole, at the size asked for.
+    whole_ = loaded(svg_, w_, h_);
+    return whole_ ? std::pair{whole_->w, whole_->h} : std::pair{0, 0};
+  }
+
+  bool draw(display::Image& into, int y0, int rows) override {
+    if (whole_) {
+      copyRows(whole_, into, y0, y0, rows);
+      if (y0 + rows >= whole_->h) SDL_FreeSurface(whole_), whole_ = nullptr;
+      return true;
+    }
+    bool all = y0 == 0 && rows == into.height;
+    std::string doc;
+    if (all) {
+      doc = svg_;  // all of it: the document as it is
+    } else {
+      char root[200];
+      std::snprintf(root, sizeof root,
+                    " width=\"%d\" height=\"%d\" viewBox=\"%.9g %.9g %.9g %.9g\" preserveAspectRatio=\"none\"",
+                    into.width, rows, static_cast<double>(originX_),
+                    static_cast<double>(originY_ + static_cast<float>(y0) / pixelsPerUnitY_),
+                    static_cast<double>(static_cast<float>(into.width) / pixelsPerUnitX_),
+                    static_cast<double>(static_cast<float>(rows) / pixelsPerUnitY_));
+      doc.reserve(head_.size() + tail_.size() + sizeof root);
+      doc.append(head_).append(root).append(tail_);
+    }
+    SDL_Surface* s = all ? loaded(doc, w_, h_) : loaded(doc, into.width, rows);
+    bool ok = s && s->w == into.width && s->h >= rows;
+    if (ok) copyRows(s, into, 0, y0, rows);
+    if (s) SDL_FreeSurface(s);
+    return ok;
+  }
+
+ private:
+  bool parseRoot();
+
+  std::string svg_;                  // the whole document
+  std::string head_, tail_;          // around the root's own size and view, when banded
+  float originX_ = 0, originY_ = 0;  // the user point at pixel (0, 0)
+  float pixelsPerUnitX_ = 1, pixelsPerUnitY_ = 1;
+  int w_, h_;                        // the size asked for
+  int iw_ = 0, ih_ = 0;              // the size made, when banded
+  SDL_Surface* whole_ = nullptr;     // a document not banded, drawn by open()
+};
+
 // Finds the root element's width, height and view, and splits the document around them.
-bool SvgBands::parseRoot(int w, int h) {
+bool LoadedRows::parseRoot() {
   if (svg_.find('%') != std::string::npos) return false;
   size_t open = svg_.find("<svg");
   while (open != std::string::npos && open + 4 < svg_.size() && !std::isspace(static_cast<unsigned char>(svg_[open + 4])))
@@ -113,63 +244,66 @@ bool SvgBands::parseRoot(int w, int h) {
   if (hasView && view[2] > 0 && view[3] > 0) vx = view[0], vy = view[1], vw = view[2], vh = view[3];
   // As the parser maps the view onto the root's size (each axis on its own: it fits nothing
   // unless asked to), and SDL_image the root's size into w x h (fitted whole).
-  float scale = std::min(static_cast<float>(w) / *width, static_cast<float>(h) / *height);
+  float scale = std::min(static_cast<float>(w_) / *width, static_cast<float>(h_) / *height);
   int iw = static_cast<int>(std::ceil(*width * scale)), ih = static_cast<int>(std::ceil(*height * scale));
-  if (iw <= 0 || ih <= 0 || iw > w + 1 || ih > h + 1) return false;
+  if (iw <= 0 || ih <= 0 || iw > w_ + 1 || ih > h_ + 1) return false;
   originX_ = vx, originY_ = vy;
   pixelsPerUnitX_ = *width / vw * scale, pixelsPerUnitY_ = *height / vh * scale;
+  iw_ = iw, ih_ = ih;
   head_ = std::move(kept);
   tail_ = svg_.substr(i);
-  image_ = std::make_shared<display::Image>();
-  image_->width = iw, image_->height = ih;
-  image_->pixels.resize(static_cast<size_t>(iw) * static_cast<size_t>(ih));
   return true;
+}
+
+std::unique_ptr<SvgRows> rowsOf(std::string svg, int w, int h) {
+  return std::make_unique<LoadedRows>(std::move(svg), w, h);
+}
+
+#endif
+
+}  // namespace
+
+SvgBands::SvgBands(std::string svg, int w, int h) {
+  if (w <= 0 || h <= 0 || svg.empty()) {
+    done_ = true;
+    return;
+  }
+  rows_ = rowsOf(std::move(svg), w, h);
+  banded_ = rows_->banded(), parsesEachBand_ = rows_->parsesEachBand();
+  allocate(rows_->sizeKnown());
+}
+
+void SvgBands::allocate(std::pair<int, int> size) {
+  auto [w, h] = size;
+  if (w <= 0 || h <= 0) return;
+  image_ = std::make_shared<display::Image>();
+  image_->width = w, image_->height = h;
+  image_->pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
 }
 
 void SvgBands::step(int rows) {
   if (done_) return;
-  if (!banded()) {
-    // Whole, at the size asked for.
-    done_ = true;
-    SDL_Surface* s = draw(svg_, w_, h_);
-    if (!s) return;
-    image_ = std::make_shared<display::Image>();
-    image_->width = s->w, image_->height = s->h;
-    image_->pixels.resize(static_cast<size_t>(s->w) * static_cast<size_t>(s->h));
-    SDL_LockSurface(s);
-    copyRows(s, *image_, 0, s->h);
-    SDL_UnlockSurface(s);
-    row_ = s->h;
-    SDL_FreeSurface(s);
-    return;
+  if (!opened_) {
+    opened_ = true;
+    std::pair<int, int> size = rows_->open();
+    if (size.first <= 0 || size.second <= 0) {
+      image_.reset(), rows_.reset();
+      done_ = true;
+      return;
+    }
+    if (!image_) allocate(size);
+    // A picture parsed once has had its step: the parse.
+    if (!rows_->parsesEachBand()) return;
   }
-  int band = std::clamp(rows, 1, image_->height - row_);
-  std::string doc;
-  if (row_ == 0 && band == image_->height) {
-    doc = svg_;  // all of it: the document as it is
-  } else {
-    char root[200];
-    std::snprintf(root, sizeof root, " width=\"%d\" height=\"%d\" viewBox=\"%.9g %.9g %.9g %.9g\" preserveAspectRatio=\"none\"",
-                  image_->width, band, static_cast<double>(originX_),
-                  static_cast<double>(originY_ + static_cast<float>(row_) / pixelsPerUnitY_),
-                  static_cast<double>(static_cast<float>(image_->width) / pixelsPerUnitX_),
-                  static_cast<double>(static_cast<float>(band) / pixelsPerUnitY_));
-    doc.reserve(head_.size() + tail_.size() + sizeof root);
-    doc.append(head_).append(root).append(tail_);
-  }
-  SDL_Surface* s = row_ == 0 && band == image_->height ? draw(doc, w_, h_) : draw(doc, image_->width, band);
-  if (!s || s->w != image_->width || s->h < band) {
-    if (s) SDL_FreeSurface(s);
-    image_.reset();
+  int band = rows_->banded() ? std::clamp(rows, 1, image_->height - row_) : image_->height - row_;
+  if (!rows_->draw(*image_, row_, band)) {
+    image_.reset(), rows_.reset();
     done_ = true;
     return;
   }
-  SDL_LockSurface(s);
-  copyRows(s, *image_, row_, band);
-  SDL_UnlockSurface(s);
-  SDL_FreeSurface(s);
   row_ += band;
   done_ = row_ >= image_->height;
+  if (done_) rows_.reset();  // the parsed document goes as soon as the image is made
 }
 
 std::shared_ptr<display::Image> SvgBands::take() { return done_ ? std::move(image_) : nullptr; }

@@ -209,9 +209,10 @@ void TextureCache::reuse(CachedTexture& t, bool turned) {
 
 void TextureCache::makeWanted(std::vector<WantedPicture>& wanted) {
   // Without workers, a frame that may show its pictures late makes what it needs for a few
-  // milliseconds and draws without the rest, which come on the frames that follow.
+  // milliseconds and draws without the rest, which come on the frames that follow. Only what it
+  // needs: the work ahead waits for the time between frames, which a touch keeps quiet.
   const bool late = !waitForPictures_ && !pool_->threaded() && !wanted.empty();
-  if (late) pool_->step(kLateMakeMs);
+  if (late) pool_->step(kLateMakeMs, false);
   // A picture drawn in two tints is made once.
   std::map<RasterPool::Key, Raster> made = std::move(madeAhead_);
   madeAhead_.clear();

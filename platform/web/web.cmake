@@ -35,9 +35,13 @@ target_include_directories(signing PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(signing PRIVATE web_sodium)
 
 # No CPU compositor (platform/sdl/software/): the browser draws every copy with WebGL.
-add_library(backends STATIC ${SDL_SOURCES} ${WEB_SOURCES})
+# Pictures are parsed once and rasterized in bands by the parser and rasterizer SDL_image draws
+# with, whose headers web.sh installs beside the libraries. It is C, built without our warnings.
+enable_language(C)
+set_source_files_properties(platform/web/nanosvg.c PROPERTIES COMPILE_OPTIONS "-w")
+add_library(backends STATIC ${SDL_SOURCES} ${WEB_SOURCES} platform/web/nanosvg.c)
 target_link_libraries(backends PUBLIC display web_sdl)
-target_compile_definitions(backends PUBLIC ${BACKEND_DEFINITIONS})
+target_compile_definitions(backends PUBLIC ${BACKEND_DEFINITIONS} DRESSUP_NANOSVG)
 
 add_library(game STATIC ${GAME_SOURCES})
 target_link_libraries(game PUBLIC display signing)
@@ -81,3 +85,10 @@ target_link_libraries(fetch_check PRIVATE backends)
 set_target_properties(fetch_check PROPERTIES SUFFIX ".js")
 target_link_options(fetch_check PRIVATE -sFETCH=1 -sENVIRONMENT=web "-sEXPORTED_FUNCTIONS=[\"_main\",\"_check_fetch\"]"
                     "-sEXPORTED_RUNTIME_METHODS=[\"ccall\",\"UTF8ToString\"]")
+
+# The banded rasterizer against SDL_image's pictures made whole, run by node on the art's files
+# (web/svg.test.mjs).
+add_executable(svg_check tests/web/svg_check.cpp)
+target_link_libraries(svg_check PRIVATE backends)
+set_target_properties(svg_check PROPERTIES SUFFIX ".js")
+target_link_options(svg_check PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1)
