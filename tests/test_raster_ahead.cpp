@@ -162,9 +162,11 @@ TEST_F(RasterAheadTest, APictureMadeAheadIsDrawnWithoutRasterizingAndLooksTheSam
 // the workers over: its first frame makes none of them again, and draws and keeps what a renderer
 // that made them itself does, the alpha of a faded picture of one colour included.
 TEST_F(RasterAheadTest, TheFirstFrameTakesWhatWasMadeBeforeTheRendererWas) {
+  // One colour, but not one alpha: a uniform picture would be a fill, with no pixels to keep.
+  const std::string whiteDisc = ArtFixture::svg(100, 100, "<circle cx=\"50\" cy=\"50\" r=\"48\" fill=\"#ffffff\"/>");
   ArtFixture first(R"({"symbols": {"S": {"children": [{"picture": "a.svg", "x": 100, "y": 100},
                                                       {"picture": "w.svg", "x": 500, "y": 100, "alpha": 0.5}]}}})",
-                   {{"a.svg", blobSvg(200, 150, "#ff3080")}, {"w.svg", ArtFixture::rectSvg(100, 100, "#ffffff")}});
+                   {{"a.svg", blobSvg(200, 150, "#ff3080")}, {"w.svg", whiteDisc}});
   ClipFactory made(first.library, classes);
   stage.setRoot(made.create("S"));
   auto before = std::make_unique<Renderer>(nullptr, content, 2);

@@ -751,11 +751,40 @@ TEST_P(RenderTest, TheScreenThatLeftGivesBackItsTexturesAndComesBackTheSame) {
 
 // The texture budget grows with the render scale: two pictures that fit it at scale 1 still
 // fit at scale 2, so showing one and then the other rasterizes each only once.
+// A picture of one colour whose edge fades out: all its pixels are one colour, not one alpha.
+std::string disc(int size, const std::string& colour) {
+  const std::string r = std::to_string(size / 2);
+  return ArtFixture::svg(size, size, "<circle cx=\"" + r + "\" cy=\"" + r + "\" r=\"" + r + "\" fill=\"" + colour + "\"/>");
+}
+
+// A cover of one colour and alpha over the whole stage (a dimming screen) is drawn as a filled
+// rectangle: it blends as its raster would, faded or not, and holds a pixel, not megabytes.
+TEST_P(RenderTest, ACoverOfOneColourBlendsAsItsRasterAndHoldsAPixel) {
+  ArtFixture art(R"({"symbols": {"S": {"children": [{"picture": "bg.svg"},
+      {"name": "cover", "picture": "dim.svg", "x": -294}]}}})",
+                 {{"bg.svg", ArtFixture::svg(1280, 800, "<rect width=\"640\" height=\"800\" fill=\"#ffffff\"/>"
+                                                     "<rect x=\"640\" width=\"640\" height=\"800\" fill=\"#000000\"/>")},
+                  {"dim.svg", ArtFixture::svg(1868, 800, "<rect width=\"1868\" height=\"800\" fill=\"#5b2a6e\" fill-opacity=\"0.6\"/>")}});
+  auto s = show(art, "S");
+  const size_t backdrop = static_cast<size_t>(w_ ? w_ : 320) * 200 * 4;
+  for (float alpha : {1.0f, 0.5f}) {
+    SCOPED_TRACE(alpha);
+    s->child("cover").alpha = alpha;
+    frame();
+    const float a = 0.6f * alpha;
+    auto over = [a](int under, int cover) { return static_cast<std::uint32_t>(std::lround(cover * a + under * (1 - a))); };
+    auto blend = [&](int under) { return 0xff000000u | over(under, 0x5b) << 16 | over(under, 0x2a) << 8 | over(under, 0x6e); };
+    expectNear(at(300, 400), blend(0xff), 2);
+    expectNear(at(1000, 400), blend(0), 2);
+    EXPECT_LT(renderer_->stats().textureBytes, backdrop + 1024) << "the cover holds its raster";
+  }
+}
+
 TEST_P(RenderTest, TheTextureBudgetScalesWithTheRenderScale) {
   ArtFixture art(R"({"symbols": {"S": {"children": [
       {"name": "a", "picture": "a.svg", "x": 100, "y": 100},
       {"name": "b", "picture": "b.svg", "x": 600, "y": 100, "visible": false}]}}})",
-                 {{"a.svg", ArtFixture::rectSvg(100, 100, "#ff0000")}, {"b.svg", ArtFixture::rectSvg(100, 100, "#0000ff")}});
+                 {{"a.svg", disc(100, "#ff0000")}, {"b.svg", disc(100, "#0000ff")}});
   for (float scale : {1.0f, 2.0f}) {
     SCOPED_TRACE(scale);
     Renderer& r = open();

@@ -10,13 +10,18 @@ namespace {
 using display::Picture;
 
 struct TextureCacheTest : SoftwareFrame {
-  // Four pictures of 400 x 400 units: textures of 100 x 100 pixels at the quarter scale.
+  // Four pictures of 400 x 400 units in two colours (one colour would be drawn as a fill, with a
+  // pixel for a texture): textures of 100 x 100 pixels at the quarter scale.
+  static std::string twoTone(const std::string& colour) {
+    return ArtFixture::svg(400, 400, "<rect width=\"400\" height=\"400\" fill=\"" + colour +
+                                         "\"/><rect width=\"200\" height=\"400\" fill=\"#ffffff\"/>");
+  }
   ArtFixture art{R"({"symbols": {"S": {"children": [
       {"picture": "a.svg"}, {"picture": "b.svg"}, {"picture": "c.svg"}, {"picture": "d.svg"}]}}})",
-                 {{"a.svg", ArtFixture::rectSvg(400, 400, "#ff0000")},
-                  {"b.svg", ArtFixture::rectSvg(400, 400, "#00ff00")},
-                  {"c.svg", ArtFixture::rectSvg(400, 400, "#0000ff")},
-                  {"d.svg", ArtFixture::rectSvg(400, 400, "#ffff00")}}};
+                 {{"a.svg", twoTone("#ff0000")},
+                  {"b.svg", twoTone("#00ff00")},
+                  {"c.svg", twoTone("#0000ff")},
+                  {"d.svg", twoTone("#ffff00")}}};
   const Picture& pic(int i) const { return *art.library.get("S").children[static_cast<size_t>(i)].picture; }
   static constexpr size_t kBytes = 100 * 100 * 4;  // one picture's texture
   // A budget of `textures` pictures at this render scale.

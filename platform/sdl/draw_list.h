@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/display/clip.h"
@@ -41,6 +42,7 @@ struct DrawItem {
   display::Matrix m;  // local units to stage units
   Uint8 alpha = 255;
   bool opaque = false;      // every pixel at alpha 255
+  std::optional<std::uint32_t> fill;  // a picture of one colour, drawn as a filled rectangle
   SDL_Rect clip = kNoClip;  // target pixels it is clipped to
   SDL_Rect dst{};           // where an axis-aligned copy goes (it depends on nothing else); empty when turned
   SDL_Rect bounds{};        // target pixels it may touch

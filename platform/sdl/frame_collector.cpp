@@ -70,7 +70,7 @@ void FrameCollector::picture(display::PictureClip& pic) {
   const bool turnedCopy = turned(item.m);
   if (CachedTexture* t = cache_.picture(p, q, tintOf(item), keepForTurned_ && turnedCopy, pending)) {
     item.texture = cache_.textureFor(*t, item.alpha, turnedCopy), item.texW = t->w, item.texH = t->h;
-    item.box = t->box, item.opaque = t->opaque;
+    item.box = t->box, item.opaque = t->opaque, item.fill = t->fill;
     item.kept = true;
     item.pixels = t->pixels.get();
     add(std::move(item));
@@ -145,7 +145,7 @@ void FrameCollector::finish() {
     CachedTexture* t = wanted_[n].texture;
     if (!t) continue;
     item.texture = cache_.textureFor(*t, item.alpha, turned(item.m)), item.texW = t->w, item.texH = t->h;
-    item.box = t->box, item.opaque = t->opaque;
+    item.box = t->box, item.opaque = t->opaque, item.fill = t->fill;
     item.pixels = t->pixels.get();
     if (!t->texture || !place(item)) item.texture = nullptr;
   }

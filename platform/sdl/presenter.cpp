@@ -159,12 +159,39 @@ bool Presenter::readPixels(std::vector<std::uint32_t>& argb, int& w, int& h) {
   return true;
 }
 
+void Presenter::fill(const DrawItem& item) {
+  const std::uint32_t c = *item.fill;
+  const auto a = static_cast<Uint8>(((c >> 24) * item.alpha + 127) / 255);
+  const SDL_Color colour{static_cast<Uint8>(c >> 16), static_cast<Uint8>(c >> 8), static_cast<Uint8>(c), a};
+  SDL_SetRenderDrawBlendMode(sdl_, a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(sdl_, colour.r, colour.g, colour.b, colour.a);
+  if (item.dst.w > 0) {
+    SDL_RenderFillRect(sdl_, &item.dst);
+    return;
+  }
+  // Turned: the box's four corners in target pixels, as two triangles.
+  const Matrix m = Matrix{layout_.scale, 0, 0, layout_.scale, 0, 0} * item.m;
+  const Rect& b = item.box;
+  const float xs[4] = {b.x, b.right(), b.right(), b.x}, ys[4] = {b.y, b.y, b.bottom(), b.bottom()};
+  SDL_Vertex v[4];
+  for (int i = 0; i < 4; ++i) {
+    display::Point p = m.apply(display::Point{xs[i], ys[i]});
+    v[i] = {{p.x, p.y}, colour, {0, 0}};
+  }
+  const int corners[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(sdl_, nullptr, v, 4, corners, 6);
+}
+
 void Presenter::copy(const DrawItem& item, const SDL_Rect& clip) {
   SDL_Texture* tex = item.texture;
   ++drawCalls_;
   if (compositor_ && compositor_->queue(item, layout_.scale, clip)) return;
   // What SDL draws goes over the copies the compositor queued.
   if (compositor_) compositor_->flush();
+  if (item.fill) {
+    fill(item);
+    return;
+  }
   if (item.dst.w > 0) {
     bool sized = item.dst.w == item.texW && item.dst.h == item.texH;
     SDL_Texture* s = sized || !compositor_ ? nullptr : compositor_->stretched(item, clip, frame_, stretchBudget_);

@@ -65,6 +65,8 @@ class Presenter {
   // Draws an item inside `clip` (target pixels), which the caller has set as the clip rectangle;
   // a copy the compositor takes is queued there, and anything SDL draws first draws the queue.
   void copy(const DrawItem& item, const SDL_Rect& clip);
+  // Draws a copy of a picture of one colour as a filled rectangle (two triangles when turned).
+  void fill(const DrawItem& item);
 
   SDL_Renderer* sdl_;
   const StageLayout& layout_;

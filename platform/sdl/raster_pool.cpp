@@ -13,9 +13,20 @@ RasterPool::Key RasterPool::keyOf(const display::Picture& picture, float scale) 
 Raster Raster::of(std::shared_ptr<display::Image> image, OneColourSource oneColour) {
   Raster r;
   if (!image) return r;
+  r.width = image->width, r.height = image->height;
   r.opaque = std::all_of(image->pixels.begin(), image->pixels.end(), [](std::uint32_t p) { return (p >> 24) == 255; });
   r.hitMask = std::make_shared<const HitMask>(*image, r.opaque);
-  if (oneColour) r.oneColour = oneColour(*image);
+  const std::uint32_t first = image->pixels.empty() ? 0 : image->pixels.front();
+  r.uniform = image->pixels.size() > 1 && (first >> 24) != 0 &&
+              std::all_of(image->pixels.begin(), image->pixels.end(), [first](std::uint32_t p) { return p == first; });
+  if (r.uniform) {
+    auto one = std::make_shared<display::Image>();
+    one->width = one->height = 1;
+    one->pixels = {first};
+    image = std::move(one);
+  } else if (oneColour) {
+    r.oneColour = oneColour(*image);
+  }
   r.image = std::move(image);
   return r;
 }
@@ -147,10 +158,14 @@ int RasterPool::made() const {
 
 std::map<RasterPool::Key, RasterPool::Entry>::iterator RasterPool::next() {
   auto best = entries_.end();
+  // An image made holds its own size (a uniform picture's is one pixel); one being made, its raster's.
+  auto holds = [](const Entry& e) {
+    return e.state == State::Done && e.raster.image ? e.raster.image->pixels.size() * 4 : bytesOf(e.job);
+  };
   size_t held = 0;
   for (auto it = entries_.begin(); it != entries_.end(); ++it) {
     const Entry& e = it->second;
-    if (!e.needed && e.state != State::Queued) held += bytesOf(e.job);
+    if (!e.needed && e.state != State::Queued) held += holds(e);
     if (e.state != State::Queued) continue;
     if (best == entries_.end() || e.needed > best->second.needed ||
         (e.needed == best->second.needed && e.order < best->second.order))
@@ -167,7 +182,7 @@ std::map<RasterPool::Key, RasterPool::Entry>::iterator RasterPool::next() {
           (furthest == entries_.end() || it->second.order > furthest->second.order))
         furthest = it;
     if (furthest == entries_.end()) return entries_.end();
-    held -= bytesOf(furthest->second.job);
+    held -= holds(furthest->second);
     furthest->second.state = State::Queued;
     furthest->second.raster = {};
   }

@@ -27,7 +27,12 @@ namespace platform::sdl {
 
 // A picture's raster and what its pixels tell.
 struct Raster {
-  std::shared_ptr<display::Image> image;  // null if the SVG does not draw
+  // Null if the SVG does not draw. A picture whose every pixel is one colour and alpha (a dimming
+  // cover, a flash) keeps a 1x1 image of it: it is drawn as a filled rectangle, so a full-stage
+  // cover takes a few bytes, not megabytes, on show and made ahead.
+  std::shared_ptr<display::Image> image;
+  int width = 0, height = 0;  // the raster's size, which the image has unless it is uniform
+  bool uniform = false;
   bool opaque = false;                    // every pixel at alpha 255
   std::shared_ptr<const HitMask> hitMask;
   // Its colour and alpha when every visible pixel has one colour, if the pool was asked for them.

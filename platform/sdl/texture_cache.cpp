@@ -137,10 +137,17 @@ CachedTexture TextureCache::textureOf(const display::Picture& pic, const Raster&
   t.opaque = r.opaque;
   t.hitMask = r.hitMask;
   content_.keepHitMask(pic, r.hitMask);
-  t.box = {0, 0, static_cast<float>(img.width) / rs, static_cast<float>(img.height) / rs};
+  t.box = {0, 0, static_cast<float>(r.width) / rs, static_cast<float>(r.height) / rs};
   t.bytes = static_cast<size_t>(t.w) * static_cast<size_t>(t.h) * 4;
   bytes_ += t.bytes;
-  keepPixels(t, img, r.oneColour, tint, turned);
+  if (r.uniform) {
+    std::vector<std::uint32_t> px = img.pixels;
+    if (tint) recolor(px, *tint);
+    t.fill = px.front();
+    uniform_.insert(&pic);
+  } else {
+    keepPixels(t, img, r.oneColour, tint, turned);
+  }
   return t;
 }
 
@@ -204,7 +211,7 @@ CachedTexture* TextureCache::picture(const display::Picture& pic, float q, std::
 void TextureCache::reuse(CachedTexture& t, bool turned) {
   t.ahead = false;
   // First drawn straight (or uploaded ahead): the texture's own pixels serve, read back.
-  if (turned && t.texture && !t.pixels) keep(t, compositor_->readBack(t.texture, t.w, t.h));
+  if (turned && t.texture && !t.pixels && !t.fill) keep(t, compositor_->readBack(t.texture, t.w, t.h));
 }
 
 void TextureCache::makeWanted(std::vector<WantedPicture>& wanted) {
@@ -270,9 +277,8 @@ void TextureCache::prefetch(const display::Upcoming& upcoming) {
       }
       continue;
     }
-    auto [w, h] = ContentSdl::rasterSize(*u.picture, rs);
-    if (w > 0 && (bytes += static_cast<size_t>(w) * static_cast<size_t>(h) * 4) <= budget)
-      upcoming_.push_back({u.picture, rs});
+    const size_t b = plannedBytes(*u.picture, rs);
+    if (b > 0 && (bytes += b) <= budget) upcoming_.push_back({u.picture, rs});
   }
   // Texts are made on this thread, between frames; those made of what no longer comes go.
   upcomingTexts_.clear();
@@ -471,11 +477,16 @@ size_t TextureCache::aheadBound(const display::Upcoming& upcoming) const {
     auto it = pictures_.lower_bound({u.picture, scaleKey, 0});
     bool made = it != pictures_.end() && it->first.picture == u.picture && it->first.scale == scaleKey && it->second.texture;
     if (made && it->second.lastUsed == frame_ && !it->second.ahead) continue;  // on show
-    auto [w, h] = ContentSdl::rasterSize(*u.picture, rs);
-    next += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    next += plannedBytes(*u.picture, rs);
   }
   const size_t more = static_cast<size_t>(static_cast<double>(kAheadMoreBytes) * layout_.scale * layout_.scale);
   return std::min(aheadBudget(), next + more);
+}
+
+size_t TextureCache::plannedBytes(const display::Picture& pic, float rs) const {
+  if (uniform_.contains(&pic)) return 4;
+  auto [w, h] = ContentSdl::rasterSize(pic, rs);
+  return static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
 }
 
 size_t TextureCache::textureBudget() const {

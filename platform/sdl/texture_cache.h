@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,9 @@ struct CachedTexture {
   size_t bytes = 0;     // the texture's, and the kept pixels'
   std::shared_ptr<const ResampleSource> pixels;  // kept for the CPU compositor
   bool opaque = false;  // every pixel at alpha 255: copied without blending when not faded
+  // A picture of one colour and alpha everywhere (0xAARRGGBB, tinted): drawn as a filled
+  // rectangle; its texture is one pixel, which only tells copies of it apart.
+  std::optional<std::uint32_t> fill;
   // An opaque picture's texture in ARGB8888 where its own is in the target's format without
   // alpha, for its faded and turned copies; made on the first of them.
   SDL_Texture* withAlpha = nullptr;
@@ -139,6 +143,9 @@ class TextureCache {
   size_t aheadBudget() const;
   static constexpr size_t kAheadMoreBytes = size_t{4} << 20;
   size_t aheadBound(const display::Upcoming& upcoming) const;
+  // The bytes a picture's texture will take at a raster scale: its raster's, or a pixel's for a
+  // picture seen to be of one colour.
+  size_t plannedBytes(const display::Picture& pic, float rasterScale) const;
   // Held by the textures, their kept pixels and what the compositor made.
   size_t bytes() const { return bytes_ + (compositor_ ? compositor_->bytes() : 0); }
   // Destroys every texture; they are made again on use, stroke layers uploading in full.
@@ -209,6 +216,7 @@ class TextureCache {
   size_t bytes_ = 0;  // held by the cached textures and their kept pixels
   int rasterizations_ = 0, strokeUploadPixels_ = 0;
   std::map<PictureKey, CachedTexture> pictures_;
+  std::set<const display::Picture*> uniform_;  // pictures made once and found of one colour
   std::map<std::string, CachedTexture> texts_;  // key: the text's style, raster scale and tint
   std::map<const display::Clip*, StrokeTex> strokes_;
   std::map<const display::Clip*, LoaderTex> loaders_;
