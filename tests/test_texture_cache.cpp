@@ -68,3 +68,25 @@ TEST_F(TextureCacheTest, ANewScreensFirstFrameGivesBackTheScreenThatLeft) {
 }
 
 }  // namespace
+
+// The textures on show and what is made ahead share the screen budget: with workers, a screen
+// that shows more leaves that much less room for the next, and one that shows all of it none.
+TEST_F(TextureCacheTest, WhatIsOnShowLeavesLessRoomAhead) {
+  ArtFixture big{R"({"symbols": {"S": {"children": [{"picture": "shown.svg"}, {"picture": "next.svg"}]}}})",
+                 {{"shown.svg", twoTone("#ff0000")}, {"next.svg", twoTone("#00ff00")}}};
+  const Picture& shown = *big.library.get("S").children[0].picture;
+  const Picture& next = *big.library.get("S").children[1].picture;
+  cache = std::make_unique<platform::sdl::TextureCache>(sdl, *content, nullptr, layout, SDL_PIXELFORMAT_ARGB8888,
+                                                        std::make_unique<platform::sdl::RasterPool>(*content, 1, [] {}));
+  // The next screen far larger than the room: only the room bounds the plan. At the quarter scale
+  // a 400-unit picture is 100 x 100 pixels; the next one is drawn 40 times as large on each side.
+  display::Upcoming upcoming;
+  upcoming.pictures.push_back({&next, 40, 2});
+  const size_t room = static_cast<size_t>(static_cast<double>(platform::sdl::TextureCache::kScreenBytes) *
+                                          layout.scale * layout.scale);
+  frameOf({});
+  EXPECT_EQ(cache->aheadBound(upcoming), std::min(room, cache->aheadBudget()));
+  frameOf({&shown});
+  ASSERT_EQ(cache->bytesOnShow(), kBytes);
+  EXPECT_EQ(cache->aheadBound(upcoming), std::min(room, cache->aheadBudget()) - kBytes);
+}

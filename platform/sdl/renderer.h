@@ -117,7 +117,8 @@ class Renderer {
   static constexpr size_t kAheadBytes = TextureCache::kAheadBytes;
   size_t aheadBudget() const { return cache_.aheadBudget(); }
   // The bound of one plan: what the next touch may show, and this much more at render scale 1
-  // (growing with the square of the scale), within aheadBudget.
+  // (growing with the square of the scale), within aheadBudget and within the room the screen
+  // budget (TextureCache::kScreenBytes) leaves beside the textures on show.
   static constexpr size_t kAheadMoreBytes = TextureCache::kAheadMoreBytes;
   size_t aheadBound(const display::Upcoming& upcoming) const { return cache_.aheadBound(upcoming); }
   // The workers' pool (tests look at what it made and holds).

@@ -464,7 +464,9 @@ size_t TextureCache::aheadBudget() const {
 
 // The bound holds what the next touch may show (the parts the game named, the next screen), and a
 // little more (the next frames of the timelines on show, hidden clips), within the ceiling of
-// aheadBudget: a screen whose next touch shows little holds little ahead.
+// aheadBudget: a screen whose next touch shows little holds little ahead. What is on show and
+// what is made ahead share the screen budget besides: a screen that shows much leaves less room
+// ahead, since the two are held together at the moment the next screen comes.
 size_t TextureCache::aheadBound(const display::Upcoming& upcoming) const {
   // Without workers, what was not made ahead is made after the touch, on the thread that draws:
   // the whole share is kept.
@@ -480,7 +482,19 @@ size_t TextureCache::aheadBound(const display::Upcoming& upcoming) const {
     next += plannedBytes(*u.picture, rs);
   }
   const size_t more = static_cast<size_t>(static_cast<double>(kAheadMoreBytes) * layout_.scale * layout_.scale);
-  return std::min(aheadBudget(), next + more);
+  const size_t screen = static_cast<size_t>(static_cast<double>(kScreenBytes) * layout_.scale * layout_.scale);
+  const size_t shown = bytesOnShow();
+  return std::min({aheadBudget(), next + more, screen > shown ? screen - shown : 0});
+}
+
+size_t TextureCache::bytesOnShow() const {
+  size_t bytes = 0;
+  auto add = [&bytes, this](const auto& textures) {
+    for (const auto& [k, t] : textures)
+      if (t.texture && t.lastUsed == frame_ && !t.ahead) bytes += t.bytes;
+  };
+  add(pictures_), add(texts_);
+  return bytes;
 }
 
 size_t TextureCache::plannedBytes(const display::Picture& pic, float rs) const {

@@ -142,6 +142,11 @@ class TextureCache {
   static constexpr size_t kAheadBytes = size_t{32} << 20;
   size_t aheadBudget() const;
   static constexpr size_t kAheadMoreBytes = size_t{4} << 20;
+  // What a screen's textures on show and those made ahead of it share at render scale 1, growing
+  // with the square of the scale.
+  static constexpr size_t kScreenBytes = size_t{40} << 20;
+  // The textures the last frame drew.
+  size_t bytesOnShow() const;
   size_t aheadBound(const display::Upcoming& upcoming) const;
   // The bytes a picture's texture will take at a raster scale: its raster's, or a pixel's for a
   // picture seen to be of one colour.
