@@ -67,13 +67,12 @@ void Main::loadScreen(const std::string& screenName) {
   screen->name = screenName;
   container->addChild(std::move(screen));
   services_.stage.newScreen();
-  // From the title the player goes on to the level selection or to play, from the level selection
-  // to play; the play screen itself names the title when its last stage comes. The level selection
-  // goes first: its first frame is all it shows, where the play screen's art holds palettes and
-  // stages that come touches later, and they would take the room it needs.
+  // From the title the player goes on to play or to the level selection, from the level selection
+  // to play; the play screen itself names the title when its last stage comes. Play goes first:
+  // it is the road, and a page without workers makes what comes next one picture at a time.
   std::vector<display::Stage::Coming> next;
-  if (screenName == Config::SPLASH_SCREEN) next.emplace_back(factory()->symbolOfClass(Config::LEVEL_SCREEN));
   if (screenName != Config::LEVEL_1) next.emplace_back(factory()->symbolOfClass(Config::LEVEL_1));
+  if (screenName == Config::SPLASH_SCREEN) next.emplace_back(factory()->symbolOfClass(Config::LEVEL_SCREEN));
   services_.stage.setComingNext("screen", std::move(next));
 }
 

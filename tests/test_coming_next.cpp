@@ -1,6 +1,6 @@
 // What the real game names as coming next, in the order it is made ahead: at render scale 2 (a
 // 2560 x 1600 window), what the next touch shows fits in the bound of images made ahead, and it
-// comes before what a later touch shows.
+// comes before what a later touch shows, and the road before a side road.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -79,6 +79,8 @@ struct Case {
   std::function<void(PlayFixture&)> reach;
   std::function<std::vector<std::string>(PlayFixture&)> nextTouch;  // what the next touch may show
   std::string later;                                                // shown touches later
+  // Pairs of what the next touch may show: the first, on the road, comes before the second.
+  std::vector<std::pair<std::string, std::string>> roadFirst = {};
 };
 
 TEST(ComingNext, WhatTheNextTouchShowsIsMadeAheadBeforeWhatComesLater) {
@@ -93,7 +95,9 @@ TEST(ComingNext, WhatTheNextTouchShowsIsMadeAheadBeforeWhatComesLater) {
          return {"front/levels_bg.svg", "front/look_frame_4.svg", "doll/bg_salon.svg", "doll/doll_makeupbtn.svg",
                  "doll/doll_sparklebtn.svg", "doll/rate_us.svg"};
        },
-       "doll/makeup_card.svg"},
+       "doll/makeup_card.svg",
+       // Play before the level selection: a page without workers makes them one at a time.
+       {{"doll/bg_salon.svg", "front/levels_bg.svg"}}},
       {"the hairstyles", Adverts::House,
        [](PlayFixture& f) {
          f.openAllTools();
@@ -130,6 +134,8 @@ TEST(ComingNext, WhatTheNextTouchShowsIsMadeAheadBeforeWhatComesLater) {
       EXPECT_TRUE(got[path].fits) << path << " lies beyond the bound of what is made ahead";
       EXPECT_LT(got[path].place, got[c.later].place) << path << " comes after " << c.later;
     }
+    for (const auto& [road, side] : c.roadFirst)
+      EXPECT_LT(got[road].place, got[side].place) << road << " comes after " << side;
   }
 }
 

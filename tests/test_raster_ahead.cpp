@@ -39,7 +39,7 @@ std::string blobSvg(int w, int h, const std::string& fill) {
 
 // The stage with a screen on it (a shown picture, a hidden one, a palette whose picture is hidden;
 // frames 2 and 3 one more picture each, the third at twice the size), and the title as the
-// screen that comes next.
+// screen that comes next (a side screen shows the second picture whole).
 const char* kArt = R"({"symbols": {
   "Screen": {"frames": 3, "actions": {"1": "stop"}, "children": [
     {"name": "shown", "picture": "a.svg", "x": 100, "y": 100},
@@ -50,6 +50,7 @@ const char* kArt = R"({"symbols": {
   "Title": {"children": [{"symbol": "Logo", "x": 10, "y": 10, "scaleX": 0.5, "scaleY": 0.5},
                          {"text": "Play", "size": 60, "x": 600, "y": 500}]},
   "Logo": {"children": [{"picture": "e.svg"}]},
+  "Side": {"children": [{"picture": "c.svg"}]},
   "Palette": {"children": [{"name": "swatch", "picture": "f.svg", "visible": false}]},
   "Grow": {"frames": 3, "children": [{"picture": "a.svg", "keys": [{"f": 1, "scale": 1}, {"f": 3, "scale": 2}]}]}}})";
 
@@ -114,7 +115,8 @@ struct RasterAheadTest : OffscreenVideoSuite {
 
 // Nearness: on show; one step for what the game names (the palette's hidden swatch, a stage it
 // leads to); two for the next screen; three for a hidden clip nobody named and for the timeline's
-// next frame, one more for each frame further.
+// next frame, one more for each frame further. Of the screens named next, what they place themselves
+// comes before what their parts place.
 TEST_F(RasterAheadTest, WhatComesNextComesInTheStepsToShowIt) {
   auto screen = show("Screen");
   auto order = [&] {
@@ -127,6 +129,12 @@ TEST_F(RasterAheadTest, WhatComesNextComesInTheStepsToShowIt) {
 
   stage.setComingNext("stage", {Stage::Coming(*screen, 3)});
   EXPECT_EQ(order(), (List{{"a.svg", 1}, {"d.svg", 2}, {"f.svg", 1}, {"e.svg", 0.5f}, {"b.svg", 1}, {"c.svg", 1}}));
+
+  // Two screens named next: what each places itself comes before what their parts place, the
+  // side screen's picture before the title's logo.
+  stage.setComingNext("stage", {});
+  stage.setComingNext("screen", {art.library.get("Title"), art.library.get("Side")});
+  EXPECT_EQ(order(), (List{{"a.svg", 1}, {"f.svg", 1}, {"c.svg", 1}, {"e.svg", 0.5f}, {"b.svg", 1}, {"d.svg", 2}}));
 }
 
 // A picture on show that its timeline tweens to another size comes again at the sizes of the

@@ -66,17 +66,22 @@ class Walk final : ContentVisitor {
 
   // The `place`th of what its owner named.
   void coming(const Stage::Coming& c, int place) {
-    place_ = place;
+    place_ = place, offStage_ = true;
     if (c.symbol) symbolFrame(*c.symbol, c.frame, Matrix{}, kComingNextSteps, 0);
+    offStage_ = false;
   }
 
-  // Nearest first; among the same steps what the application named first, and in a symbol not on
-  // the stage yet what it places itself before what its parts place (what a part's class hides
-  // at first, a palette in a canvas, is deeper); what is met at several distances counts at the
-  // nearest.
+  // Nearest first. Among the same steps, what is on the stage before the screens not on it yet;
+  // on the stage, what the application named first, and of that what it places itself before
+  // what its parts place (what a part's class hides at first, a palette in a canvas, is deeper).
+  // The screens named next show whole before any of them brings its palettes and stages, then
+  // in the order named: the road's screen and a side road's both come before the parts the road
+  // needs touches later. What is met at several distances counts at the nearest.
   Upcoming take() {
     std::stable_sort(found_.begin(), found_.end(), [](const Found& a, const Found& b) {
       if (a.steps != b.steps) return a.steps < b.steps;
+      if (a.offStage != b.offStage) return b.offStage;
+      if (a.offStage && a.depth != b.depth) return a.depth < b.depth;
       return a.place != b.place ? a.place < b.place : a.depth < b.depth;
     });
     std::set<std::pair<const void*, long>> seen;
@@ -103,6 +108,7 @@ class Walk final : ContentVisitor {
     int steps;
     int place;  // in the list of what comes next that named it, 0 if none did
     int depth;  // of the symbol that places it, inside the one walked
+    bool offStage;  // in a screen named as coming next, not on the stage yet
   };
 
   // What a clip on the stage adds on another frame of its symbol: the children that are not on
@@ -151,7 +157,7 @@ class Walk final : ContentVisitor {
   void add(const TextStyle& text, const Matrix& m, int steps) { found(&text, &text, m, steps); }
   void found(const void* what, const TextStyle* text, const Matrix& m, int steps) {
     float s = std::max(m.scaleX(), m.scaleY());
-    if (s > 0 && std::isfinite(s)) found_.push_back({what, text, s, steps, place_, depth_});
+    if (s > 0 && std::isfinite(s)) found_.push_back({what, text, s, steps, place_, depth_, offStage_});
   }
 
   const ArtLibrary& library_;
@@ -159,6 +165,7 @@ class Walk final : ContentVisitor {
   std::map<const Clip*, int> named_;                          // their hidden parts are near
   std::map<const Clip*, std::map<int, int>> namedFrames_;  // frames they move to next
   int place_ = 0, depth_ = 0;  // of what is being walked
+  bool offStage_ = false;
   Matrix at_;                  // the clip being visited: to stage units
   int steps_ = 0;              // and how far away it is
   std::vector<Timeline> timelines_;

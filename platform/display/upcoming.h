@@ -33,7 +33,8 @@ constexpr int kNextTouchSteps = 2;
 // Nearest first, each picture (or text) at each scale once; those on show are among them.
 // Nearness counts the steps to showing it: each frame a timeline must move, the move to another
 // screen, and each hidden clip around it that the application did not name. Among the same
-// steps, what the application named earlier in its list comes first.
+// steps, what the application named earlier in its list comes first, except that the screens it
+// names next first show what each places itself, then what their parts place.
 Upcoming upcoming(Stage& stage, const ArtLibrary& library);
 
 }  // namespace display
