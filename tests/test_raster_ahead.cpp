@@ -253,7 +253,9 @@ TEST_F(RasterAheadTest, APictureOffTheStageGoesWhenThePlansDoNotBringItBack) {
 
 TEST_F(RasterAheadTest, AResizeDrawsTheOldTexturesScaledAndThenTheNewOnes) {
   show("Screen");
-  View view(content, 2, 640, 400);
+  // A window of 640 x 400 grows to 1280 x 800 (its surface is as large from the start).
+  View view(content, 2, 1280, 800);
+  view.renderer->setOutputSize(640, 400);
   view.draw(stage);
   view.renderer->setOutputSize(1280, 800);
   std::vector<std::uint32_t> first = view.draw(stage);

@@ -537,80 +537,86 @@ TEST_P(RenderTest, ALoaderDrawsItsDecodedPng) {
 // Each change draws again only where it changed, and the frame is then exactly the frame a whole
 // redraw gives; a frame in which nothing changed draws nothing.
 TEST_P(RenderTest, OnlyChangedAreasAreDrawnAndTheFrameMatchesAWholeRedraw) {
-  ArtFixture art(R"({"symbols": {
-      "Two": {"frames": 2, "children": [
-        {"name": "a", "picture": "r.svg", "x": 100, "y": 100, "to": 1},
-        {"name": "b", "picture": "g.svg", "x": 900, "y": 500, "from": 2}]},
-      "S": {"children": [
-        {"name": "red", "picture": "r.svg", "x": 40, "y": 40},
-        {"name": "blue", "picture": "b.svg", "x": 560, "y": 280},
-        {"name": "two", "symbol": "Two"},
-        {"name": "label", "text": "Hi", "size": 60, "x": 900, "y": 80},
-        {"name": "shrunk", "picture": "d.svg", "x": 150, "y": 420, "scaleX": 0.78, "scaleY": 0.78},
-        {"name": "spark", "picture": "g.svg", "x": 230, "y": 470, "scaleX": 0.2, "scaleY": 0.2}]}}})",
-                 {{"r.svg", ArtFixture::rectSvg(200, 200, "#ff0000")},
-                  {"g.svg", ArtFixture::rectSvg(160, 160, "#00c000")},
-                  {"b.svg", ArtFixture::svg(240, 240, "<circle cx=\"120\" cy=\"120\" r=\"120\" fill=\"#3f65ff\" fill-opacity=\"0.6\"/>")},
-                  // Fine stripes: a stretch that starts its samples elsewhere shows at once.
-                  {"d.svg", ArtFixture::svg(300, 300, "<rect width=\"300\" height=\"300\" fill=\"#ffe080\"/>"
-                                                      "<path d=\"M0 0L300 300M40 0L300 260M0 40L260 300\" stroke=\"#802060\" stroke-width=\"3\"/>")}});
-  auto s = show(art, "S");
-  auto layer = std::make_shared<StrokeLayer>();
-  s->addChild(layer);
-  // Painted already: a layer's first paint makes its buffer and draws it whole.
-  layer->lineStyle(10, 0xfc1db4), layer->moveTo(1200, 760), layer->lineTo(1210, 760);
-  Clip& red = s->child("red");
-  Clip& blue = s->child("blue");
-  Clip& two = s->child("two");
-  s->addEventListener(EventType::Over, "fade", [&](PointerEvent&) { blue.alpha = 0.4f; });
-  // An advert: a new picture of the same size in the same place must show.
-  auto advert = std::make_shared<Loader>();
-  advert->x = 700, advert->y = 600;
-  s->addChild(advert);
-  auto plain = [](std::uint32_t argb) { return std::make_shared<const Image>(Image{40, 40, std::vector<std::uint32_t>(1600, argb)}); };
-  advert->show(plain(0xff2040c0));
-  struct Case {
-    const char* change;
-    std::function<void()> apply;
-    int most = 0;  // the pixels it may draw, where fewer than half the frame
-  } cases[] = {
-      {"a move", [&] { red.x += 120; }},
-      {"a rotation", [&] { blue.rotation = 30; }},
-      {"a turned picture turned further", [&] { blue.rotation = 33; }},
-      {"a turned picture moved", [&] { blue.x += 0.5f; }},
-      {"alpha", [&] { red.alpha = 0.5f; }},
-      {"a tint", [&] { blue.setTint(0x00ff00); }},
-      {"a small picture moved over part of a scaled one", [&] { s->child("spark").x += 37; }},
-      {"a small picture moved over part of a turned one", [&] { s->child("spark").x = 640, s->child("spark").y = 370; }},
-      {"a frame with other children", [&] { two.gotoAndStop(2); }},
-      {"a hover", [&] { stage_.pointerMove({604, 444}); }},  // the middle of the turned circle
-      {"an advert's next picture", [&] { advert->show(plain(0xffc04020)); }},
-      {"a child hidden", [&] { s->child("label").visible = false; }},
-      // The label and the red square's two places are about 3,200 pixels; the turned circle and
-      // the frame's picture, between the two in drawing order, stay undrawn.
-      {"a child shown while one far from it moves", [&] { s->child("label").visible = true, red.y += 30; }, 4000},
-      {"children reordered", [&] { s->addChildAt(s->removeChild(&blue), 0); }},
-      {"a stroke", [&] { layer->lineStyle(40, 0xfc1db4), layer->moveTo(100, 700), layer->lineTo(500, 650); }},
-      {"a child removed", [&] { s->removeChild(&red); }},
-  };
-  frame();
-  const int whole = w_ * h_;
-  EXPECT_EQ(renderer_->stats().drawnPixels, whole);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.change);
-    EXPECT_FALSE(renderer_->draw(stage_)) << "nothing changed yet";
-    c.apply();
+  // A window the stage fills, and one with bars above and below, where the frame lies off the
+  // window's corner.
+  for (SDL_Point size : {SDL_Point{320, 200}, SDL_Point{320, 240}}) {
+    SCOPED_TRACE(std::to_string(size.x) + "x" + std::to_string(size.y));
+    open(size.x, size.y);
+    ArtFixture art(R"({"symbols": {
+        "Two": {"frames": 2, "children": [
+          {"name": "a", "picture": "r.svg", "x": 100, "y": 100, "to": 1},
+          {"name": "b", "picture": "g.svg", "x": 900, "y": 500, "from": 2}]},
+        "S": {"children": [
+          {"name": "red", "picture": "r.svg", "x": 40, "y": 40},
+          {"name": "blue", "picture": "b.svg", "x": 560, "y": 280},
+          {"name": "two", "symbol": "Two"},
+          {"name": "label", "text": "Hi", "size": 60, "x": 900, "y": 80},
+          {"name": "shrunk", "picture": "d.svg", "x": 150, "y": 420, "scaleX": 0.78, "scaleY": 0.78},
+          {"name": "spark", "picture": "g.svg", "x": 230, "y": 470, "scaleX": 0.2, "scaleY": 0.2}]}}})",
+                   {{"r.svg", ArtFixture::rectSvg(200, 200, "#ff0000")},
+                    {"g.svg", ArtFixture::rectSvg(160, 160, "#00c000")},
+                    {"b.svg", ArtFixture::svg(240, 240, "<circle cx=\"120\" cy=\"120\" r=\"120\" fill=\"#3f65ff\" fill-opacity=\"0.6\"/>")},
+                    // Fine stripes: a stretch that starts its samples elsewhere shows at once.
+                    {"d.svg", ArtFixture::svg(300, 300, "<rect width=\"300\" height=\"300\" fill=\"#ffe080\"/>"
+                                                        "<path d=\"M0 0L300 300M40 0L300 260M0 40L260 300\" stroke=\"#802060\" stroke-width=\"3\"/>")}});
+    auto s = show(art, "S");
+    auto layer = std::make_shared<StrokeLayer>();
+    s->addChild(layer);
+    // Painted already: a layer's first paint makes its buffer and draws it whole.
+    layer->lineStyle(10, 0xfc1db4), layer->moveTo(1200, 760), layer->lineTo(1210, 760);
+    Clip& red = s->child("red");
+    Clip& blue = s->child("blue");
+    Clip& two = s->child("two");
+    s->addEventListener(EventType::Over, "fade", [&](PointerEvent&) { blue.alpha = 0.4f; });
+    // An advert: a new picture of the same size in the same place must show.
+    auto advert = std::make_shared<Loader>();
+    advert->x = 700, advert->y = 600;
+    s->addChild(advert);
+    auto plain = [](std::uint32_t argb) { return std::make_shared<const Image>(Image{40, 40, std::vector<std::uint32_t>(1600, argb)}); };
+    advert->show(plain(0xff2040c0));
+    struct Case {
+      const char* change;
+      std::function<void()> apply;
+      int most = 0;  // the pixels it may draw, where fewer than half the frame
+    } cases[] = {
+        {"a move", [&] { red.x += 120; }},
+        {"a rotation", [&] { blue.rotation = 30; }},
+        {"a turned picture turned further", [&] { blue.rotation = 33; }},
+        {"a turned picture moved", [&] { blue.x += 0.5f; }},
+        {"alpha", [&] { red.alpha = 0.5f; }},
+        {"a tint", [&] { blue.setTint(0x00ff00); }},
+        {"a small picture moved over part of a scaled one", [&] { s->child("spark").x += 37; }},
+        {"a small picture moved over part of a turned one", [&] { s->child("spark").x = 640, s->child("spark").y = 370; }},
+        {"a frame with other children", [&] { two.gotoAndStop(2); }},
+        {"a hover", [&] { stage_.pointerMove({604, 444}); }},  // the middle of the turned circle
+        {"an advert's next picture", [&] { advert->show(plain(0xffc04020)); }},
+        {"a child hidden", [&] { s->child("label").visible = false; }},
+        // The label and the red square's two places are about 3,200 pixels; the turned circle and
+        // the frame's picture, between the two in drawing order, stay undrawn.
+        {"a child shown while one far from it moves", [&] { s->child("label").visible = true, red.y += 30; }, 4000},
+        {"children reordered", [&] { s->addChildAt(s->removeChild(&blue), 0); }},
+        {"a stroke", [&] { layer->lineStyle(40, 0xfc1db4), layer->moveTo(100, 700), layer->lineTo(500, 650); }},
+        {"a child removed", [&] { s->removeChild(&red); }},
+    };
     frame();
-    EXPECT_GT(renderer_->stats().drawnPixels, 0);
-    if (kSoftwareRedrawsParts || std::string(GetParam()) != "software") {
-      EXPECT_LT(renderer_->stats().drawnPixels, c.most ? c.most : whole / 2);
-    }
-    std::vector<std::uint32_t> incremental = pixels_, incrementalWindow = window();
-    renderer_->invalidate();
-    frame();
+    const int whole = w_ * h_;
     EXPECT_EQ(renderer_->stats().drawnPixels, whole);
-    EXPECT_TRUE(incremental == pixels_) << "the changed areas left the frame unlike a whole redraw";
-    EXPECT_TRUE(incrementalWindow == window()) << "the changed areas reached the window unlike a whole copy";
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.change);
+      EXPECT_FALSE(renderer_->draw(stage_)) << "nothing changed yet";
+      c.apply();
+      frame();
+      EXPECT_GT(renderer_->stats().drawnPixels, 0);
+      if (kSoftwareRedrawsParts || std::string(GetParam()) != "software") {
+        EXPECT_LT(renderer_->stats().drawnPixels, c.most ? c.most : whole / 2);
+      }
+      std::vector<std::uint32_t> incremental = pixels_, incrementalWindow = window();
+      renderer_->invalidate();
+      frame();
+      EXPECT_EQ(renderer_->stats().drawnPixels, whole);
+      EXPECT_TRUE(incremental == pixels_) << "the changed areas left the frame unlike a whole redraw";
+      EXPECT_TRUE(incrementalWindow == window()) << "the changed areas reached the window unlike a whole copy";
+    }
   }
 }
 

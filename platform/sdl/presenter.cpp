@@ -16,12 +16,41 @@ Presenter::~Presenter() { release(); }
 
 bool Presenter::ensureTarget() {
   int w = layout_.targetWidth(), h = layout_.targetHeight();
+  // The window surface of the software renderer holds the frame already: a second copy of it,
+  // the size of the window, would only be copied into it.
+  if (software_ && layout_.box.w == w && layout_.box.h == h) {
+    if (target_) SDL_DestroyTexture(target_), target_ = nullptr;
+    const SDL_Point out{layout_.outW, layout_.outH};
+    if (!direct_ || !SDL_RectEquals(&directBox_, &layout_.box) || out.x != directOut_.x || out.y != directOut_.y)
+      whole_ = true;
+    direct_ = true, directBox_ = layout_.box, directOut_ = out;
+    targetW_ = w, targetH_ = h;
+    return true;
+  }
   if (target_ && w == targetW_ && h == targetH_) return true;
   if (target_) SDL_DestroyTexture(target_);
+  direct_ = false;
   target_ = SDL_CreateTexture(sdl_, targetFormat_, SDL_TEXTUREACCESS_TARGET, w, h);
   targetW_ = target_ ? w : 0, targetH_ = target_ ? h : 0;
   whole_ = true;
   return target_ != nullptr;
+}
+
+void Presenter::bindTarget() {
+  if (!direct_) {
+    SDL_SetRenderTarget(sdl_, target_);
+    return;
+  }
+  // Target pixels are letterbox pixels: the viewport moves them there, and clip rectangles
+  // follow the viewport.
+  SDL_SetRenderTarget(sdl_, nullptr);
+  SDL_RenderSetViewport(sdl_, &directBox_);
+}
+
+void Presenter::unbindTarget() {
+  SDL_RenderSetClipRect(sdl_, nullptr);
+  if (direct_) SDL_RenderSetViewport(sdl_, nullptr);
+  SDL_SetRenderTarget(sdl_, nullptr);
 }
 
 bool Presenter::draw(std::vector<DrawItem>& items, std::uint64_t frame, size_t stretchBudget) {
@@ -40,17 +69,24 @@ bool Presenter::draw(std::vector<DrawItem>& items, std::uint64_t frame, size_t s
   whole_ = false;
   std::swap(drawn_, items);
   if (damage.empty()) return false;
-  SDL_SetRenderTarget(sdl_, target_);
+  if (direct_ && whole) clearBars();
+  bindTarget();
   redraw(damage);
-  SDL_RenderSetClipRect(sdl_, nullptr);
-  SDL_SetRenderTarget(sdl_, nullptr);
-  copyToWindow(damage, whole);
+  unbindTarget();
+  if (direct_) {
+    shown_.clear();
+    if (!whole)
+      for (const SDL_Rect& r : damage.rects()) shown_.push_back({directBox_.x + r.x, directBox_.y + r.y, r.w, r.h});
+  } else {
+    copyToWindow(damage, whole);
+  }
   return true;
 }
 
 void Presenter::release() {
   if (target_) SDL_DestroyTexture(target_);
   target_ = nullptr, targetW_ = targetH_ = 0;
+  direct_ = false;
   drawn_.clear();
   whole_ = true;
 }
@@ -64,12 +100,9 @@ void Presenter::copyToWindow(const Damage& damage, bool whole) {
   // neighbours: those copy the whole frame. A window surface keeps its pixels, so a frame that
   // changed a sparkle copies and shows the sparkle, not the whole window three times over.
   if (whole || !software_ || !oneToOne) {
-    // The letterbox bars; without them the copy covers every pixel (a GPU is told to clear
-    // anyway, which spares it reading back the last frame).
-    if (!software_ || layout_.box.x != 0 || layout_.box.y != 0 || layout_.box.w != layout_.outW || layout_.box.h != layout_.outH) {
-      SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
-      SDL_RenderClear(sdl_);
-    }
+    // A GPU is told to clear anyway, which spares it reading back the last frame.
+    if (software_) clearBars();
+    else SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255), SDL_RenderClear(sdl_);
     SDL_RenderCopy(sdl_, target_, nullptr, &layout_.box);
     return;
   }
@@ -82,6 +115,13 @@ void Presenter::copyToWindow(const Damage& damage, bool whole) {
     SDL_RenderCopy(sdl_, target_, &src, &dst);
     shown_.push_back(dst);
   }
+}
+
+void Presenter::clearBars() {
+  if (layout_.box.x == 0 && layout_.box.y == 0 && layout_.box.w == layout_.outW && layout_.box.h == layout_.outH) return;
+  SDL_SetRenderTarget(sdl_, nullptr);
+  SDL_SetRenderDrawColor(sdl_, 0, 0, 0, 255);
+  SDL_RenderClear(sdl_);
 }
 
 void Presenter::present() {
@@ -148,11 +188,12 @@ bool Presenter::hides(const DrawItem& item, const SDL_Rect& area) {
 }
 
 bool Presenter::readPixels(std::vector<std::uint32_t>& argb, int& w, int& h) {
-  if (!target_) return false;
+  if (!target_ && !direct_) return false;
   argb.assign(static_cast<size_t>(targetW_) * static_cast<size_t>(targetH_), 0);
   SDL_Texture* previous = SDL_GetRenderTarget(sdl_);
+  // SDL reads a rectangle of the window, not of the viewport: the letterbox itself.
   SDL_SetRenderTarget(sdl_, target_);
-  int rc = SDL_RenderReadPixels(sdl_, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), targetW_ * 4);
+  int rc = SDL_RenderReadPixels(sdl_, direct_ ? &directBox_ : nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), targetW_ * 4);
   SDL_SetRenderTarget(sdl_, previous);
   if (rc != 0) return false;
   w = targetW_, h = targetH_;

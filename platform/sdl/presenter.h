@@ -1,11 +1,13 @@
 #pragma once
-// Brings the target texture, which keeps the last frame, up to date with a frame's copies and
-// shows it in the window. Each frame's copies are compared with those the target shows
-// (draw_list.h's difference) and only the areas that changed are drawn again; when none did,
-// nothing is drawn at all (with the software renderer this needs the CPU compositor; without
-// it a changed frame is drawn whole). The target is copied to the window's letterbox: with the
-// software renderer, whose window surface keeps its pixels, only the changed areas are copied and
-// shown.
+// Brings the target, which keeps the last frame, up to date with a frame's copies and shows it in
+// the window. Each frame's copies are compared with those the target shows (draw_list.h's
+// difference) and only the areas that changed are drawn again; when none did, nothing is drawn
+// at all (with the software renderer this needs the CPU compositor; without it a changed frame is
+// drawn whole).
+// With the software renderer, whose window surface keeps its pixels, a stage drawn at the
+// letterbox's own size is drawn straight into the window's letterbox: the surface is the target,
+// and only the changed areas are shown. Otherwise the target is a texture, copied to the
+// letterbox (scaled where its size differs).
 #include <SDL.h>
 
 #include <cstdint>
@@ -32,8 +34,11 @@ class Presenter {
   Presenter(const Presenter&) = delete;
   Presenter& operator=(const Presenter&) = delete;
 
-  // Makes the target for the layout's size, if it has not that size yet; false if it cannot.
+  // Makes the target for the layout's size (or takes the window's letterbox as the target), if it
+  // has not that size yet; false if it cannot.
   bool ensureTarget();
+  // Whether the frame is drawn straight into the window's letterbox, without a target texture.
+  bool drawsIntoWindow() const { return direct_; }
   // Draws again what differs from the target's frame, and copies it to the window; false, drawing
   // nothing, when nothing does. Takes the items (and gives back the last frame's in their place).
   // `frame` and `stretchBudget` go to the compositor's stretched copies.
@@ -60,6 +65,8 @@ class Presenter {
 
  private:
   void redraw(const Damage& damage);
+  // Paints the window's letterbox bars black, where the letterbox leaves any.
+  void clearBars();
   // Copies the target to the window: the changed areas, or all of it with the letterbox bars.
   void copyToWindow(const Damage& damage, bool whole);
   // Draws an item inside `clip` (target pixels), which the caller has set as the clip rectangle;
@@ -75,8 +82,15 @@ class Presenter {
   // renderer draws into a window surface of that format, else ARGB8888.
   Uint32 targetFormat_;
   bool software_;
-  SDL_Texture* target_ = nullptr;
+  // Points the renderer at the target: the texture, or the window's letterbox.
+  void bindTarget();
+  void unbindTarget();
+
+  SDL_Texture* target_ = nullptr;  // null when drawing into the window
+  bool direct_ = false;            // the window's letterbox is the target
   int targetW_ = 0, targetH_ = 0;
+  SDL_Rect directBox_{0, 0, 0, 0};  // the letterbox drawn into, within a window of directOut_
+  SDL_Point directOut_{0, 0};
   display::Color background_ = 0xffffff;
   std::vector<DrawItem> drawn_;      // the copies the target shows
   bool whole_ = true;                // the next draw draws the whole target
