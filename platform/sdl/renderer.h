@@ -71,6 +71,9 @@ class Renderer {
   // are made here too, a band at a time, unless `make` is false (the moments after a touch,
   // when a band that parses a complex picture would hold up the answer).
   bool uploadAhead(double ms, bool make = true);
+  // Pictures and texts still to make or upload, for a frame or ahead of one: none once the game
+  // has made all it plans to.
+  size_t toMake() const { return cache_.toMake(); }
   // Whether a frame waits for every picture it shows (the default). Without workers, one that does
   // not makes what it needs for a few milliseconds and leaves out the rest, which the frames
   // after it draw as they are made (by uploadAhead, between frames): a tap that brings a new

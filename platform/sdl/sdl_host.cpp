@@ -127,6 +127,7 @@ class SdlHost : public Host {
     }
     const double aheadMs = renderer_->pool().threaded() ? kUploadAheadMs : kMakeAndUploadAheadMs;
     aheadLeft_ = renderer_->uploadAhead(aheadMs, nowMs() >= touchedAtMs_ + kQuietAfterTouchMs);
+    target_->toMake(renderer_->toMake());
     return !ending();
   }
 

@@ -218,8 +218,14 @@ void TextureCache::makeWanted(std::vector<WantedPicture>& wanted) {
   // Without workers, a frame that may show its pictures late makes what it needs for a few
   // milliseconds and draws without the rest, which come on the frames that follow. Only what it
   // needs: the work ahead waits for the time between frames, which a touch keeps quiet.
-  const bool late = !waitForPictures_ && !pool_->threaded() && !wanted.empty();
-  if (late) pool_->step(kLateMakeMs, false);
+  // What earlier frames needed and this one does not is no longer made for a frame.
+  const bool late = !waitForPictures_ && !pool_->threaded();
+  if (late) {
+    std::vector<RasterPool::Key> now;
+    for (const WantedPicture& w : wanted) now.push_back(RasterPool::keyOf(*w.picture, w.scale));
+    pool_->neededNow(now);
+  }
+  if (late && !wanted.empty()) pool_->step(kLateMakeMs, false);
   // A picture drawn in two tints is made once.
   std::map<RasterPool::Key, Raster> made = std::move(madeAhead_);
   madeAhead_.clear();
