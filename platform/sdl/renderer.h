@@ -64,7 +64,8 @@ class Renderer {
   // render scale, within a bound of memory, and uploaded by uploadAhead or when a frame first
   // draws them; texts made by uploadAhead. Replaces the last call's; textures made ahead of what
   // no longer comes are given back.
-  void prefetch(const display::Upcoming& upcoming);
+  // Returns whether the plan changed what is to be made or kept (not only its order).
+  bool prefetch(const display::Upcoming& upcoming);
   // Uploads the images made ahead and makes the texts, nearest first, for about `ms` (and at
   // least one): the frame that first draws them then only copies them. Called between frames,
   // after a present; returns whether time ran out with work left. Without workers the pictures

@@ -123,6 +123,7 @@ class SdlHost : public Host {
     planAhead();
     if (stage_.screen() != screen_) {
       screen_ = stage_.screen();
+      planEveryMs_ = kPlanEveryMs;
       releaseScreenThatLeft();
     }
     const double aheadMs = renderer_->pool().threaded() ? kUploadAheadMs : kMakeAndUploadAheadMs;
@@ -145,7 +146,7 @@ class SdlHost : public Host {
   void waitForWork() {
     if (aheadLeft_) return;
     double wake = loop_.nextWakeMs();
-    if (planWanted_ && renderer_->pool().threaded()) wake = std::min(wake, plannedAtMs_ + kPlanEveryMs);
+    if (planWanted_ && renderer_->pool().threaded()) wake = std::min(wake, plannedAtMs_ + planEveryMs_);
     double wait = wake - nowMs();
     if (wait <= 0) return;
     int ms = wait == platform::GameLoop::kNever ? -1 : static_cast<int>(std::ceil(wait));
@@ -156,11 +157,15 @@ class SdlHost : public Host {
   // game waits; a few times a second at most, as the intro and the sparkles draw every tick. A plan
   // held back by that is made when it is due, not at the next change: a new screen that then
   // stands still has its next pictures made at once, not seconds later while the player waits.
+  // While the plans of an animation that goes on change nothing but their order, they come less
+  // and less often, down to one every few seconds: each walks the whole stage. A touch or a new
+  // screen brings them back at once.
   void planAhead() {
-    if (!planWanted_ || nowMs() < plannedAtMs_ + kPlanEveryMs) return;
+    if (!planWanted_ || nowMs() < plannedAtMs_ + planEveryMs_) return;
     planWanted_ = false;
     plannedAtMs_ = nowMs();
-    renderer_->prefetch(display::upcoming(stage_, library_));
+    bool changed = renderer_->prefetch(display::upcoming(stage_, library_));
+    planEveryMs_ = changed ? kPlanEveryMs : std::min(2 * planEveryMs_, kPlanAtMostEveryMs);
   }
 
   // On the first frame, with the game built: the workers start on what it shows while the target
@@ -244,11 +249,11 @@ class SdlHost : public Host {
       case SDL_QUIT: quit_ = true; break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT) stage_.pointerDown(toStage(e.button.x, e.button.y));
-        touchedAtMs_ = nowMs();
+        touchedAtMs_ = nowMs(), planEveryMs_ = kPlanEveryMs;
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT) stage_.pointerUp(toStage(e.button.x, e.button.y));
-        touchedAtMs_ = nowMs();
+        touchedAtMs_ = nowMs(), planEveryMs_ = kPlanEveryMs;
         break;
       case SDL_MOUSEMOTION: stage_.pointerMove(toStage(e.motion.x, e.motion.y)); break;
       case SDL_KEYDOWN:
@@ -310,6 +315,8 @@ class SdlHost : public Host {
   bool windowSystemSize(int& w, int& h) const { return target_->windowSystemSize(window_, w, h); }
 
   static constexpr double kPlanEveryMs = 250;
+  static constexpr double kPlanAtMostEveryMs = 2000;
+  double planEveryMs_ = kPlanEveryMs;
   // After a touch the screen it brings, and its animations, come first: pictures are made ahead
   // again (without workers) once it has stood still this long.
   static constexpr double kQuietAfterTouchMs = 1000;

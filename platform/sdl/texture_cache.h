@@ -129,7 +129,8 @@ class TextureCache {
   void giveBackScreenThatLeft();
 
   // --- what comes next ---
-  void prefetch(const display::Upcoming& upcoming);
+  // Returns whether the plan changed what is to be made or kept (not only its order).
+  bool prefetch(const display::Upcoming& upcoming);
   bool uploadAhead(double ms, bool make);
   void setWaitForPictures(bool wait) { waitForPictures_ = wait; }
   // Pictures and texts still to make or upload, for a frame or ahead of one.
