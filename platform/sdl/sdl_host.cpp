@@ -182,6 +182,7 @@ class SdlHost : public Host {
     // Without workers (a page) a tap shows its screen at once, and pictures not made ahead come a
     // frame or two later.
     renderer_->setWaitForPictures(renderer_->pool().threaded());
+    compactStale_ = true;
     updateOutputSize();
   }
 
@@ -216,12 +217,16 @@ class SdlHost : public Host {
     SDL_SetCursor(c == display::Cursor::Hand ? hand_ : arrow_);
   }
 
-  // The renderer's idea of the window's size, from the window itself.
+  // The renderer's idea of the window's size, from the window itself, and the layout that size
+  // and the screen ask for. The millimetres a pixel measures are asked again only after the size
+  // changed or the window had news (moved to another screen, say): a page asks the browser.
   void updateOutputSize() {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(sdlRenderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
-    if (w != renderer_->outputWidth() || h != renderer_->outputHeight()) renderer_->setOutputSize(w, h);
-    updateCompact();
+    const bool resized = w != renderer_->outputWidth() || h != renderer_->outputHeight();
+    if (resized) renderer_->setOutputSize(w, h);
+    if (resized || compactStale_) updateCompact();
+    compactStale_ = false;
   }
 
   // On a small screen the compact layout, from the millimetres a stage unit measures there.
@@ -276,6 +281,7 @@ class SdlHost : public Host {
         }
         break;
       case SDL_WINDOWEVENT:
+        compactStale_ = true;
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) stage_.setActive(false);
         else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) stage_.setActive(true);
         else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateOutputSize();
@@ -317,6 +323,7 @@ class SdlHost : public Host {
   static constexpr double kPlanEveryMs = 250;
   static constexpr double kPlanAtMostEveryMs = 2000;
   double planEveryMs_ = kPlanEveryMs;
+  bool compactStale_ = true;  // the compact layout is to be chosen again
   // After a touch the screen it brings, and its animations, come first: pictures are made ahead
   // again (without workers) once it has stood still this long.
   static constexpr double kQuietAfterTouchMs = 1000;
