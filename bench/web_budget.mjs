@@ -6,7 +6,8 @@
 //   - the wasm heap after a whole game.
 // Each is measured for a 1280 x 800 page and for a tablet-sized one at twice the pixel density.
 // Then a cheap tablet (the tablet-sized page with the CPU slowed 4x): the first frame, the title at
-// rest, and the longest frame after each tap of the road to the dye stage.
+// rest (2-7 s after it shows, and for 5 s once the game has made all it makes ahead there), and
+// the longest frame after each tap of the road to the dye stage.
 //   node bench/web_budget.mjs [--cheap-tablet] [SITE]   (after scripts/web.sh --test; SITE defaults to
 //   build-web/site; --cheap-tablet runs only the cheap tablet)
 import { readFileSync, readdirSync } from 'node:fs';
@@ -180,9 +181,11 @@ async function wholeGame(page) {
 
 // A cheap tablet: a 1000 x 700 page at twice the pixel density with the CPU slowed 4 times. Every
 // animation-frame callback is timed (the game's frames are the page's only ones): the first frame
-// after the page starts to load; the share of the time the title at rest spends in them; and,
-// after each tap of the road from Play to the dye stage, the longest callback and the longest
-// wait between two frames in the second after the tap.
+// after the page starts to load; the share of the time the title at rest spends in them, from 2 to
+// 7 s after the title's "f2", and for 5 s from when the game first has nothing left to make (the
+// pictures and texts it makes ahead, which it counts after each frame); and, after each tap of
+// the road from Play to the dye stage, the longest callback and the longest wait between two
+// frames in the second after the tap.
 async function cheapTablet() {
   const page = { name: '1000x700 page at 2x with the CPU 4x slower', width: 1000, height: 700, scale: 2 };
   const game = await openGame(site, page);
@@ -190,7 +193,9 @@ async function cheapTablet() {
   try {
     await game.page.evaluateOnNewDocument(() => {
       const raf = window.requestAnimationFrame.bind(window);
-      window.callbacks = [];  // [start, ms, the game's own ms] of every animation-frame callback
+      // [start, ms, the game's own ms, pictures and texts it has still to make] of every
+      // animation-frame callback
+      window.callbacks = [];
       window.gameWork = 0;
       window.requestAnimationFrame = (cb) => raf((t) => {
         const began = performance.now();
@@ -198,7 +203,8 @@ async function cheapTablet() {
         try {
           cb(t);
         } finally {
-          window.callbacks.push([began, performance.now() - began, window.gameWork]);
+          const toMake = typeof Module !== 'undefined' && Module._dressup_to_make ? Module._dressup_to_make() : -1;
+          window.callbacks.push([began, performance.now() - began, window.gameWork, toMake]);
         }
       });
     });
@@ -229,9 +235,27 @@ async function cheapTablet() {
     const restFrom = await now();
     await sleep(5000);
     const rest = await framesIn(restFrom, restFrom + 5000);
-    const busy = rest.reduce((sum, [, ms]) => sum + ms, 0);
-    console.log(`${page.name}: the title at rest spends ${((100 * busy) / 5000).toFixed(1)}% of its time in ` +
-                `${rest.length} frames (goal at most 10%)`);
+    const share = (frames, ms) => ((100 * frames.reduce((sum, [, t]) => sum + t, 0)) / ms).toFixed(1);
+    console.log(`${page.name}: the title at rest spends ${share(rest, 5000)}% of its time in ${rest.length} frames ` +
+                `from 2 to 7 s after it shows, with ${rest[0]?.[3] ?? '?'} pictures and texts to make at 2 s and ` +
+                `${rest.at(-1)?.[3] ?? '?'} at 7 s (goal at most 10%)`);
+    // Then until the game has nothing left to make (a minute at most), and 5 s more.
+    const shownAt = restFrom - 2000;
+    const lastToMake = () => game.page.evaluate(() => window.callbacks.at(-1)?.[3] ?? -1);
+    for (const until = Date.now() + 60000; Date.now() < until && (await lastToMake()) !== 0;) await sleep(200);
+    const since = await framesIn(shownAt, await now());
+    const done = since.find(([, , , left]) => left === 0);
+    if (!done) {
+      console.log(`${page.name}: the title still had ${since.at(-1)?.[3]} pictures and texts to make a minute after it showed`);
+    } else {
+      const doneAt = done[0] + done[1];
+      await sleep(Math.max(0, doneAt + 5000 - (await now())));
+      const after = await framesIn(doneAt, doneAt + 5000);
+      const again = after.filter(([, , , left]) => left > 0).length;
+      console.log(`${page.name}: the title made all it makes ahead ${((doneAt - shownAt) / 1000).toFixed(1)} s after it ` +
+                  `showed, then spent ${share(after, 5000)}% of its time in ${after.length} frames for 5 s ` +
+                  `(${again} of them with something to make again)`);
+    }
 
     const road = [['Play', 'container/SplashScreen/playBtn'], ['the makeup tool', `${L}/machiaj_btn`],
                   ['back to the doll', `${L}/mana_mc`], ['the lipstick tool', `${L}/ruj_btn`],

@@ -1,7 +1,7 @@
 // Pictures made a band of rows at a time: the same pixels as the picture made whole, whatever the
 // bands; a pool without workers that makes them in slices between calls and finishes a part-made
 // one when a frame takes it; and a frame that does not wait, drawn at once without the picture
-// it lacks, which a later frame shows.
+// it lacks, which a later frame shows, and without making a size the frames no longer need.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -178,6 +178,29 @@ TEST_F(MadeBetweenFrames, APoolMakingOnlyWhatIsNeededLeavesTheWorkAheadAlone) {
   EXPECT_EQ(job.picture, &big);
 }
 
+// Needs no frame renews go, part made or done, unless the work ahead has them: those stay, as
+// work ahead.
+TEST_F(MadeBetweenFrames, ANeedNoFrameRenewsStaysOnlyAsWorkAhead) {
+  RasterPool pool(content, 0, nullptr);
+  const Picture& big = pic("Big");
+  const Picture& small = pic("Small");
+  pool.ahead({}, {{&big, 1}}, size_t{64} << 20);
+  pool.need(big, 1), pool.need(small, 1);
+  pool.step(1e-6, false), pool.step(1e-6, false);  // the small one made, the big one begun
+  pool.neededNow({RasterPool::keyOf(small, 1)});
+  EXPECT_EQ(pool.pictures(), 2u);
+  pool.neededNow({});
+  EXPECT_EQ(pool.pictures(), 1u);
+  EXPECT_EQ(pool.heldBytes(), 0u);
+  while (pool.step(1000)) {
+  }
+  RasterPool::Job job;
+  platform::sdl::Raster raster;
+  ASSERT_TRUE(pool.takeNearestAhead(job, raster));
+  EXPECT_EQ(job.picture, &big);
+  EXPECT_EQ(pool.pictures(), 0u);
+}
+
 // The bands after the first fill the time left, at least twice their parse while that stays
 // within the longest band, and no band is shorter than the first: a picture whose parse alone
 // takes most of a frame is made in bands of the parse and a little, not of twice the parse.
@@ -245,6 +268,43 @@ TEST_F(MadeBetweenFrames, AFrameThatDoesNotWaitDrawsWithoutThePictureAndALaterOn
   }
   SDL_DestroyRenderer(r1), SDL_DestroyRenderer(r2);
   SDL_FreeSurface(s1), SDL_FreeSurface(s2);
+}
+
+// A frame that does not wait needs the stage-sized picture at one size, and the frames after it at
+// another (an animation that moved on): the size they passed is not made for them. Once the
+// picture shows, nothing is left to make, nothing is held, and it was made once.
+TEST_F(MadeBetweenFrames, ASizeNoFrameNeedsAnyMoreIsNotMadeForAFrame) {
+  Stage stage;
+  std::shared_ptr<Clip> screen = factory.create("Screen");
+  Clip& big = *screen->children().front();
+  stage.setRoot(screen);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 2560, 1600, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+  {
+    Renderer r(sdl, content, 0);
+    r.setOutputSize(2560, 1600);
+    r.setWaitForPictures(false);
+    ASSERT_TRUE(r.draw(stage));
+    ASSERT_EQ(r.pool().made(), 1) << "the small picture, within the frame";
+    ASSERT_GT(r.toMake(), 0u) << "the stage-sized picture came in the first frame";
+    big.scaleX = big.scaleY = 0.75f;
+    std::vector<std::uint32_t> px;
+    int w = 0, h = 0;
+    const size_t middle = static_cast<size_t>(500) * 2560 + 900;
+    int frames = 0;
+    do {
+      r.uploadAhead(5);
+      r.draw(stage);
+      r.readPixels(px, w, h);
+    } while (px[middle] == 0xffffffffu && ++frames < 100);
+    ASSERT_NE(px[middle], 0xffffffffu) << "the picture never came";
+    for (int i = 0; i < 20; ++i) r.uploadAhead(5), r.draw(stage);
+    EXPECT_EQ(r.toMake(), 0u);
+    EXPECT_EQ(r.pool().heldBytes(), 0u) << "a picture made for a frame is held where no frame takes it";
+    EXPECT_EQ(r.pool().made(), 2) << "the size the frames passed was made too";
+  }
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(surface);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The texture cache's memory: past the budget the least recently used textures go, never one the
 // frame drew; a new screen's first frame gives back what the screen that left drew, at once when
-// it uploads much, else when the host says the frame is shown.
+// it uploads much, else when the host says the frame is shown; and a plan of what comes next says
+// whether it changed what is made or kept.
 #include <gtest/gtest.h>
 
 #include "tests/software_frame.h"
@@ -89,4 +90,26 @@ TEST_F(TextureCacheTest, WhatIsOnShowLeavesLessRoomAhead) {
   frameOf({&shown});
   ASSERT_EQ(cache->bytesOnShow(), kBytes);
   EXPECT_EQ(cache->aheadBound(upcoming), std::min(room, cache->aheadBudget()) - kBytes);
+}
+
+// A plan that brings what the last one brought, in any order, changes nothing, also once some of
+// it is made and uploaded; one that brings a new picture does, and so does one that no longer
+// brings a picture made ahead, which it gives back.
+TEST_F(TextureCacheTest, APlanSaysWhetherItChangedWhatIsMadeOrKept) {
+  auto plan = [](std::initializer_list<const Picture*> pictures) {
+    display::Upcoming u;
+    int steps = 1;
+    for (const Picture* p : pictures) u.pictures.push_back({p, 1, steps++});
+    return u;
+  };
+  frameOf({});
+  EXPECT_TRUE(cache->prefetch(plan({&pic(0), &pic(1)})));
+  EXPECT_FALSE(cache->prefetch(plan({&pic(1), &pic(0)})));
+  for (int i = 0; i < 3; ++i) cache->uploadAhead(1000, true);  // made, then uploaded
+  ASSERT_EQ(cache->toMake(), 0u);
+  frameOf({});
+  EXPECT_FALSE(cache->prefetch(plan({&pic(0), &pic(1)}))) << "made and uploaded, they are kept as they were";
+  EXPECT_TRUE(cache->prefetch(plan({&pic(0), &pic(1), &pic(2)})));
+  EXPECT_TRUE(cache->prefetch(plan({&pic(1), &pic(2)})));
+  EXPECT_FALSE(held(pic(0)));
 }

@@ -1,8 +1,10 @@
 // The web build's banded rasterizer against SDL_image, on every picture of the game's art at
 // scale 2: a picture made in one band is SDL_image's picture, pixel for pixel (the same parse,
-// fit, size and colours); one made in bands of 37 rows is, pixel for pixel, the rasterizer's bands
-// of every shape (none that reaches a band is left out), and differs from the whole only where an
-// edge's fixed-point stepping starts again at a band's first row, as it did when each band was a
+// fit, size and colours); one made in bands of 37 rows, or of uneven heights from one row to a few
+// hundred, is, pixel for pixel, the rasterizer's own bands of every shape, each flattened again
+// for each band (none that reaches a band is left out, and no edge kept from band to band is lost
+// or misplaced); and in bands of 37 rows it differs from the whole only where an edge's
+// fixed-point stepping starts again at a band's first row, as it did when each band was a
 // document of its own.
 //   node --test web/svg.test.mjs        (after scripts/web.sh)
 import { test } from 'node:test';
@@ -24,18 +26,20 @@ test('pictures made in bands are the pictures SDL_image makes', { timeout: 12000
   });
   const lines = out.trim().split('\n');
   assert.equal(lines.length, pictures.length);
-  let parseMs = 0, rowsMs = 0;
+  let parseMs = 0, rowsMs = 0, bandsMs = 0;
   for (const line of lines) {
-    const [name, w, h, parse, rows, wholeDiff, , bandedDiff, bandedCount, everyDiff] = line.split(' ');
+    const [name, w, h, parse, rows, wholeDiff, , bandedDiff, bandedCount, everyDiff, unevenDiff, banded] = line.split(' ');
     const what = path.relative(root, name);
     assert.ok(Number(w) > 0 && Number(h) > 0, `${what} drew nothing`);
     assert.equal(Number(wholeDiff), 0, `${what} in one band differs from SDL_image's`);
     assert.ok(Number(bandedDiff) >= 0, `${what} in bands is not SDL_image's size`);
-    assert.equal(Number(everyDiff), 0, `${what} in bands lacks what a shape left out would draw`);
+    assert.equal(Number(everyDiff), 0, `${what} in bands is not the rasterizer's bands`);
+    assert.equal(Number(unevenDiff), 0, `${what} in uneven bands is not the rasterizer's bands`);
     // Differences from the restarted stepping are edge pixels: a band drawn from the wrong rows or
     // at the wrong scale differs over whole areas.
     assert.ok(Number(bandedCount) < 0.03 * Number(w) * Number(h), `${what} in bands differs in ${bandedCount} pixels`);
-    parseMs += Number(parse), rowsMs += Number(rows);
+    parseMs += Number(parse), rowsMs += Number(rows), bandsMs += Number(banded);
   }
-  console.log(`${lines.length} pictures: parsed in ${parseMs.toFixed(0)} ms, rasterized in ${rowsMs.toFixed(0)} ms`);
+  console.log(`${lines.length} pictures: parsed in ${parseMs.toFixed(0)} ms, rasterized in ${rowsMs.toFixed(0)} ms ` +
+              `in one band, ${bandsMs.toFixed(0)} ms parsed and rasterized in bands of 37 rows`);
 });

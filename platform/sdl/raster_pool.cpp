@@ -69,6 +69,16 @@ void RasterPool::need(const display::Picture& picture, float scale) {
   wake_.notify_one();
 }
 
+void RasterPool::neededNow(const std::vector<Key>& now) {
+  std::lock_guard lock(mutex_);
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    Entry& e = it->second;
+    if (e.needed && std::find(now.begin(), now.end(), it->first) == now.end()) e.needed = false, e.wanted = e.planned;
+    // One a worker is making stays until it is done.
+    it = e.wanted || (e.state == State::Running && !e.bands) ? std::next(it) : entries_.erase(it);
+  }
+}
+
 Raster RasterPool::take(const display::Picture& picture, float scale) {
   std::unique_lock lock(mutex_);
   auto it = entries_.find(keyOf(picture, scale));
@@ -125,7 +135,8 @@ void RasterPool::ahead(const std::vector<Job>& soon, const std::vector<Job>& lat
   for (auto it = entries_.begin(); it != entries_.end();) {
     Entry& e = it->second;
     auto w = wanted.find(it->first);
-    e.wanted = e.needed || w != wanted.end();
+    e.planned = w != wanted.end();
+    e.wanted = e.needed || e.planned;
     if (w != wanted.end()) e.order = w->second, wanted.erase(w);
     // One a worker is making stays until it is done; one part made by step() just goes.
     it = e.wanted || (e.state == State::Running && !e.bands) ? std::next(it) : entries_.erase(it);
@@ -135,7 +146,7 @@ void RasterPool::ahead(const std::vector<Job>& soon, const std::vector<Job>& lat
       auto w = wanted.find(keyOf(*j.picture, j.scale));
       if (w == wanted.end()) continue;
       Entry e;
-      e.job = j, e.order = w->second;
+      e.job = j, e.order = w->second, e.planned = true;
       entries_.emplace(w->first, std::move(e));
       wanted.erase(w);
     }
@@ -149,6 +160,11 @@ size_t RasterPool::heldBytes() const {
   for (const auto& [k, e] : entries_)
     if (e.state == State::Done && e.raster.image) bytes += e.raster.image->pixels.size() * 4;
   return bytes;
+}
+
+size_t RasterPool::pictures() const {
+  std::lock_guard lock(mutex_);
+  return entries_.size();
 }
 
 int RasterPool::made() const {

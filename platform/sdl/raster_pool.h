@@ -46,6 +46,7 @@ class RasterPool {
     const display::Picture* picture = nullptr;
     long scale = 0;  // raster scale x 1024
     bool operator<(const Key& o) const { return picture != o.picture ? picture < o.picture : scale < o.scale; }
+    bool operator==(const Key& o) const = default;
   };
   static Key keyOf(const display::Picture& picture, float scale);
   struct Job {
@@ -68,6 +69,10 @@ class RasterPool {
   // Queues a picture the current frame needs, before all work ahead (nothing if already queued,
   // under way or done).
   void need(const display::Picture& picture, float scale);
+  // For frames that do not wait: what the frame drawn now needs of what frames asked for. A
+  // picture a frame needed and this one does not (a size an animation has passed) is no longer
+  // made for a frame: it stays as work ahead if the work ahead has it, or else goes, made or not.
+  void neededNow(const std::vector<Key>& now);
   // The raster, made now if needed: taken from what is done, waited for while a worker makes it,
   // or made on this thread if no worker has started it.
   Raster take(const display::Picture& picture, float scale);
@@ -99,6 +104,8 @@ class RasterPool {
   // The bytes of a job's image.
   static size_t bytesOf(const Job& job);
 
+  // Pictures still to make or to take: needed or ahead, queued, under way or done.
+  size_t pictures() const;
   // Bytes of finished images waiting to be taken, and images made so far (for tests).
   size_t heldBytes() const;
   int made() const;
@@ -110,6 +117,7 @@ class RasterPool {
     State state = State::Queued;
     bool needed = false;
     bool wanted = true;  // needed, or still among the work ahead
+    bool planned = false;  // among the work ahead
     size_t order = 0;  // position in the work ahead
     Raster raster;
     std::unique_ptr<SvgBands> bands;  // part made by step()

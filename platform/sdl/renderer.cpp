@@ -89,7 +89,7 @@ bool Renderer::draw(display::Stage& stage) {
 
 void Renderer::present() { presenter_.present(); }
 
-void Renderer::prefetch(const display::Upcoming& upcoming) { cache_.prefetch(upcoming); }
+bool Renderer::prefetch(const display::Upcoming& upcoming) { return cache_.prefetch(upcoming); }
 
 bool Renderer::uploadAhead(double ms, bool make) { return cache_.uploadAhead(ms, make); }
 

@@ -64,13 +64,17 @@ class Renderer {
   // render scale, within a bound of memory, and uploaded by uploadAhead or when a frame first
   // draws them; texts made by uploadAhead. Replaces the last call's; textures made ahead of what
   // no longer comes are given back.
-  void prefetch(const display::Upcoming& upcoming);
+  // Returns whether the plan changed what is to be made or kept (not only its order).
+  bool prefetch(const display::Upcoming& upcoming);
   // Uploads the images made ahead and makes the texts, nearest first, for about `ms` (and at
   // least one): the frame that first draws them then only copies them. Called between frames,
   // after a present; returns whether time ran out with work left. Without workers the pictures
   // are made here too, a band at a time, unless `make` is false (the moments after a touch,
   // when a band that parses a complex picture would hold up the answer).
   bool uploadAhead(double ms, bool make = true);
+  // Pictures and texts still to make or upload, for a frame or ahead of one: none once the game
+  // has made all it plans to.
+  size_t toMake() const { return cache_.toMake(); }
   // Whether a frame waits for every picture it shows (the default). Without workers, one that does
   // not makes what it needs for a few milliseconds and leaves out the rest, which the frames
   // after it draw as they are made (by uploadAhead, between frames): a tap that brings a new

@@ -123,10 +123,12 @@ class SdlHost : public Host {
     planAhead();
     if (stage_.screen() != screen_) {
       screen_ = stage_.screen();
+      planEveryMs_ = kPlanEveryMs;
       releaseScreenThatLeft();
     }
     const double aheadMs = renderer_->pool().threaded() ? kUploadAheadMs : kMakeAndUploadAheadMs;
     aheadLeft_ = renderer_->uploadAhead(aheadMs, nowMs() >= touchedAtMs_ + kQuietAfterTouchMs);
+    target_->toMake(renderer_->toMake());
     return !ending();
   }
 
@@ -144,7 +146,7 @@ class SdlHost : public Host {
   void waitForWork() {
     if (aheadLeft_) return;
     double wake = loop_.nextWakeMs();
-    if (planWanted_ && renderer_->pool().threaded()) wake = std::min(wake, plannedAtMs_ + kPlanEveryMs);
+    if (planWanted_ && renderer_->pool().threaded()) wake = std::min(wake, plannedAtMs_ + planEveryMs_);
     double wait = wake - nowMs();
     if (wait <= 0) return;
     int ms = wait == platform::GameLoop::kNever ? -1 : static_cast<int>(std::ceil(wait));
@@ -155,11 +157,15 @@ class SdlHost : public Host {
   // game waits; a few times a second at most, as the intro and the sparkles draw every tick. A plan
   // held back by that is made when it is due, not at the next change: a new screen that then
   // stands still has its next pictures made at once, not seconds later while the player waits.
+  // While the plans of an animation that goes on change nothing but their order, they come less
+  // and less often, down to one every few seconds: each walks the whole stage. A touch or a new
+  // screen brings them back at once.
   void planAhead() {
-    if (!planWanted_ || nowMs() < plannedAtMs_ + kPlanEveryMs) return;
+    if (!planWanted_ || nowMs() < plannedAtMs_ + planEveryMs_) return;
     planWanted_ = false;
     plannedAtMs_ = nowMs();
-    renderer_->prefetch(display::upcoming(stage_, library_));
+    bool changed = renderer_->prefetch(display::upcoming(stage_, library_));
+    planEveryMs_ = changed ? kPlanEveryMs : std::min(2 * planEveryMs_, kPlanAtMostEveryMs);
   }
 
   // On the first frame, with the game built: the workers start on what it shows while the target
@@ -176,6 +182,7 @@ class SdlHost : public Host {
     // Without workers (a page) a tap shows its screen at once, and pictures not made ahead come a
     // frame or two later.
     renderer_->setWaitForPictures(renderer_->pool().threaded());
+    compactStale_ = true;
     updateOutputSize();
   }
 
@@ -210,12 +217,16 @@ class SdlHost : public Host {
     SDL_SetCursor(c == display::Cursor::Hand ? hand_ : arrow_);
   }
 
-  // The renderer's idea of the window's size, from the window itself.
+  // The renderer's idea of the window's size, from the window itself, and the layout that size
+  // and the screen ask for. The millimetres a pixel measures are asked again only after the size
+  // changed or the window had news (moved to another screen, say): a page asks the browser.
   void updateOutputSize() {
     int w = 0, h = 0;
     if (SDL_GetRendererOutputSize(sdlRenderer_, &w, &h) != 0 || w <= 0 || h <= 0) return;
-    if (w != renderer_->outputWidth() || h != renderer_->outputHeight()) renderer_->setOutputSize(w, h);
-    updateCompact();
+    const bool resized = w != renderer_->outputWidth() || h != renderer_->outputHeight();
+    if (resized) renderer_->setOutputSize(w, h);
+    if (resized || compactStale_) updateCompact();
+    compactStale_ = false;
   }
 
   // On a small screen the compact layout, from the millimetres a stage unit measures there.
@@ -243,11 +254,11 @@ class SdlHost : public Host {
       case SDL_QUIT: quit_ = true; break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT) stage_.pointerDown(toStage(e.button.x, e.button.y));
-        touchedAtMs_ = nowMs();
+        touchedAtMs_ = nowMs(), planEveryMs_ = kPlanEveryMs;
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT) stage_.pointerUp(toStage(e.button.x, e.button.y));
-        touchedAtMs_ = nowMs();
+        touchedAtMs_ = nowMs(), planEveryMs_ = kPlanEveryMs;
         break;
       case SDL_MOUSEMOTION: stage_.pointerMove(toStage(e.motion.x, e.motion.y)); break;
       case SDL_KEYDOWN:
@@ -270,6 +281,7 @@ class SdlHost : public Host {
         }
         break;
       case SDL_WINDOWEVENT:
+        compactStale_ = true;
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) stage_.setActive(false);
         else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) stage_.setActive(true);
         else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateOutputSize();
@@ -309,6 +321,9 @@ class SdlHost : public Host {
   bool windowSystemSize(int& w, int& h) const { return target_->windowSystemSize(window_, w, h); }
 
   static constexpr double kPlanEveryMs = 250;
+  static constexpr double kPlanAtMostEveryMs = 2000;
+  double planEveryMs_ = kPlanEveryMs;
+  bool compactStale_ = true;  // the compact layout is to be chosen again
   // After a touch the screen it brings, and its animations, come first: pictures are made ahead
   // again (without workers) once it has stood still this long.
   static constexpr double kQuietAfterTouchMs = 1000;

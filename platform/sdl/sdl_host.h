@@ -33,6 +33,9 @@ class SdlTarget {
   virtual bool windowSystemSize(SDL_Window*, int&, int&) const { return false; }
   // After a screen left: the heap may give its free pages back to the system.
   virtual void returnFreeMemory() {}
+  // After each frame: the pictures and texts the renderer has still to make (the page shows it
+  // to its benchmark).
+  virtual void toMake(size_t) {}
 };
 
 // Opens a 1280 x 800 window that can be resized; throws std::runtime_error if it cannot, and

@@ -7,8 +7,7 @@
 #include <vector>
 
 #ifdef DRESSUP_NANOSVG
-#include <nanosvg/nanosvg.h>
-#include <nanosvg/nanosvgrast.h>
+#include "platform/web/svg_edges.h"
 #else
 #include <SDL.h>
 #include <SDL_image.h>
@@ -34,7 +33,10 @@ void toArgb(std::uint32_t* row, int n) {
 #ifdef DRESSUP_NANOSVG
 
 // The parser and rasterizer SDL_image draws with, called as it calls them: the document in
-// pixels at 96 dpi, fitted whole into w x h by one scale, its size rounded up.
+// pixels at 96 dpi, fitted whole into w x h by one scale, its size rounded up. Each shape is
+// flattened into sorted edges at the first band it reaches and kept only while bands below still
+// meet its edges; a band rasterizes only the edges that reach its rows, so its cost follows what
+// it shows, not the height of the shapes it crosses.
 class ParsedRows : public SvgRows {
  public:
   ParsedRows(std::string svg, int w, int h) : svg_(std::move(svg)), w_(w), h_(h) {}
@@ -56,35 +58,114 @@ class ParsedRows : public SvgRows {
     rasterizer_ = nsvgCreateRasterizer();
     if (!rasterizer_) return {0, 0};
     scale_ = std::min(static_cast<float>(w_) / image_->width, static_cast<float>(h_) / image_->height);
-    for (NSVGshape* s = image_->shapes; s; s = s->next) shapes_.push_back({s, s->flags});
-    return {static_cast<int>(std::ceil(image_->width * scale_)), static_cast<int>(std::ceil(image_->height * scale_))};
+    for (NSVGshape* s = image_->shapes; s; s = s->next)
+      if (s->flags & NSVG_FLAGS_VISIBLE) shapes_.push_back(Shape{s, false, false, {}});
+    height_ = static_cast<int>(std::ceil(image_->height * scale_));
+    return {static_cast<int>(std::ceil(image_->width * scale_)), height_};
   }
 
   bool draw(display::Image& into, int y0, int rows) override {
-    // Shapes whose bounds (and the reach of their stroke and soft edge) miss the band are left
-    // out: the band's cost follows what it shows, not the whole picture.
     const float top = static_cast<float>(y0), bottom = static_cast<float>(y0 + rows);
-    for (auto& [shape, flags] : shapes_) {
-      float reach = 1;
-      if (shape->stroke.type != NSVG_PAINT_NONE)
-        reach += shape->strokeWidth * scale_ / 2 * std::max(shape->miterLimit, 1.5f);
-      bool inBand = (shape->bounds[1] * scale_ - reach < bottom && shape->bounds[3] * scale_ + reach > top);
-      shape->flags = inBand ? flags : static_cast<unsigned char>(flags & ~NSVG_FLAGS_VISIBLE);
-    }
     std::uint32_t* first = &into.pixels[static_cast<size_t>(y0) * static_cast<size_t>(into.width)];
-    nsvgRasterize(rasterizer_, image_, 0.0f, -top, scale_, reinterpret_cast<unsigned char*>(first), into.width, rows,
-                  into.width * 4);
+    dressupBeginBand(rasterizer_, reinterpret_cast<unsigned char*>(first), into.width, rows, into.width * 4);
+    for (Shape& s : shapes_) {
+      if (s.done) continue;
+      if (!s.flattened) {
+        // A shape is flattened at the first band its bounds (and the reach of its stroke and soft
+        // edge) meet.
+        float reach = 1;
+        if (s.shape->stroke.type != NSVG_PAINT_NONE)
+          reach += s.shape->strokeWidth * scale_ / 2 * std::max(s.shape->miterLimit, 1.5f);
+        if (!(s.shape->bounds[1] * scale_ - reach < bottom && s.shape->bounds[3] * scale_ + reach > top)) continue;
+        for (Part& p : s.parts) p.flatten(rasterizer_, s.shape, scale_, static_cast<int>(&p - s.parts), height_);
+        s.flattened = true;
+      }
+      bool more = false;
+      for (int stroke = 0; stroke < 2; ++stroke) {
+        Part& p = s.parts[stroke];
+        if (p.edges.empty()) continue;
+        p.meet(top, bottom);
+        float lowest = top;
+        for (int i : p.live) lowest = std::max(lowest, p.edges[static_cast<size_t>(i)].y1);
+        // Rows below the lowest edge get no cover; a row of margin, as the edges' bottoms are
+        // tested again at each row's samples.
+        int used = std::min(rows, static_cast<int>(std::floor(lowest - top)) + 2);
+        const std::vector<int>& which = p.ordered(rasterizer_, top);
+        dressupRasterizeEdges(rasterizer_, s.shape, stroke, p.edges.data(), which.data(), static_cast<int>(which.size()),
+                              top, scale_, used);
+        more = more || !p.live.empty() || p.next < p.edges.size();
+      }
+      if (!more) s = Shape{s.shape, true, true, {}};  // its edges go
+    }
+    dressupEndBand(rasterizer_);
     toArgb(first, into.width * rows);
     return true;
   }
 
  private:
+  // A shape's fill or stroke: its edges sorted by their tops, those that met the last band and
+  // may meet the next (in that order), and the first edge no band has met yet.
+  struct Part {
+    std::vector<DressupEdge> edges;
+    std::vector<int> flattenedAt;  // the sorted edges in the order they were flattened
+    std::vector<int> close;        // where two tops lie so close that a band may make them equal
+    std::vector<int> live;
+    size_t next = 0;
+    // The tops of `close` the last band made equal, if any did, and the order that gives.
+    std::vector<unsigned char> merged, lastMerged;
+    std::vector<int> rank, inOrder;
+
+    void flatten(NSVGrasterizer* r, NSVGshape* shape, float scale, int stroke, int height) {
+      const size_t n = static_cast<size_t>(dressupFlatten(r, shape, scale, stroke));
+      edges.resize(n), flattenedAt.resize(n);
+      dressupCopyEdges(r, edges.data(), flattenedAt.data());
+      // A band computes top - the band's top (under 2 x `most`), rounded, then that times 5
+      // (under 16 x `most`), rounded: two tops further apart than the two roundings can close,
+      // two units in the last place of 16 x `most`, stay apart in every band.
+      float most = static_cast<float>(height);
+      for (const DressupEdge& e : edges) most = std::max(most, std::fabs(e.y0));
+      const float far = 16 * most, apart = 2 * (std::nextafter(far, 2 * far) - far);
+      for (size_t i = 0; i + 1 < n; ++i)
+        if (edges[i].y0 != edges[i + 1].y0 && edges[i + 1].y0 - edges[i].y0 < apart) close.push_back(static_cast<int>(i));
+      merged.resize(close.size());
+    }
+
+    // The live edges in the order the band from `top` sorts them (svg_edges.h).
+    const std::vector<int>& ordered(NSVGrasterizer* r, float top) {
+      if (!dressupMerges(edges.data(), close.data(), static_cast<int>(close.size()), top, merged.data())) return live;
+      if (rank.empty() || merged != lastMerged) {
+        rank.resize(edges.size());
+        dressupRankFor(r, edges.data(), flattenedAt.data(), static_cast<int>(edges.size()), top, rank.data());
+        lastMerged = merged;
+      }
+      inOrder = live;
+      std::sort(inOrder.begin(), inOrder.end(), [this](int a, int b) { return rank[static_cast<size_t>(a)] < rank[static_cast<size_t>(b)]; });
+      return inOrder;
+    }
+
+    // The edges that may reach rows [top, bottom) become the live ones. Bands come down the
+    // picture, so an edge that ended above this band is never met again. Those a row short of
+    // the band either way are kept: the rasterizer passes over any that miss its samples.
+    void meet(float top, float bottom) {
+      std::erase_if(live, [&](int i) { return edges[static_cast<size_t>(i)].y1 <= top - 1; });
+      for (; next < edges.size() && edges[next].y0 < bottom + 1; ++next)
+        if (edges[next].y1 > top - 1) live.push_back(static_cast<int>(next));
+    }
+  };
+  struct Shape {
+    NSVGshape* shape;
+    bool flattened = false;
+    bool done = false;  // no band below meets its edges
+    Part parts[2];      // the fill's, the stroke's
+  };
+
   std::string svg_;
   int w_, h_;
   NSVGimage* image_ = nullptr;
   NSVGrasterizer* rasterizer_ = nullptr;
   float scale_ = 1;
-  std::vector<std::pair<NSVGshape*, unsigned char>> shapes_;  // each with the flags it was parsed with
+  int height_ = 0;
+  std::vector<Shape> shapes_;  // the visible ones, in the order they are painted
 };
 
 std::unique_ptr<SvgRows> rowsOf(std::string svg, int w, int h) {

@@ -218,8 +218,14 @@ void TextureCache::makeWanted(std::vector<WantedPicture>& wanted) {
   // Without workers, a frame that may show its pictures late makes what it needs for a few
   // milliseconds and draws without the rest, which come on the frames that follow. Only what it
   // needs: the work ahead waits for the time between frames, which a touch keeps quiet.
-  const bool late = !waitForPictures_ && !pool_->threaded() && !wanted.empty();
-  if (late) pool_->step(kLateMakeMs, false);
+  // What earlier frames needed and this one does not is no longer made for a frame.
+  const bool late = !waitForPictures_ && !pool_->threaded();
+  if (late) {
+    std::vector<RasterPool::Key> now;
+    for (const WantedPicture& w : wanted) now.push_back(RasterPool::keyOf(*w.picture, w.scale));
+    pool_->neededNow(now);
+  }
+  if (late && !wanted.empty()) pool_->step(kLateMakeMs, false);
   // A picture drawn in two tints is made once.
   std::map<RasterPool::Key, Raster> made = std::move(madeAhead_);
   madeAhead_.clear();
@@ -247,7 +253,15 @@ void TextureCache::makeWanted(std::vector<WantedPicture>& wanted) {
   }
 }
 
-void TextureCache::prefetch(const display::Upcoming& upcoming) {
+bool TextureCache::prefetch(const display::Upcoming& upcoming) {
+  auto keys = [this] {
+    std::vector<RasterPool::Key> k;
+    for (const RasterPool::Job& j : upcoming_) k.push_back(RasterPool::keyOf(*j.picture, j.scale));
+    std::sort(k.begin(), k.end());
+    return k;
+  };
+  const std::vector<RasterPool::Key> before = keys();
+  bool gaveBack = false;
   upcoming_.clear();
   // Textures uploaded ahead and pictures still to make share one bound, nearest first: textures of
   // what no longer comes, or lies further than the bound reaches, are given back, and only the
@@ -293,13 +307,14 @@ void TextureCache::prefetch(const display::Upcoming& upcoming) {
   // A picture off the stage since before the last plan, which this plan does not bring back
   // either, goes too: what a screen showed a while ago (the last category's dresses, the old
   // render scale's textures) does not sit in memory up to the budget. Texts are small and stay.
-  auto giveBack = [this, &kept](auto& map, bool idleToo) {
+  auto giveBack = [this, &kept, &gaveBack](auto& map, bool idleToo) {
     for (auto it = map.begin(); it != map.end();) {
       const CachedTexture& t = it->second;
       bool idle = idleToo && !t.ahead && t.lastUsed < plannedFrame_ && t.lastUsed != frame_;
       if ((t.ahead || idle) && !kept.contains(&t)) {
         drop(it->second);
         it = map.erase(it);
+        gaveBack = true;
       } else {
         ++it;
       }
@@ -309,6 +324,7 @@ void TextureCache::prefetch(const display::Upcoming& upcoming) {
   giveBack(texts_, false);
   plannedFrame_ = frame_;
   sendAhead();
+  return gaveBack || !upcomingTexts_.empty() || keys() != before;
 }
 
 bool TextureCache::uploadAhead(double ms, bool make) {

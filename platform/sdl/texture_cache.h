@@ -129,9 +129,12 @@ class TextureCache {
   void giveBackScreenThatLeft();
 
   // --- what comes next ---
-  void prefetch(const display::Upcoming& upcoming);
+  // Returns whether the plan changed what is to be made or kept (not only its order).
+  bool prefetch(const display::Upcoming& upcoming);
   bool uploadAhead(double ms, bool make);
   void setWaitForPictures(bool wait) { waitForPictures_ = wait; }
+  // Pictures and texts still to make or upload, for a frame or ahead of one.
+  size_t toMake() const { return pool_->pictures() + upcomingTexts_.size(); }
   // The render scale changed from `previous`: its textures stand in while the new ones are made,
   // and the plan of what comes next is made again.
   void scaleChanged(float previous);

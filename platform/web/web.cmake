@@ -60,7 +60,7 @@ target_link_options(dressup PRIVATE
   -sFETCH=1
   -sENVIRONMENT=web
   "@${web_rsp}"
-  "-sEXPORTED_FUNCTIONS=[\"_main\",\"_dressup_back\",\"_dressup_visible\",\"_dressup_scene\",\"_dressup_heap_bytes\"]"
+  "-sEXPORTED_FUNCTIONS=[\"_main\",\"_dressup_back\",\"_dressup_visible\",\"_dressup_scene\",\"_dressup_heap_bytes\",\"_dressup_to_make\"]"
   "-sEXPORTED_RUNTIME_METHODS=[\"ccall\",\"UTF8ToString\"]"
   "SHELL:--preload-file ${web_art}/library@/art/library"
   "SHELL:--preload-file ${web_art}/pictures@/art/pictures"

@@ -9,6 +9,8 @@ namespace platform::web {
 
 namespace {
 
+size_t toMakeNow = 0;  // after the last frame
+
 class WebDevice : public sdl::SdlDevice {
  public:
   // A page keeps the screen on with the browser's wake lock, which the page holds and takes
@@ -28,6 +30,7 @@ class WebDevice : public sdl::SdlDevice {
 class WebTarget : public sdl::SdlTarget {
  public:
   Net& net() override { return net_; }
+  void toMake(size_t n) override { toMakeNow = n; }
   std::unique_ptr<sdl::SdlDevice> makeDevice() override { return std::make_unique<WebDevice>(); }
 
   // A browser gives no physical size. A CSS pixel is about 1/96 inch on a desktop screen; a touch
@@ -52,3 +55,6 @@ std::unique_ptr<Host> createHost(const display::ArtLibrary& library) {
 }
 
 }  // namespace platform::web
+
+// Pictures and texts the game has still to make or upload, as of its last frame.
+extern "C" EMSCRIPTEN_KEEPALIVE double dressup_to_make() { return static_cast<double>(platform::web::toMakeNow); }

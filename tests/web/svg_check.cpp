@@ -1,10 +1,15 @@
 // A node program for web/svg.test.mjs: each SVG file named on the command line drawn at a scale
 // four ways: whole by SDL_image (what a picture looked like before bands), by SvgBands in one band
-// and in bands of ROWS rows, and in the same bands by the rasterizer given every shape (which
-// SvgBands leaves out where a shape misses a band). Prints one line a file:
+// and in bands of ROWS rows, and in the same bands by the rasterizer given every shape, each band
+// flattened and drawn on its own (SvgBands leaves out a shape that misses a band, and keeps each
+// shape's edges from band to band). Then once more in bands of uneven heights, a row to a few
+// hundred, against the rasterizer in the same bands. Prints one line a file:
 //   NAME WIDTH HEIGHT PARSE_MS ROWS_MS WHOLE_DIFF WHOLE_COUNT BANDED_DIFF BANDED_COUNT EVERY_DIFF
+//   UNEVEN_DIFF BANDED_MS
 // where a DIFF is the largest difference of a premultiplied channel (from SDL_image's pixel, or
-// for EVERY_DIFF from the bands of every shape) and a COUNT the pixels that differ by more than 2.
+// for EVERY_DIFF and UNEVEN_DIFF from the rasterizer's bands) and a COUNT the pixels that differ
+// by more than 2; BANDED_MS is the time SvgBands took in bands of ROWS rows, parse included.
+// With --time first, only that: NAME BANDED_MS (bench/web_svg_bands.mjs).
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -59,15 +64,22 @@ std::pair<int, long> compare(const SDL_Surface* s, const display::Image* img) {
   return {worst, count};
 }
 
-// The picture in bands of `rows`, every shape drawn in every band, as 0xAARRGGBB.
-std::vector<std::uint32_t> everyShape(std::string svg, int w, int h, int rows, int& iw, int& ih) {
+// Band heights, taken in turn.
+struct Heights {
+  std::vector<int> rows;
+  size_t at = 0;
+  int next() { return rows[at++ % rows.size()]; }
+};
+
+// The picture in bands, every shape drawn in every band, as 0xAARRGGBB.
+std::vector<std::uint32_t> everyShape(std::string svg, int w, int h, Heights heights, int& iw, int& ih) {
   NSVGimage* image = nsvgParse(svg.data(), "px", 96.0f);
   NSVGrasterizer* r = nsvgCreateRasterizer();
   float scale = std::min(static_cast<float>(w) / image->width, static_cast<float>(h) / image->height);
   iw = static_cast<int>(std::ceil(image->width * scale)), ih = static_cast<int>(std::ceil(image->height * scale));
   std::vector<std::uint32_t> px(static_cast<size_t>(iw) * static_cast<size_t>(ih));
-  for (int y0 = 0; y0 < ih; y0 += rows) {
-    int band = std::min(rows, ih - y0);
+  for (int y0 = 0, band = 0; y0 < ih; y0 += band) {
+    band = std::min(heights.next(), ih - y0);
     nsvgRasterize(r, image, 0, -static_cast<float>(y0), scale,
                   reinterpret_cast<unsigned char*>(&px[static_cast<size_t>(y0) * static_cast<size_t>(iw)]), iw, band, iw * 4);
   }
@@ -80,8 +92,10 @@ std::vector<std::uint32_t> everyShape(std::string svg, int w, int h, int rows, i
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool timeOnly = argc > 1 && std::string(argv[1]) == "--time";
+  if (timeOnly) --argc, ++argv;
   if (argc < 4) {
-    std::fprintf(stderr, "usage: svg_check SCALE ROWS FILE...\n");
+    std::fprintf(stderr, "usage: svg_check [--time] SCALE ROWS FILE...\n");
     return 2;
   }
   float scale = std::strtof(argv[1], nullptr);
@@ -95,6 +109,13 @@ int main(int argc, char** argv) {
     int w = 0, h = 0;
     if (size_t at = svg.find(" width=\""); at != std::string::npos) w = static_cast<int>(std::lround(std::atof(svg.c_str() + at + 8) * scale));
     if (size_t at = svg.find(" height=\""); at != std::string::npos) h = static_cast<int>(std::lround(std::atof(svg.c_str() + at + 9) * scale));
+    if (timeOnly) {
+      auto t = Clock::now();
+      platform::sdl::SvgBands bands(svg, w, h);
+      while (!bands.done()) bands.step(rows);
+      std::printf("%s %.2f\n", argv[i], since(t));
+      continue;
+    }
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     SDL_Surface* loaded = IMG_LoadSizedSVG_RW(rw, w, h);
     SDL_RWclose(rw);
@@ -108,21 +129,37 @@ int main(int argc, char** argv) {
     double rowsMs = since(t);
     std::shared_ptr<display::Image> one = whole.take();
 
+    t = Clock::now();
     platform::sdl::SvgBands bands(svg, w, h);
     while (!bands.done()) bands.step(rows);
     std::shared_ptr<display::Image> banded = bands.take();
+    double bandedMs = since(t);
 
-    int ew = 0, eh = 0, every = -1;
-    std::vector<std::uint32_t> reference = everyShape(svg, w, h, rows, ew, eh);
-    if (banded && banded->width == ew && banded->height == eh) {
-      every = 0;
-      for (size_t p = 0; p < reference.size(); ++p) every = std::max(every, difference(reference[p], banded->pixels[p]));
-    }
+    // The largest difference from the rasterizer's own bands; -1 if the sizes differ.
+    auto fromEvery = [&](const display::Image* made, Heights heights) {
+      int ew = 0, eh = 0, worst = -1;
+      std::vector<std::uint32_t> reference = everyShape(svg, w, h, heights, ew, eh);
+      if (made && made->width == ew && made->height == eh) {
+        worst = 0;
+        for (size_t p = 0; p < reference.size(); ++p) worst = std::max(worst, difference(reference[p], made->pixels[p]));
+      }
+      return worst;
+    };
+    int every = fromEvery(banded.get(), Heights{{rows}});
+
+    // Bands of one row meet every edge in several bands; long ones carry edges far.
+    const Heights uneven{{1, 2, 5, 37, 1, 240, 3, 64}};
+    platform::sdl::SvgBands unevenBands(svg, w, h);
+    Heights steps = uneven;
+    unevenBands.step(1);  // the parse
+    while (!unevenBands.done()) unevenBands.step(steps.next());
+    std::shared_ptr<display::Image> unevenImage = unevenBands.take();
+    int unevenDiff = fromEvery(unevenImage.get(), uneven);
 
     auto [wd, wc] = compare(loaded, one.get());
     auto [bd, bc] = compare(loaded, banded.get());
-    std::printf("%s %d %d %.2f %.2f %d %ld %d %ld %d\n", argv[i], one ? one->width : 0, one ? one->height : 0, parseMs,
-                rowsMs, wd, wc, bd, bc, every);
+    std::printf("%s %d %d %.2f %.2f %d %ld %d %ld %d %d %.2f\n", argv[i], one ? one->width : 0, one ? one->height : 0,
+                parseMs, rowsMs, wd, wc, bd, bc, every, unevenDiff, bandedMs);
     if (loaded) SDL_FreeSurface(loaded);
   }
   return 0;
